@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for Trickfour and builds it.
+#   scripts/setup.sh            install the packages and build the release configuration
+#   scripts/setup.sh play       ... then start the game
+#   scripts/setup.sh test [P]   ... build configuration P (debug by default; also release, asan) and run its tests
+#   scripts/setup.sh build P    ... only build configuration P
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libasio-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libcairo2-dev
+  xvfb xdotool x11-apps imagemagick procps
+)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  local sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo="sudo"
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+}
+
+mode=${1:-build}
+preset=${2:-}
+install_packages
+case "$mode" in
+  build) build "${preset:-release}" ;;
+  play)
+    build release
+    exec ./build/release/apps/trickfour/trickfour "${@:2}" ;;
+  test)
+    preset=${preset:-debug}
+    build "$preset"
+    ctest --preset "$preset" ;;
+  *) echo "usage: $0 [build [preset] | play | test [preset]]" >&2; exit 2 ;;
+esac
