@@ -1,0 +1,193 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "net/protocol/value.h"
+
+namespace trickfour::net {
+
+// First byte of every frame's payload. Client requests sit below 0x40, server messages above.
+enum class MessageType : std::uint8_t {
+    Hello = 0x01,
+    JoinRandom = 0x02,
+    CreateRoom = 0x03,
+    LeaveRoom = 0x04,
+    SetRoomVisible = 0x05,
+    SetRoomOpen = 0x06,
+    SendCall = 0x07,
+    Ping = 0x08,
+
+    Welcome = 0x41,
+    LobbyJoined = 0x42,
+    LobbyLeft = 0x43,
+    RoomJoined = 0x44,
+    RoomLeft = 0x45,
+    JoinRandomFailed = 0x46,
+    JoinFailed = 0x47,
+    CreateFailed = 0x48,
+    MemberJoined = 0x49,
+    MemberLeft = 0x4A,
+    OwnerChanged = 0x4B,
+    RoomUpdated = 0x4C,
+    Call = 0x4D,
+    Refused = 0x4E,
+    Pong = 0x4F,
+    Bye = 0x50,
+};
+
+// Why a request was refused or a connection closed; one byte on the wire.
+enum class Reason : std::uint8_t {
+    None = 0,
+    NotInLobby = 1,
+    NotInRoom = 2,
+    NameTaken = 3,
+    TooManyRooms = 4,
+    BadOptions = 5,
+    NotOwner = 6,
+    TargetNotInRoom = 7,
+    CacheFull = 8,
+    Busy = 9,
+    RateLimit = 10,
+    SlowReader = 11,
+    FrameTooLarge = 12,
+    Malformed = 13,
+    ProtocolViolation = 14,
+    Timeout = 15,
+    ServerFull = 16,
+    ServerStopping = 17,
+};
+inline constexpr std::uint8_t LAST_REASON = 17;
+
+const char* reasonText(Reason reason);
+
+// Target of a call addressed to every member of the room, the sender included.
+inline constexpr MemberNumber TO_ALL = 0;
+
+// The settings a room is created with; also what a joiner is told about its room.
+struct RoomOptions {
+    std::string name;  // empty: the server picks a unique one
+    std::int32_t memberLimit = 4;
+    Properties properties;
+    std::vector<std::string> listedKeys;  // properties a random join can filter on
+    bool visible = true;                  // offered to random joins
+    bool open = true;                     // joinable at all
+    bool removeCachedCallsOfLeaver = true;
+    bool operator==(const RoomOptions&) const = default;
+};
+
+// --- client to server ---
+struct Hello {
+    std::string version;
+    bool operator==(const Hello&) const = default;
+};
+struct JoinRandom {
+    Properties expected;  // compared with the room's listed properties
+    std::int32_t memberLimit = 0;
+    bool operator==(const JoinRandom&) const = default;
+};
+struct CreateRoom {
+    RoomOptions options;
+    bool operator==(const CreateRoom&) const = default;
+};
+struct LeaveRoom {
+    bool operator==(const LeaveRoom&) const = default;
+};
+struct SetRoomVisible {
+    bool visible = true;
+    bool operator==(const SetRoomVisible&) const = default;
+};
+struct SetRoomOpen {
+    bool open = true;
+    bool operator==(const SetRoomOpen&) const = default;
+};
+// A remote call; the sender's member number is not on the wire, the server adds the real one.
+struct SendCall {
+    MemberNumber target = TO_ALL;
+    bool cached = false;  // kept by the room and replayed to members who join later
+    std::string method;
+    Args args;
+    bool operator==(const SendCall&) const = default;
+};
+struct Ping {
+    bool operator==(const Ping&) const = default;
+};
+
+using ClientMessage =
+    std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetRoomVisible, SetRoomOpen, SendCall, Ping>;
+
+// --- server to client ---
+struct Welcome {
+    std::int32_t heartbeatMs = 1000;  // the client sends a ping this often
+    bool operator==(const Welcome&) const = default;
+};
+struct LobbyJoined {
+    bool operator==(const LobbyJoined&) const = default;
+};
+struct LobbyLeft {
+    bool operator==(const LobbyLeft&) const = default;
+};
+struct RoomJoined {
+    RoomOptions room;
+    MemberNumber self = 0;
+    MemberNumber owner = 0;
+    std::vector<MemberNumber> members;  // in joining order, `self` included
+    bool operator==(const RoomJoined&) const = default;
+};
+struct RoomLeft {
+    bool operator==(const RoomLeft&) const = default;
+};
+struct JoinRandomFailed {
+    bool operator==(const JoinRandomFailed&) const = default;
+};
+struct JoinFailed {
+    Reason reason = Reason::None;
+    bool operator==(const JoinFailed&) const = default;
+};
+struct CreateFailed {
+    Reason reason = Reason::None;
+    bool operator==(const CreateFailed&) const = default;
+};
+struct MemberJoined {
+    MemberNumber member = 0;
+    bool operator==(const MemberJoined&) const = default;
+};
+struct MemberLeft {
+    MemberNumber member = 0;
+    bool operator==(const MemberLeft&) const = default;
+};
+struct OwnerChanged {
+    MemberNumber owner = 0;
+    bool operator==(const OwnerChanged&) const = default;
+};
+struct RoomUpdated {
+    bool visible = true;
+    bool open = true;
+    bool operator==(const RoomUpdated&) const = default;
+};
+struct Call {
+    MemberNumber sender = 0;
+    std::string method;
+    Args args;
+    bool operator==(const Call&) const = default;
+};
+struct Refused {
+    MessageType request = MessageType::SendCall;
+    Reason reason = Reason::None;
+    bool operator==(const Refused&) const = default;
+};
+struct Pong {
+    bool operator==(const Pong&) const = default;
+};
+struct Bye {
+    Reason reason = Reason::None;
+    bool operator==(const Bye&) const = default;
+};
+
+using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomJoined, RoomLeft, JoinRandomFailed,
+                                   JoinFailed, CreateFailed, MemberJoined, MemberLeft, OwnerChanged, RoomUpdated,
+                                   Call, Refused, Pong, Bye>;
+
+}  // namespace trickfour::net
