@@ -1,0 +1,61 @@
+#pragma once
+
+// The device as the game sees it: screen size, dpi, safe area, orientation, opening an address with
+// the system, quitting and the paused state. One implementation per backend; HeadlessPlatform is the
+// default and the one tests use.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+// A rectangle in screen pixels, origin at the bottom-left corner of the screen.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    virtual float dpi() const = 0;
+    // The part of the screen not covered by cut-outs and rounded corners.
+    virtual ScreenRect safeArea() const = 0;
+    virtual ScreenOrientation orientation() const = 0;
+
+    // Hands an http:// or https:// address to the system (the browser, a store page). Any other
+    // address is refused with a warning in the log, and false is returned; so is a failure to start
+    // the opener.
+    bool openUrl(std::string_view url);
+
+    // Asks the application to end; the frame loop sees isQuitRequested() and stops after the frame.
+    void quit();
+    bool isQuitRequested() const { return mQuitRequested; }
+
+    // Whether the application is in the background. The backend sets it; the frame loop delivers the
+    // change to components as the application-paused call.
+    bool isPaused() const { return mPaused; }
+    void setPaused(bool paused) { mPaused = paused; }
+
+protected:
+    Platform() = default;
+    // Opens an address that openUrl has already accepted.
+    virtual bool launchUrl(const std::string& url) = 0;
+
+private:
+    bool mQuitRequested = false;
+    bool mPaused = false;
+};
+
+// The process-wide platform; a HeadlessPlatform until a backend installs its own.
+Platform& platform();
+// Replaces it (nullptr puts back a fresh HeadlessPlatform).
+void setPlatform(std::unique_ptr<Platform> platform);
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/log/log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LevelCase {
+    void (*write)(std::string_view);
+    const char* expected;
+};
+
+TEST(LogTest, CaptureRecordsLevelAndText) {
+    const std::vector<LevelCase> cases = {{logDebug, "[debug] one"},
+                                          {logInfo, "[info] one"},
+                                          {logWarn, "[warning] one"},
+                                          {logError, "[error] one"}};
+    for (const auto& c : cases) {
+        LogCapture capture;
+        c.write("one");
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0], c.expected);
+    }
+}
+
+TEST(LogTest, FormattedLinesThroughTheSharedLoggerAreCaptured) {
+    LogCapture capture;
+    logger().warn("plr Position: {0}", 75);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[warning] plr Position: 75"});
+    EXPECT_EQ(capture.count("Position"), 1u);
+    EXPECT_TRUE(capture.contains("75"));
+    EXPECT_FALSE(capture.contains("AFTER"));
+    capture.clear();
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST(LogTest, CapturesNestAndStopWhenDestroyed) {
+    LogCapture outer;
+    logInfo("before");
+    {
+        LogCapture inner;
+        logInfo("during");
+        EXPECT_EQ(inner.lines(), std::vector<std::string>{"[info] during"});
+    }
+    logInfo("after");
+    EXPECT_EQ(outer.lines(), (std::vector<std::string>{"[info] before", "[info] during", "[info] after"}));
+}
+
+TEST(LogTest, LinesFromOtherThreadsAreCaptured) {
+    LogCapture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 100; ++i) logInfo("thread " + std::to_string(t));
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(capture.lines().size(), 400u);
+    EXPECT_EQ(capture.count("thread 3"), 100u);
+}
+
+TEST(LogTest, StderrCanBeSilencedWhileCapturesKeepRecording) {
+    const bool wasOn = logToStderr();
+    LogCapture capture;
+
+    setLogToStderr(false);
+    testing::internal::CaptureStderr();
+    logWarn("quiet line");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    setLogToStderr(true);
+    testing::internal::CaptureStderr();
+    logWarn("loud line");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("loud line"), std::string::npos);
+
+    setLogToStderr(wasOn);
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[warning] quiet line", "[warning] loud line"}));
+}
+
+}  // namespace
+}  // namespace engine
