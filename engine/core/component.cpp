@@ -1,0 +1,169 @@
+#include "engine/core/component.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+Component::~Component() {
+    for (auto& r : mRoutines) *r.token = false;
+    mRoutines.clear();
+}
+
+World& Component::world() const {
+    return mGameObject->world();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (mEnabled == enabled) return;
+    mEnabled = enabled;
+    if (!mGameObject || mDestroyed || !mGameObject->activeInHierarchy()) return;
+    if (enabled) {
+        if (!mAwoken) {
+            world().awakeComponent(*this);
+        } else if (!mEnabledCalled) {
+            mEnabledCalled = true;
+            onEnable();
+        }
+    } else if (mEnabledCalled) {
+        mEnabledCalled = false;
+        onDisable();
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return mEnabled && !mDestroyed && mGameObject && mGameObject->activeInHierarchy();
+}
+
+bool Component::callNamed(const std::string& name) {
+    auto it = mNamed.find(name);
+    if (it == mNamed.end()) return false;
+    // Copy: the call may replace the table entry.
+    auto fn = it->second;
+    fn();
+    return true;
+}
+
+void Component::invoke(const std::string& name, double seconds) {
+    if (mDestroyed) return;
+    if (!hasNamed(name)) {
+        logError("invoke: no operation named \"" + name + "\" on " + mGameObject->name());
+        return;
+    }
+    World& w = world();
+    w.scheduler().schedule(
+        w.now() + std::max(0.0, seconds), [this, name] { callNamed(name); }, mAlive.watch(), this, name);
+}
+
+void Component::invokeRepeating(const std::string& name, double seconds, double interval) {
+    if (mDestroyed) return;
+    if (!hasNamed(name)) {
+        logError("invokeRepeating: no operation named \"" + name + "\" on " + mGameObject->name());
+        return;
+    }
+    // Each run schedules the next before calling, so cancelInvoke from inside the call stops it.
+    auto step = std::make_shared<std::function<void(double)>>();
+    World& w = world();
+    *step = [this, name, interval, step, &w](double due) {
+        w.scheduler().schedule(
+            due + std::max(interval, FIXED_FRAME_SECONDS),
+            [this, step, due, interval] { (*step)(due + std::max(interval, FIXED_FRAME_SECONDS)); },
+            mAlive.watch(), this, name);
+        callNamed(name);
+    };
+    double first = w.now() + std::max(0.0, seconds);
+    w.scheduler().schedule(
+        first, [step, first] { (*step)(first); }, mAlive.watch(), this, name);
+}
+
+void Component::cancelInvoke(const std::string& name) {
+    if (mGameObject) world().scheduler().cancelNamed(this, name);
+}
+
+void Component::cancelInvoke() {
+    if (mGameObject) world().scheduler().cancelNamed(this, "");
+}
+
+bool Component::isInvoking(const std::string& name) const {
+    return mGameObject && !mDestroyed && world().scheduler().isPending(this, name);
+}
+
+bool Component::isInvoking() const {
+    return mGameObject && !mDestroyed && world().scheduler().isPending(this);
+}
+
+void Component::after(double seconds, std::function<void()> fn) {
+    if (mDestroyed) return;
+    World& w = world();
+    w.scheduler().schedule(w.now() + std::max(0.0, seconds), std::move(fn), mAlive.watch(), this, {});
+}
+
+int Component::startRoutine(Routine routine) {
+    if (!routine.valid() || mDestroyed) return 0;
+    pruneRoutines();
+    int id = mNextRoutineId++;
+    auto token = std::make_shared<bool>(true);
+    mRoutines.push_back(RunningRoutine{id, token, std::move(routine)});
+    // Start through a local handle: the routine may start or stop other routines of this component.
+    Routine::Handle h = mRoutines.back().routine.handle();
+    h.promise().alive = token;
+    h.resume();
+    return id;
+}
+
+void Component::stopRoutine(int id) {
+    for (auto& r : mRoutines)
+        if (r.id == id) {
+            *r.token = false;
+            // The routine may be the one running now: its frame is released at the end of the frame.
+            world().buryRoutine(std::move(r.routine));
+        }
+    pruneRoutines();
+}
+
+void Component::stopAllRoutines() {
+    killRoutines();
+}
+
+std::size_t Component::runningRoutines() const {
+    return static_cast<std::size_t>(std::count_if(mRoutines.begin(), mRoutines.end(),
+                                                  [](const RunningRoutine& r) { return !r.routine.done(); }));
+}
+
+void Component::killRoutines() {
+    // A stopped routine never wakes again; its frame is released at the end of the frame, because the
+    // caller may be that very routine.
+    std::vector<RunningRoutine> routines;
+    routines.swap(mRoutines);
+    for (auto& r : routines) {
+        *r.token = false;
+        if (mGameObject) world().buryRoutine(std::move(r.routine));
+    }
+}
+
+void Component::pruneRoutines() {
+    std::erase_if(mRoutines, [](const RunningRoutine& r) { return r.routine.done(); });
+}
+
+void Component::floatProperty(std::string name, std::function<float()> get, std::function<void(float)> set) {
+    mFloatProps[std::move(name)] = FloatProp{std::move(get), std::move(set)};
+}
+
+void Component::colorProperty(std::string name, std::function<Color()> get, std::function<void(Color)> set) {
+    mColorProps[std::move(name)] = ColorProp{std::move(get), std::move(set)};
+}
+
+const Component::FloatProp* Component::findFloatProperty(const std::string& name) const {
+    auto it = mFloatProps.find(name);
+    return it == mFloatProps.end() ? nullptr : &it->second;
+}
+
+const Component::ColorProp* Component::findColorProperty(const std::string& name) const {
+    auto it = mColorProps.find(name);
+    return it == mColorProps.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine

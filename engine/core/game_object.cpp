@@ -1,0 +1,193 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : mWorld(&world), mName(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->mParent)
+        if (!o->mActiveSelf) return false;
+    return !mDestroyed;
+}
+
+void GameObject::setActive(bool active) {
+    if (mActiveSelf == active || mDestroyed) return;
+    bool was = activeInHierarchy();
+    mActiveSelf = active;
+    propagateActive(was);
+}
+
+// Sends awake/onEnable or onDisable down the tree after this object's active state changed.
+void GameObject::propagateActive(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    for (std::size_t i = 0; i < mComponents.size(); ++i) {
+        Component& c = *mComponents[i];
+        if (c.mDestroyed) continue;
+        if (now) {
+            if (!c.mAwoken) {
+                mWorld->awakeComponent(c);
+            } else if (c.mEnabled && !c.mEnabledCalled) {
+                c.mEnabledCalled = true;
+                c.onEnable();
+            }
+        } else {
+            if (c.mEnabledCalled) {
+                c.mEnabledCalled = false;
+                c.onDisable();
+            }
+            c.killRoutines();  // routines do not survive their object's deactivation
+        }
+    }
+    // Copy: handlers may reparent children.
+    auto children = mChildren;
+    for (GameObject* ch : children)
+        if (ch->mActiveSelf && !ch->mDestroyed) ch->propagateActive(wasActive);
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+    if (parent == mParent || parent == this) return;
+    for (GameObject* p = parent; p; p = p->mParent)
+        if (p == this) {
+            logError("setParent: " + mName + " cannot become a child of its own descendant");
+            return;
+        }
+    Vec3 wp = worldPosition(), we = worldEuler(), ws = worldScale();
+    bool was = activeInHierarchy();
+    detachFromParent();
+    mParent = parent;
+    if (parent) parent->mChildren.push_back(this);
+    if (keepWorld) {
+        setWorldPosition(wp);
+        setWorldEuler(we);
+        Vec3 ps = parent ? parent->worldScale() : Vec3::one();
+        auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+        mTransform.localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    propagateActive(was);
+}
+
+void GameObject::detachFromParent() {
+    if (!mParent) return;
+    auto& sib = mParent->mChildren;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    mParent = nullptr;
+}
+
+GameObject* GameObject::findChild(const std::string& name) const {
+    for (GameObject* ch : mChildren)
+        if (ch->mName == name) return ch;
+    return nullptr;
+}
+
+GameObject* GameObject::findDescendant(const std::string& name) const {
+    for (GameObject* ch : mChildren) {
+        if (ch->mName == name) return ch;
+        if (GameObject* d = ch->findDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+Vec3 GameObject::localToWorld(Vec3 local) const {
+    Vec3 p = local;
+    for (const GameObject* o = this; o; o = o->mParent) {
+        const Transform& t = o->mTransform;
+        p = {p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
+        p = rotateZ(p, t.localEuler.z) + t.localPosition;
+    }
+    return p;
+}
+
+Vec3 GameObject::worldToLocal(Vec3 world) const {
+    // Undo the chain from the root down.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o; o = o->mParent) chain.push_back(o);
+    Vec3 p = world;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform& t = (*it)->mTransform;
+        p = rotateZ(p - t.localPosition, -t.localEuler.z);
+        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        p = {div(p.x, t.localScale.x), div(p.y, t.localScale.y), div(p.z, t.localScale.z)};
+    }
+    return p;
+}
+
+Vec3 GameObject::worldPosition() const {
+    return mParent ? mParent->localToWorld(mTransform.localPosition) : mTransform.localPosition;
+}
+
+void GameObject::setWorldPosition(Vec3 p) {
+    mTransform.localPosition = mParent ? mParent->worldToLocal(p) : p;
+}
+
+Vec3 GameObject::worldEuler() const {
+    Vec3 e{};
+    for (const GameObject* o = this; o; o = o->mParent) e = e + o->mTransform.localEuler;
+    return {normalizeDegrees(e.x), normalizeDegrees(e.y), normalizeDegrees(e.z)};
+}
+
+void GameObject::setWorldEuler(Vec3 e) {
+    Vec3 pe = mParent ? mParent->worldEuler() : Vec3{};
+    Vec3 l = e - pe;
+    mTransform.localEuler = {normalizeDegrees(l.x), normalizeDegrees(l.y), normalizeDegrees(l.z)};
+}
+
+Vec3 GameObject::worldScale() const {
+    Vec3 s = Vec3::one();
+    for (const GameObject* o = this; o; o = o->mParent) {
+        const Vec3& l = o->mTransform.localScale;
+        s = {s.x * l.x, s.y * l.y, s.z * l.z};
+    }
+    return s;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->mGameObject = this;
+    Component& ref = *c;
+    mComponents.push_back(std::move(c));
+    if (!mDestroyed && activeInHierarchy()) mWorld->awakeComponent(ref);
+}
+
+void GameObject::destroyComponent(Component& c) {
+    if (c.mDestroyed) return;
+    if (c.mEnabledCalled) {
+        c.mEnabledCalled = false;
+        c.onDisable();
+    }
+    c.mDestroyed = true;
+    c.mAlive.kill();
+    c.killRoutines();
+    if (c.mAwoken) c.onDestroy();
+    mWorld->mHasDestroyed = true;
+}
+
+int GameObject::sendMessage(const std::string& name) {
+    int handled = 0;
+    // By index: a handler may add components.
+    for (std::size_t i = 0; i < mComponents.size(); ++i) {
+        Component& c = *mComponents[i];
+        if (c.mDestroyed) continue;
+        if (c.callNamed(name)) ++handled;
+    }
+    if (handled == 0) logError("sendMessage \"" + name + "\" has no receiver on " + mName);
+    return handled;
+}
+
+void GameObject::markDestroyed() {
+    if (mDestroyed) return;
+    // Children first, as a unit; then this object's components.
+    auto children = mChildren;
+    for (GameObject* ch : children) ch->markDestroyed();
+    for (std::size_t i = 0; i < mComponents.size(); ++i) destroyComponent(*mComponents[i]);
+    mDestroyed = true;
+    mAlive.kill();
+}
+
+}  // namespace engine

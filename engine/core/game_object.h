@@ -1,0 +1,134 @@
+#pragma once
+// A scene object: a name, an active flag, a place in the hierarchy, a transform and components.
+// Objects are created and owned by the World; destroy() takes effect at once for the game (the object
+// is disabled, its components get onDestroy, lookups no longer find it) and its memory is released
+// at the end of the frame.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/alive.h"
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+#include "engine/core/vec.h"
+
+namespace engine {
+
+class World;
+
+class GameObject {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return mName; }
+    void setName(std::string name) { mName = std::move(name); }
+    World& world() const { return *mWorld; }
+    int layer() const { return mLayer; }
+    void setLayer(int layer) { mLayer = layer; }
+
+    // The object's own flag, and whether it and all its ancestors are active.
+    bool activeSelf() const { return mActiveSelf; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    bool isDestroyed() const { return mDestroyed; }
+    bool isPersistent() const { return mPersistent; }
+    // Survives scene loads (with its children); only root objects can be persistent.
+    void setPersistent(bool persistent = true) { mPersistent = persistent; }
+
+    // Hierarchy. setParent keeps the world position when keepWorld is true.
+    GameObject* parent() const { return mParent; }
+    void setParent(GameObject* parent, bool keepWorld = false);
+    const std::vector<GameObject*>& children() const { return mChildren; }
+    GameObject* child(std::size_t index) const {
+        return index < mChildren.size() ? mChildren[index] : nullptr;
+    }
+    std::size_t childCount() const { return mChildren.size(); }
+    // Direct child by exact name.
+    GameObject* findChild(const std::string& name) const;
+    // Descendant by exact name, depth first.
+    GameObject* findDescendant(const std::string& name) const;
+
+    // Transform.
+    const Transform& transform() const { return mTransform; }
+    Vec3 localPosition() const { return mTransform.localPosition; }
+    void setLocalPosition(Vec3 p) { mTransform.localPosition = p; }
+    Vec3 localEuler() const { return mTransform.localEuler; }
+    void setLocalEuler(Vec3 e) { mTransform.localEuler = e; }
+    Vec3 localScale() const { return mTransform.localScale; }
+    void setLocalScale(Vec3 s) { mTransform.localScale = s; }
+    Vec3 worldPosition() const;
+    void setWorldPosition(Vec3 p);
+    // World Euler angles, each folded into [0, 360).
+    Vec3 worldEuler() const;
+    void setWorldEuler(Vec3 e);
+    Vec3 worldScale() const;
+    // From this object's local space to world space, and back.
+    Vec3 localToWorld(Vec3 local) const;
+    Vec3 worldToLocal(Vec3 world) const;
+
+    // Components.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : mComponents)
+            if (!c->mDestroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const {
+        if (T* t = getComponent<T>()) return t;
+        for (GameObject* ch : mChildren)
+            if (T* t = ch->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->mParent)
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return mComponents; }
+    void destroyComponent(Component& c);
+
+    // Runs the operation registered under `name` on every component that has one. Logs when none has.
+    // Returns the number of components that handled it.
+    int sendMessage(const std::string& name);
+
+    WeakRef<GameObject> weak() { return WeakRef<GameObject>(this, mAlive.watch()); }
+    std::weak_ptr<bool> aliveWatch() const { return mAlive.watch(); }
+
+private:
+    friend class World;
+    void attach(std::unique_ptr<Component> c);
+    void propagateActive(bool wasActive);
+    void markDestroyed();
+    void detachFromParent();
+
+    World* mWorld;
+    std::string mName;
+    int mLayer = 0;
+    bool mActiveSelf = true;
+    bool mPersistent = false;
+    bool mDestroyed = false;
+    GameObject* mParent = nullptr;
+    std::vector<GameObject*> mChildren;
+    Transform mTransform;
+    std::vector<std::unique_ptr<Component>> mComponents;
+    AliveToken mAlive;
+};
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World& currentWorld() {
+    if (!gCurrent) {
+        logError("No world is current; creating one");
+        static World fallback;
+    }
+    return *gCurrent;
+}
+
+World* currentWorldOrNull() {
+    return gCurrent;
+}
+
+World::World() : mScenes(*this), mPreviousCurrent(gCurrent) {
+    gCurrent = this;
+}
+
+World::~World() {
+    // Tear down as a scene end would: every object gets its destroy calls, then memory goes.
+    for (auto& o : mObjects)
+        if (!o->mParent) o->markDestroyed();
+    mScheduler.clear();
+    mTweens.clear();
+    mBuried.clear();
+    mObjects.clear();
+    if (gCurrent == this) gCurrent = mPreviousCurrent;
+}
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    mObjects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *mObjects.back();
+    if (parent) o.setParent(parent);
+    return o;
+}
+
+void World::destroy(GameObject& object) {
+    if (object.mDestroyed) return;
+    object.markDestroyed();
+    object.detachFromParent();
+    mHasDestroyed = true;
+}
+
+GameObject* World::find(const std::string& name) const {
+    for (const auto& o : mObjects)
+        if (o->mName == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::findIncludingInactive(const std::string& name) const {
+    for (const auto& o : mObjects)
+        if (o->mName == name && !o->mDestroyed) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(mObjects.size());
+    for (const auto& o : mObjects)
+        if (!o->mDestroyed) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : mObjects)
+        if (!o->mDestroyed && !o->mParent) out.push_back(o.get());
+    return out;
+}
+
+std::size_t World::objectCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(mObjects.begin(), mObjects.end(), [](const auto& o) { return !o->mDestroyed; }));
+}
+
+void World::awakeComponent(Component& c) {
+    if (c.mAwoken || c.mDestroyed) return;
+    if (!c.mEnabled) {
+        // A disabled component still wakes when its object is active, but is not enabled.
+        c.mAwoken = true;
+        c.awake();
+        return;
+    }
+    c.mAwoken = true;
+    c.awake();
+    if (!c.mDestroyed && c.mEnabled && !c.mEnabledCalled && c.mGameObject->activeInHierarchy()) {
+        c.mEnabledCalled = true;
+        c.onEnable();
+    }
+}
+
+void World::runFrame(double time) {
+    mInFrame = true;
+    mClock.advanceTo(time);
+
+    // Starts: every component that is awake, enabled and active but has not started.
+    for (std::size_t i = 0; i < mObjects.size(); ++i) {
+        GameObject* o = mObjects[i].get();
+        if (o->mDestroyed || !o->activeInHierarchy()) continue;
+        for (std::size_t j = 0; j < o->mComponents.size(); ++j) {
+            Component& c = *o->mComponents[j];
+            if (!c.mStarted && c.mAwoken && c.mEnabled && !c.mDestroyed && o->activeInHierarchy()) {
+                c.mStarted = true;
+                c.start();
+            }
+        }
+    }
+
+    mInput.beginFrame();
+    mPointers.route(*this);
+
+    // Updates; objects created during this pass wait for the next frame.
+    const std::size_t count = mObjects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* o = mObjects[i].get();
+        if (o->mDestroyed || !o->activeInHierarchy()) continue;
+        for (std::size_t j = 0; j < o->mComponents.size(); ++j) {
+            Component& c = *o->mComponents[j];
+            if (c.mStarted && c.mEnabled && !c.mDestroyed && o->activeInHierarchy()) c.update();
+        }
+    }
+
+    mScheduler.runDue(mClock.now());
+    mTweens.update(mClock.now());
+
+    mScenes.runPendingLoad();
+    mBuried.clear();
+    if (mHasDestroyed) releaseDestroyed();
+    mInFrame = false;
+}
+
+bool World::hasNextFrameWork() const {
+    if (mScheduler.hasNextFrameWork() || mScenes.loadPending() || mInput.hasQueued()) return true;
+    for (const auto& o : mObjects) {
+        if (o->mDestroyed || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->mComponents)
+            if (!c->mStarted && c->mAwoken && c->mEnabled && !c->mDestroyed) return true;
+    }
+    return false;
+}
+
+std::optional<double> World::nextEventTime() const {
+    std::optional<double> best = mScheduler.nextDue(mClock.now());
+    if (auto t = mTweens.nextEventTime(); t && (!best || *t < *best)) best = t;
+    if (hasNextFrameWork()) best = mClock.now();
+    return best;
+}
+
+void World::setApplicationPaused(bool paused) {
+    if (mPaused == paused) return;
+    mPaused = paused;
+    for (std::size_t i = 0; i < mObjects.size(); ++i) {
+        GameObject* o = mObjects[i].get();
+        if (o->mDestroyed) continue;
+        for (std::size_t j = 0; j < o->mComponents.size(); ++j) {
+            Component& c = *o->mComponents[j];
+            if (!c.mDestroyed && c.mAwoken) c.onApplicationPause(paused);
+        }
+    }
+}
+
+Component* World::singleton(std::type_index type) const {
+    auto it = mSingletons.find(type);
+    return it == mSingletons.end() ? nullptr : it->second.get();
+}
+
+void World::setSingleton(std::type_index type, Component* instance) {
+    if (instance)
+        mSingletons[type] = WeakRef<Component>(instance, instance->aliveWatch());
+    else
+        mSingletons.erase(type);
+}
+
+void World::destroyNonPersistent() {
+    for (std::size_t i = 0; i < mObjects.size(); ++i) {
+        GameObject* o = mObjects[i].get();
+        if (!o->mDestroyed && !o->mParent && !o->mPersistent) destroy(*o);
+    }
+}
+
+void World::releaseDestroyed() {
+    mHasDestroyed = false;
+    // Components destroyed on live objects go first, then whole objects.
+    for (auto& o : mObjects) {
+        if (o->mDestroyed) continue;
+        std::erase_if(o->mComponents, [](const std::unique_ptr<Component>& c) { return c->mDestroyed; });
+    }
+    std::erase_if(mObjects, [](const std::unique_ptr<GameObject>& o) { return o->mDestroyed; });
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The live scene and the frame loop. One World is current at a time (the process-wide scene, as the
+// game sees it); tests make their own. A frame runs, in order:
+//   1. the clock moves to the frame's time;
+//   2. start() of components that have not started;
+//   3. input: pointer events go to the widgets, the back key is latched for the frame;
+//   4. update() of every enabled component on an active object;
+//   5. delayed calls and routine wake-ups that are due;
+//   6. tweens;
+//   7. the end of the frame: a requested scene load, then destroyed objects are released.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/time/clock.h"
+#include "engine/time/scheduler.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/pointer_router.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Destroys the object and its children: effective at once, memory released at frame end.
+    void destroy(GameObject& object);
+    // The first live object active in the hierarchy with exactly this name, or null.
+    GameObject* find(const std::string& name) const;
+    GameObject* findIncludingInactive(const std::string& name) const;
+    // Live objects in creation order (destroyed ones excluded).
+    std::vector<GameObject*> objects() const;
+    std::vector<GameObject*> rootObjects() const;
+    std::size_t objectCount() const;
+
+    // Runs one frame at `time` (seconds of engine time; never earlier than now).
+    void runFrame(double time);
+    // The earliest time something is due: a delayed call, a routine wake-up, a next-frame wait, a tween
+    // start or end, a pending start() or scene load. nullopt when nothing is pending.
+    std::optional<double> nextEventTime() const;
+    // True when the next frame has work regardless of time (starts, scene load, next-frame waits).
+    bool hasNextFrameWork() const;
+
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return mPaused; }
+
+    Clock& clock() { return mClock; }
+    const Clock& clock() const { return mClock; }
+    double now() const { return mClock.now(); }
+    Scheduler& scheduler() { return mScheduler; }
+    TweenManager& tweens() { return mTweens; }
+    Input& input() { return mInput; }
+    SceneManager& scenes() { return mScenes; }
+
+    // Singleton registry by type (see Singleton<T>).
+    Component* singleton(std::type_index type) const;
+    void setSingleton(std::type_index type, Component* instance);
+
+    // Keeps a stopped routine's frame until the end of the frame (it may be the one running).
+    void buryRoutine(Routine routine) { mBuried.push_back(std::move(routine)); }
+
+    // Routes this frame's pointer events to the widgets.
+    PointerRouter& pointers() { return mPointers; }
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class SceneManager;
+    void awakeComponent(Component& c);
+    void releaseDestroyed();
+    void destroyNonPersistent();
+
+    Clock mClock;
+    Scheduler mScheduler;
+    TweenManager mTweens;
+    Input mInput;
+    SceneManager mScenes;
+    PointerRouter mPointers;
+    std::vector<std::unique_ptr<GameObject>> mObjects;
+    std::vector<Routine> mBuried;
+    std::unordered_map<std::type_index, WeakRef<Component>> mSingletons;
+    bool mPaused = false;
+    bool mHasDestroyed = false;
+    bool mInFrame = false;
+    World* mPreviousCurrent = nullptr;
+};
+
+// The current world. Creating a World makes it current; destroying it restores the previous one.
+World& currentWorld();
+World* currentWorldOrNull();
+
+}  // namespace engine

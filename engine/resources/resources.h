@@ -1,0 +1,55 @@
+#pragma once
+// Pictures and sound clips by resource path ("Cards/heart_center", "Avatars/3", "Sounds/2"). With an
+// asset folder set, a path resolves to <folder>/<path>.png (pictures) or .wav (sounds); a missing one
+// gives an empty resource and one log line per path. Without a folder (headless runs) every path is
+// accepted as a name and nothing is read from disk.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct Picture {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    bool valid = false;  // false for a missing picture (drawn as nothing)
+    std::filesystem::path file;
+    bool empty() const { return !valid; }
+};
+
+struct AudioClip {
+    std::string path;
+    bool valid = false;
+    std::filesystem::path file;
+    bool empty() const { return !valid; }
+};
+
+class Resources {
+public:
+    void setAssetFolder(std::optional<std::filesystem::path> folder);
+    const std::optional<std::filesystem::path>& assetFolder() const { return mFolder; }
+
+    const Picture& picture(const std::string& path);
+    const AudioClip& clip(const std::string& path);
+
+    // Reads width and height from a PNG header; nullopt when the file is not a PNG.
+    static std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file);
+
+private:
+    std::optional<std::filesystem::path> mFolder;
+    std::unordered_map<std::string, Picture> mPictures;
+    std::unordered_map<std::string, AudioClip> mClips;
+};
+
+// The process-wide resources.
+Resources& resources();
+
+// The asset folder to use: $TRICKFOUR_ASSETS, else the first of the candidates that holds a
+// manifest.txt.
+std::optional<std::filesystem::path> findAssetFolder(const std::vector<std::filesystem::path>& candidates);
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "engine/tween/tween_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/alive.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/time/clock.h"
+
+namespace engine {
+
+float shortestAngleDelta(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+Tween& TweenManager::add(std::unique_ptr<Tween> t, double now) {
+    t->mCreated = now;
+    mTweens.push_back(std::move(t));
+    return *mTweens.back();
+}
+
+std::size_t TweenManager::countOn(const GameObject& target) const {
+    return static_cast<std::size_t>(std::count_if(mTweens.begin(), mTweens.end(), [&](const auto& t) {
+        return t->mTarget == &target && !t->mCancelled && !t->mFinished && isAlive(t->mTargetAlive);
+    }));
+}
+
+void TweenManager::cancelAll(const GameObject& target) {
+    for (auto& t : mTweens)
+        if (t->mTarget == &target) t->mCancelled = true;
+}
+
+// Takes the start value from the target when the tween begins (after its delay).
+void TweenManager::begin(Tween& t) {
+    t.mBegun = true;
+    GameObject* o = t.mTarget;
+    switch (t.mKind) {
+        case TweenKind::Position:
+            t.mFrom = o->worldPosition();
+            break;
+        case TweenKind::LocalPosition:
+            t.mFrom = o->localPosition();
+            break;
+        case TweenKind::Rotation: {
+            t.mFrom = o->worldEuler();
+            // Aim at the nearest equivalent angles so the turn takes the shorter way.
+            t.mTo = {t.mFrom.x + shortestAngleDelta(t.mFrom.x, t.mTo.x),
+                     t.mFrom.y + shortestAngleDelta(t.mFrom.y, t.mTo.y),
+                     t.mFrom.z + shortestAngleDelta(t.mFrom.z, t.mTo.z)};
+            break;
+        }
+        case TweenKind::LocalRotation: {
+            t.mFrom = o->localEuler();
+            t.mTo = {t.mFrom.x + shortestAngleDelta(t.mFrom.x, t.mTo.x),
+                     t.mFrom.y + shortestAngleDelta(t.mFrom.y, t.mTo.y),
+                     t.mFrom.z + shortestAngleDelta(t.mFrom.z, t.mTo.z)};
+            break;
+        }
+        case TweenKind::Scale:
+            t.mFrom = o->localScale();
+            break;
+        case TweenKind::Float:
+            for (const auto& c : o->components())
+                if (auto* p = c->findFloatProperty(t.mProperty)) {
+                    t.mFromValue = p->get();
+                    break;
+                }
+            break;
+        case TweenKind::Color:
+            for (const auto& c : o->components())
+                if (auto* p = c->findColorProperty(t.mProperty)) {
+                    t.mFromColor = p->get();
+                    break;
+                }
+            break;
+        case TweenKind::Value:
+            break;
+    }
+}
+
+void TweenManager::apply(Tween& t, float progress) {
+    float k = applyEase(t.mEase, progress);
+    GameObject* o = t.mTarget;
+    switch (t.mKind) {
+        case TweenKind::Position:
+            o->setWorldPosition(progress >= 1 ? t.mTo : lerp(t.mFrom, t.mTo, k));
+            break;
+        case TweenKind::LocalPosition:
+            o->setLocalPosition(progress >= 1 ? t.mTo : lerp(t.mFrom, t.mTo, k));
+            break;
+        case TweenKind::Rotation: {
+            Vec3 e = lerp(t.mFrom, t.mTo, k);
+            o->setWorldEuler({normalizeDegrees(e.x), normalizeDegrees(e.y), normalizeDegrees(e.z)});
+            break;
+        }
+        case TweenKind::LocalRotation: {
+            Vec3 e = lerp(t.mFrom, t.mTo, k);
+            o->setLocalEuler({normalizeDegrees(e.x), normalizeDegrees(e.y), normalizeDegrees(e.z)});
+            break;
+        }
+        case TweenKind::Scale:
+            o->setLocalScale(progress >= 1 ? t.mTo : lerp(t.mFrom, t.mTo, k));
+            break;
+        case TweenKind::Float: {
+            float v = progress >= 1 ? t.mToValue : lerp(t.mFromValue, t.mToValue, k);
+            for (const auto& c : o->components())
+                if (auto* p = c->findFloatProperty(t.mProperty)) p->set(v);
+            break;
+        }
+        case TweenKind::Color: {
+            Color v = progress >= 1 ? t.mToColor : lerp(t.mFromColor, t.mToColor, k);
+            for (const auto& c : o->components())
+                if (auto* p = c->findColorProperty(t.mProperty)) p->set(v);
+            break;
+        }
+        case TweenKind::Value:
+            if (t.mValueSink) t.mValueSink(progress >= 1 ? t.mToValue : lerp(t.mFromValue, t.mToValue, k));
+            break;
+    }
+}
+
+void TweenManager::update(double now) {
+    // By index: callbacks may add tweens, which then run in this same pass.
+    for (std::size_t i = 0; i < mTweens.size(); ++i) {
+        Tween* t = mTweens[i].get();
+        if (t->mCancelled || t->mFinished) continue;
+        if (t->mHasTarget && !isAlive(t->mTargetAlive)) {
+            t->mCancelled = true;
+            continue;
+        }
+        if (!isDue(t->startTime(), now)) continue;
+        if (!t->mBegun) begin(*t);
+        bool ended = isDue(t->endTime(), now);
+        float progress =
+            ended || t->mDuration <= 0 ? 1.0f : static_cast<float>((now - t->startTime()) / t->mDuration);
+        progress = std::clamp(progress, 0.0f, 1.0f);
+        apply(*t, progress);
+        if (t->mOnUpdate) {
+            auto fn = t->mOnUpdate;  // the callback may add tweens and move the vector
+            fn(progress);
+            t = mTweens[i].get();
+        }
+        if (ended && !t->mCancelled) {
+            t->mFinished = true;
+            if (t->mOnComplete) {
+                auto fn = std::move(t->mOnComplete);
+                fn();
+            }
+        }
+    }
+    std::erase_if(mTweens, [](const std::unique_ptr<Tween>& t) { return t->mCancelled || t->mFinished; });
+}
+
+std::optional<double> TweenManager::nextEventTime() const {
+    std::optional<double> best;
+    for (const auto& t : mTweens) {
+        if (t->mCancelled || t->mFinished) continue;
+        double e = t->mBegun ? t->endTime() : t->startTime();
+        if (!best || e < *best) best = e;
+    }
+    return best;
+}
+
+Tween& TweenBuilder::make(TweenKind kind, double seconds) {
+    auto t = std::make_unique<Tween>();
+    t->mKind = kind;
+    t->mDuration = seconds > 0 ? seconds : 0;
+    if (mTarget) {
+        t->mTarget = mTarget;
+        t->mTargetAlive = mTarget->aliveWatch();
+        t->mHasTarget = true;
+    }
+    return mManager.add(std::move(t), mNow);
+}
+
+Tween& TweenBuilder::moveTo(Vec3 world, double seconds) {
+    Tween& t = make(TweenKind::Position, seconds);
+    t.mTo = world;
+    return t;
+}
+
+Tween& TweenBuilder::moveLocalTo(Vec3 local, double seconds) {
+    Tween& t = make(TweenKind::LocalPosition, seconds);
+    t.mTo = local;
+    return t;
+}
+
+Tween& TweenBuilder::rotateTo(Vec3 worldEuler, double seconds) {
+    Tween& t = make(TweenKind::Rotation, seconds);
+    t.mTo = worldEuler;
+    return t;
+}
+
+Tween& TweenBuilder::rotateLocalTo(Vec3 localEuler, double seconds) {
+    Tween& t = make(TweenKind::LocalRotation, seconds);
+    t.mTo = localEuler;
+    return t;
+}
+
+Tween& TweenBuilder::scaleTo(Vec3 scale, double seconds) {
+    Tween& t = make(TweenKind::Scale, seconds);
+    t.mTo = scale;
+    return t;
+}
+
+Tween& TweenBuilder::floatTo(const std::string& property, float to, double seconds) {
+    Tween& t = make(TweenKind::Float, seconds);
+    t.mProperty = property;
+    t.mToValue = to;
+    bool found = false;
+    if (mTarget)
+        for (const auto& c : mTarget->components()) found = found || c->findFloatProperty(property);
+    if (!found)
+        logWarn("tween: " + (mTarget ? mTarget->name() : std::string("?")) + " has no float \"" + property +
+                "\"");
+    return t;
+}
+
+Tween& TweenBuilder::colorTo(const std::string& property, Color to, double seconds) {
+    Tween& t = make(TweenKind::Color, seconds);
+    t.mProperty = property;
+    t.mToColor = to;
+    bool found = false;
+    if (mTarget)
+        for (const auto& c : mTarget->components()) found = found || c->findColorProperty(property);
+    if (!found)
+        logWarn("tween: " + (mTarget ? mTarget->name() : std::string("?")) + " has no colour \"" + property +
+                "\"");
+    return t;
+}
+
+Tween& TweenBuilder::value(float from, float to, double seconds, std::function<void(float)> sink) {
+    Tween& t = make(TweenKind::Value, seconds);
+    t.mFromValue = from;
+    t.mToValue = to;
+    t.mValueSink = std::move(sink);
+    return t;
+}
+
+TweenBuilder tween(GameObject& target) {
+    World& w = target.world();
+    return TweenBuilder(w.tweens(), w.now(), &target);
+}
+
+TweenBuilder tween() {
+    World& w = currentWorld();
+    return TweenBuilder(w.tweens(), w.now(), nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+// Value tweens. A tween's value is a function of the clock (start time, duration, curve), not a sum of
+// frame steps, so a run that skips frames lands on the same values as one that draws every frame.
+// Tweens on one object run side by side: a newer tween never cancels an older one. A tween ends
+// silently when its object is destroyed.
+//
+//     tween(card).moveTo(slot.worldPosition(), 0.5f).ease(Ease::Linear).onComplete([] { ... });
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/vec.h"
+#include "engine/tween/ease.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class TweenKind { Position, LocalPosition, Rotation, LocalRotation, Scale, Float, Color, Value };
+
+class Tween {
+public:
+    Tween& ease(Ease e) {
+        mEase = e;
+        return *this;
+    }
+    Tween& delay(double seconds) {
+        mDelay = seconds < 0 ? 0 : seconds;
+        return *this;
+    }
+    Tween& onUpdate(std::function<void(float progress)> fn) {
+        mOnUpdate = std::move(fn);
+        return *this;
+    }
+    Tween& onComplete(std::function<void()> fn) {
+        mOnComplete = std::move(fn);
+        return *this;
+    }
+    // Stops the tween where it is, without its completion callback.
+    void cancel() { mCancelled = true; }
+
+    TweenKind kind() const { return mKind; }
+    double duration() const { return mDuration; }
+    double startTime() const { return mCreated + mDelay; }
+    double endTime() const { return startTime() + mDuration; }
+
+private:
+    friend class TweenManager;
+    friend class TweenBuilder;
+
+    TweenKind mKind = TweenKind::Value;
+    GameObject* mTarget = nullptr;
+    std::weak_ptr<bool> mTargetAlive;
+    bool mHasTarget = false;
+    double mCreated = 0;
+    double mDelay = 0;
+    double mDuration = 0;
+    Ease mEase = Ease::QuadOut;
+    bool mBegun = false;
+    bool mCancelled = false;
+    bool mFinished = false;
+    Vec3 mFrom{}, mTo{};
+    Color mFromColor{}, mToColor{};
+    float mFromValue = 0, mToValue = 0;
+    std::string mProperty;
+    std::function<void(float)> mValueSink;  // Value tweens
+    std::function<void(float)> mOnUpdate;
+    std::function<void()> mOnComplete;
+};
+
+class TweenManager {
+public:
+    Tween& add(std::unique_ptr<Tween> t, double now);
+    // Applies every tween at `now`: tweens whose delay has passed take their start values (on the
+    // first frame they run), are set to their value at `now`, and those that reached their end are
+    // set to the end value, complete and are removed. Tweens added by callbacks run in the same pass.
+    void update(double now);
+    // Earliest start or end among the running tweens.
+    std::optional<double> nextEventTime() const;
+    std::size_t count() const { return mTweens.size(); }
+    std::size_t countOn(const GameObject& target) const;
+    // Cancels every tween on the object (without completion callbacks).
+    void cancelAll(const GameObject& target);
+    void clear() { mTweens.clear(); }
+
+private:
+    void begin(Tween& t);
+    void apply(Tween& t, float progress);
+
+    std::vector<std::unique_ptr<Tween>> mTweens;
+};
+
+// Builds tweens on one object (or none, for plain value tweens).
+class TweenBuilder {
+public:
+    TweenBuilder(TweenManager& manager, double now, GameObject* target)
+        : mManager(manager), mNow(now), mTarget(target) {}
+
+    Tween& moveTo(Vec3 world, double seconds);
+    Tween& moveLocalTo(Vec3 local, double seconds);
+    // To world Euler angles in degrees, each axis along the shorter way round.
+    Tween& rotateTo(Vec3 worldEuler, double seconds);
+    Tween& rotateLocalTo(Vec3 localEuler, double seconds);
+    Tween& scaleTo(Vec3 scale, double seconds);
+    // A named float or colour property of one of the object's components.
+    Tween& floatTo(const std::string& property, float to, double seconds);
+    Tween& colorTo(const std::string& property, Color to, double seconds);
+    // A plain value from `from` to `to`, handed to `sink` every frame.
+    Tween& value(float from, float to, double seconds, std::function<void(float)> sink);
+
+private:
+    Tween& make(TweenKind kind, double seconds);
+    TweenManager& mManager;
+    double mNow;
+    GameObject* mTarget;
+};
+
+// Tweens on `target` in the current world.
+TweenBuilder tween(GameObject& target);
+// Plain value tweens in the current world.
+TweenBuilder tween();
+
+// Shortest signed difference from a to b in degrees, in (-180, 180].
+float shortestAngleDelta(float from, float to);
+
+}  // namespace engine

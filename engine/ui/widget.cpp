@@ -1,0 +1,12 @@
+#include "engine/ui/widget.h"
+
+namespace engine {
+
+Widget::Widget() {
+    colorProperty(
+        "color", [this] { return mColor; }, [this](Color c) { mColor = c; });
+    floatProperty(
+        "alpha", [this] { return mColor.a; }, [this](float a) { mColor.a = a; });
+}
+
+}  // namespace engine
