@@ -1,0 +1,178 @@
+#include "net/client/basic_room_client.h"
+
+#include <algorithm>
+
+#include "net/protocol/codec.h"
+
+namespace trickfour::net {
+
+BasicRoomClient::BasicRoomClient(std::unique_ptr<Transport> transport, Limits limits)
+    : mTransport(std::move(transport)), mLimits(limits) {}
+
+BasicRoomClient::~BasicRoomClient() { mTransport->close(); }
+
+void BasicRoomClient::reset() {
+    mPhase = Phase::Idle;
+    mInLobby = false;
+    mRoomRequestPending = false;
+    mLeaving = false;
+    mRoom.reset();
+}
+
+void BasicRoomClient::connect(std::string_view gameVersion) {
+    if (mPhase != Phase::Idle) return;
+    Hello hello{std::string(gameVersion)};
+    std::string error;
+    auto frame = checkedFrame(hello, mLimits, &error);
+    if (!frame) {
+        mLocal.emplace_back(event::ConnectFailed{"bad version text: " + error});
+        return;
+    }
+    mPhase = Phase::Connecting;
+    mTransport->open();
+    mTransport->send(hello, std::move(*frame));
+}
+
+void BasicRoomClient::disconnect() {
+    mTransport->close();
+    reset();
+    mLocal.clear();
+}
+
+void BasicRoomClient::setMaxMissedHeartbeats(int count) { mTransport->setMaxMissedHeartbeats(std::max(1, count)); }
+
+bool BasicRoomClient::transmit(const ClientMessage& message) {
+    auto frame = checkedFrame(message, mLimits);
+    if (!frame) return false;
+    mTransport->send(message, std::move(*frame));
+    return true;
+}
+
+void BasicRoomClient::joinRandomRoom(const Properties& expected, int memberLimit) {
+    if (!inLobby() || mRoomRequestPending) {
+        mLocal.emplace_back(event::JoinRoomFailed{isConnected() ? Reason::NotInLobby : Reason::None});
+        return;
+    }
+    if (!transmit(JoinRandom{expected, memberLimit})) {
+        mLocal.emplace_back(event::JoinRoomFailed{Reason::BadOptions});
+        return;
+    }
+    mRoomRequestPending = true;
+}
+
+void BasicRoomClient::createRoom(const RoomOptions& options) {
+    if (!inLobby() || mRoomRequestPending) {
+        mLocal.emplace_back(event::CreateRoomFailed{isConnected() ? Reason::NotInLobby : Reason::None});
+        return;
+    }
+    if (!transmit(CreateRoom{options})) {
+        mLocal.emplace_back(event::CreateRoomFailed{Reason::BadOptions});
+        return;
+    }
+    mRoomRequestPending = true;
+}
+
+void BasicRoomClient::leaveRoom() {
+    if (!mRoom || mLeaving) return;
+    if (transmit(LeaveRoom{})) mLeaving = true;
+}
+
+void BasicRoomClient::setRoomVisible(bool visible) {
+    if (mRoom) transmit(SetRoomVisible{visible});
+}
+
+void BasicRoomClient::setRoomOpen(bool open) {
+    if (mRoom) transmit(SetRoomOpen{open});
+}
+
+std::vector<MemberNumber> BasicRoomClient::members() const {
+    return mRoom ? mRoom->members : std::vector<MemberNumber>{};
+}
+
+bool BasicRoomClient::sendToAll(std::string_view method, Args args, bool cached) {
+    if (!mRoom || mLeaving) return false;
+    return transmit(SendCall{TO_ALL, cached, std::string(method), std::move(args)});
+}
+
+bool BasicRoomClient::sendTo(MemberNumber member, std::string_view method, Args args) {
+    if (!mRoom || mLeaving || member == TO_ALL) return false;
+    return transmit(SendCall{member, false, std::string(method), std::move(args)});
+}
+
+std::vector<Event> BasicRoomClient::poll() {
+    std::vector<Event> out;
+    out.swap(mLocal);
+    std::vector<Incoming> incoming;
+    mTransport->receive(incoming);
+    for (auto& item : incoming) {
+        if (auto* ended = std::get_if<LinkEnded>(&item)) {
+            if (mPhase == Phase::Connected) out.emplace_back(event::ConnectionLost{ended->reason});
+            else if (mPhase == Phase::Connecting) out.emplace_back(event::ConnectFailed{ended->reason});
+            mTransport->close();
+            reset();
+            break;
+        }
+        apply(std::move(std::get<ServerMessage>(item)), out);
+    }
+    return out;
+}
+
+void BasicRoomClient::apply(ServerMessage message, std::vector<Event>& out) {
+    std::visit(
+        [&](auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<T, Welcome>) {
+                mPhase = Phase::Connected;
+                out.emplace_back(event::Connected{});
+            } else if constexpr (std::is_same_v<T, LobbyJoined>) {
+                mInLobby = true;
+                out.emplace_back(event::JoinedLobby{});
+            } else if constexpr (std::is_same_v<T, LobbyLeft>) {
+                mInLobby = false;
+                out.emplace_back(event::LeftLobby{});
+            } else if constexpr (std::is_same_v<T, RoomJoined>) {
+                mRoomRequestPending = false;
+                mRoom = RoomInfo{std::move(m.room), m.self, m.owner, std::move(m.members)};
+                out.emplace_back(event::JoinedRoom{});
+            } else if constexpr (std::is_same_v<T, RoomLeft>) {
+                mRoom.reset();
+                mLeaving = false;
+                out.emplace_back(event::LeftRoom{});
+            } else if constexpr (std::is_same_v<T, JoinRandomFailed>) {
+                mRoomRequestPending = false;
+                out.emplace_back(event::JoinRandomFailed{});
+            } else if constexpr (std::is_same_v<T, JoinFailed>) {
+                mRoomRequestPending = false;
+                out.emplace_back(event::JoinRoomFailed{m.reason});
+            } else if constexpr (std::is_same_v<T, CreateFailed>) {
+                mRoomRequestPending = false;
+                out.emplace_back(event::CreateRoomFailed{m.reason});
+            } else if constexpr (std::is_same_v<T, MemberJoined>) {
+                if (!mRoom) return;
+                mRoom->members.push_back(m.member);
+                out.emplace_back(event::MemberJoined{m.member});
+            } else if constexpr (std::is_same_v<T, MemberLeft>) {
+                if (!mRoom) return;
+                std::erase(mRoom->members, m.member);
+                out.emplace_back(event::MemberLeft{m.member});
+            } else if constexpr (std::is_same_v<T, OwnerChanged>) {
+                if (!mRoom) return;
+                mRoom->owner = m.owner;
+                out.emplace_back(event::OwnerChanged{m.owner});
+            } else if constexpr (std::is_same_v<T, RoomUpdated>) {
+                if (!mRoom) return;
+                mRoom->options.visible = m.visible;
+                mRoom->options.open = m.open;
+                out.emplace_back(event::RoomUpdated{m.visible, m.open});
+            } else if constexpr (std::is_same_v<T, Call>) {
+                if (!mRoom) return;  // a late call of a room already left
+                out.emplace_back(event::CallReceived{m.sender, std::move(m.method), std::move(m.args)});
+            } else if constexpr (std::is_same_v<T, Refused>) {
+                out.emplace_back(event::Refused{m.request, m.reason});
+            }
+            // Pong and Bye are the transport's business.
+        },
+        message);
+}
+
+}  // namespace trickfour::net

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "net/client/room_client.h"
+#include "net/client/transport.h"
+#include "net/protocol/limits.h"
+
+namespace trickfour::net {
+
+// The client side of the service over any transport: keeps this device's view of lobby, room,
+// members and owner, updated only inside poll() so the game's reads match the events it has seen.
+class BasicRoomClient : public RoomClient {
+public:
+    BasicRoomClient(std::unique_ptr<Transport> transport, Limits limits = {});
+    ~BasicRoomClient() override;
+
+    void connect(std::string_view gameVersion) override;
+    void disconnect() override;
+    bool isConnected() const override { return mPhase == Phase::Connected; }
+    void setMaxMissedHeartbeats(int count) override;
+
+    bool inLobby() const override { return isConnected() && mInLobby; }
+    void joinRandomRoom(const Properties& expected, int memberLimit) override;
+    void createRoom(const RoomOptions& options) override;
+    void leaveRoom() override;
+    void setRoomVisible(bool visible) override;
+    void setRoomOpen(bool open) override;
+
+    bool inRoom() const override { return mRoom.has_value(); }
+    const RoomInfo* room() const override { return mRoom ? &*mRoom : nullptr; }
+    std::vector<MemberNumber> members() const override;
+    MemberNumber localMember() const override { return mRoom ? mRoom->self : 0; }
+    MemberNumber owner() const override { return mRoom ? mRoom->owner : 0; }
+    bool isOwner() const override { return mRoom && mRoom->self == mRoom->owner; }
+
+    bool sendToAll(std::string_view method, Args args, bool cached = false) override;
+    bool sendTo(MemberNumber member, std::string_view method, Args args) override;
+
+    std::vector<Event> poll() override;
+
+protected:
+    Transport& transport() { return *mTransport; }
+
+private:
+    enum class Phase { Idle, Connecting, Connected };
+
+    bool transmit(const ClientMessage& message);
+    void apply(ServerMessage message, std::vector<Event>& out);
+    void reset();
+
+    std::unique_ptr<Transport> mTransport;
+    Limits mLimits;
+    Phase mPhase = Phase::Idle;
+    bool mInLobby = false;
+    bool mRoomRequestPending = false;  // a join or create is on its way
+    bool mLeaving = false;
+    std::optional<RoomInfo> mRoom;
+    std::vector<Event> mLocal;  // outcomes decided here, given out by the next poll
+};
+
+}  // namespace trickfour::net

@@ -1,0 +1,338 @@
+#include "net/client/local_hub.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <queue>
+#include <unordered_map>
+
+#include "net/client/basic_room_client.h"
+
+namespace trickfour::net {
+
+namespace {
+
+struct HubRoom {
+    std::string version;
+    RoomOptions options;
+    std::uint64_t age = 0;
+    std::vector<std::pair<MemberNumber, int>> members;  // number, endpoint; joining order
+    MemberNumber owner = 0;
+    MemberNumber nextNumber = 1;
+    std::deque<std::pair<MemberNumber, Call>> cache;
+};
+
+struct Endpoint {
+    double latency = -1;  // below 0: the hub's
+    int generation = 0;   // a new link on open(); stale work of an old one is skipped
+    bool linked = false;  // open and not dropped
+    bool welcomed = false;
+    std::string version;
+    int room = 0;  // 0: none
+    bool inLobby = false;
+    double lastDue = 0;
+    std::deque<std::pair<double, Incoming>> inbox;  // due time, item; in due order
+};
+
+struct Pending {
+    double due;
+    std::uint64_t order;
+    int endpoint;
+    int generation;
+    std::optional<ClientMessage> message;  // none: the link comes up
+    bool operator>(const Pending& o) const { return due != o.due ? due > o.due : order > o.order; }
+};
+
+}  // namespace
+
+struct HubCore {
+    explicit HubCore(LocalHub::Clock clock) : now(std::move(clock)) {}
+
+    LocalHub::Clock now;
+    double latency = 0;
+    bool refuse = false;
+    std::uint64_t order = 0;
+    int nextEndpoint = 1;
+    int nextRoom = 1;
+    std::unordered_map<int, Endpoint> endpoints;
+    std::map<int, HubRoom> rooms;
+    std::priority_queue<Pending, std::vector<Pending>, std::greater<>> pending;
+    std::unordered_map<const RoomClient*, int> clients;
+    double processing = 0;  // due time of the message being handled
+
+    double latencyOf(const Endpoint& e) const { return e.latency >= 0 ? e.latency : latency; }
+
+    void deliver(int id, Incoming item) {
+        Endpoint& e = endpoints[id];
+        double due = std::max(processing + latencyOf(e), e.lastDue);
+        e.lastDue = due;
+        e.inbox.emplace_back(due, std::move(item));
+    }
+    void tell(int id, ServerMessage m) { deliver(id, Incoming{std::move(m)}); }
+
+    void submit(int id, std::optional<ClientMessage> message) {
+        Endpoint& e = endpoints[id];
+        pending.push({now() + latencyOf(e), order++, id, e.generation, std::move(message)});
+    }
+
+    void pump() {
+        const double t = now();
+        while (!pending.empty() && pending.top().due <= t) {
+            Pending p = pending.top();
+            pending.pop();
+            auto it = endpoints.find(p.endpoint);
+            if (it == endpoints.end() || it->second.generation != p.generation || !it->second.linked) continue;
+            processing = p.due;
+            if (!p.message) linkUp(p.endpoint);
+            else handle(p.endpoint, std::move(*p.message));
+        }
+        processing = t;
+    }
+
+    void linkUp(int id) {
+        if (refuse) {
+            endpoints[id].linked = false;
+            deliver(id, LinkEnded{"connection refused"});
+        }
+    }
+
+    HubRoom* roomOf(int id) {
+        auto it = rooms.find(endpoints[id].room);
+        return it == rooms.end() ? nullptr : &it->second;
+    }
+    MemberNumber numberOf(const HubRoom& room, int id) const {
+        for (auto [n, e] : room.members)
+            if (e == id) return n;
+        return 0;
+    }
+    void toRoom(const HubRoom& room, const ServerMessage& m) {
+        for (auto [n, e] : room.members) tell(e, m);
+    }
+
+    void join(int id, int roomId) {
+        HubRoom& room = rooms[roomId];
+        const MemberNumber number = room.nextNumber++;
+        if (room.members.empty()) room.owner = number;
+        toRoom(room, MemberJoined{number});
+        room.members.emplace_back(number, id);
+        Endpoint& e = endpoints[id];
+        e.room = roomId;
+        e.inLobby = false;
+        tell(id, LobbyLeft{});
+        std::vector<MemberNumber> numbers;
+        for (auto [n, m] : room.members) numbers.push_back(n);
+        tell(id, RoomJoined{room.options, number, room.owner, numbers});
+        for (const auto& [sender, call] : room.cache) tell(id, call);
+    }
+
+    void leave(int id, bool tellLeaver) {
+        const int roomId = endpoints[id].room;
+        HubRoom* room = roomOf(id);
+        if (!room) return;
+        const MemberNumber number = numberOf(*room, id);
+        std::erase_if(room->members, [id](const auto& m) { return m.second == id; });
+        endpoints[id].room = 0;
+        if (tellLeaver) {
+            tell(id, RoomLeft{});
+            tell(id, LobbyJoined{});
+            endpoints[id].inLobby = true;
+        }
+        if (room->options.removeCachedCallsOfLeaver)
+            std::erase_if(room->cache, [number](const auto& c) { return c.first == number; });
+        toRoom(*room, MemberLeft{number});
+        if (number == room->owner) {
+            room->owner = room->members.empty() ? 0 : room->members.front().first;
+            if (room->owner) toRoom(*room, OwnerChanged{room->owner});
+        }
+        if (room->members.empty()) rooms.erase(roomId);
+    }
+
+    void handle(int id, ClientMessage message) {
+        Endpoint& e = endpoints[id];
+        std::visit(
+            [&](auto& m) {
+                using T = std::decay_t<decltype(m)>;
+                if constexpr (std::is_same_v<T, Hello>) {
+                    if (e.welcomed) return;
+                    e.welcomed = true;
+                    e.version = m.version;
+                    e.inLobby = true;
+                    tell(id, Welcome{1000});
+                    tell(id, LobbyJoined{});
+                } else if constexpr (std::is_same_v<T, JoinRandom>) {
+                    if (!e.inLobby) return tell(id, JoinFailed{Reason::NotInLobby});
+                    const HubRoom* best = nullptr;
+                    int bestId = 0;
+                    for (const auto& [rid, r] : rooms) {
+                        if (r.version != e.version || !r.options.open || !r.options.visible) continue;
+                        if (r.options.memberLimit != m.memberLimit ||
+                            static_cast<int>(r.members.size()) >= r.options.memberLimit)
+                            continue;
+                        Properties listed;
+                        for (const auto& k : r.options.listedKeys)
+                            if (auto p = r.options.properties.find(k); p != r.options.properties.end())
+                                listed.insert(*p);
+                        if (!propertiesMatch(listed, m.expected)) continue;
+                        if (!best || r.age < best->age) {
+                            best = &r;
+                            bestId = rid;
+                        }
+                    }
+                    if (!best) return tell(id, JoinRandomFailed{});
+                    join(id, bestId);
+                } else if constexpr (std::is_same_v<T, CreateRoom>) {
+                    if (!e.inLobby) return tell(id, CreateFailed{Reason::NotInLobby});
+                    if (m.options.memberLimit < 1) return tell(id, CreateFailed{Reason::BadOptions});
+                    const int rid = nextRoom++;
+                    if (m.options.name.empty()) m.options.name = "room-" + std::to_string(rid);
+                    for (const auto& [other, r] : rooms)
+                        if (r.version == e.version && r.options.name == m.options.name)
+                            return tell(id, CreateFailed{Reason::NameTaken});
+                    HubRoom& room = rooms[rid];
+                    room.version = e.version;
+                    room.options = std::move(m.options);
+                    room.age = order;
+                    join(id, rid);
+                } else if constexpr (std::is_same_v<T, LeaveRoom>) {
+                    if (!roomOf(id)) return tell(id, Refused{MessageType::LeaveRoom, Reason::NotInRoom});
+                    leave(id, true);
+                } else if constexpr (std::is_same_v<T, SetRoomVisible> || std::is_same_v<T, SetRoomOpen>) {
+                    constexpr MessageType type =
+                        std::is_same_v<T, SetRoomVisible> ? MessageType::SetRoomVisible : MessageType::SetRoomOpen;
+                    HubRoom* room = roomOf(id);
+                    if (!room) return tell(id, Refused{type, Reason::NotInRoom});
+                    if (numberOf(*room, id) != room->owner) return tell(id, Refused{type, Reason::NotOwner});
+                    if constexpr (std::is_same_v<T, SetRoomVisible>) room->options.visible = m.visible;
+                    else room->options.open = m.open;
+                    toRoom(*room, RoomUpdated{room->options.visible, room->options.open});
+                } else if constexpr (std::is_same_v<T, SendCall>) {
+                    HubRoom* room = roomOf(id);
+                    if (!room) return tell(id, Refused{MessageType::SendCall, Reason::NotInRoom});
+                    Call call{numberOf(*room, id), std::move(m.method), std::move(m.args)};
+                    if (m.target == TO_ALL) {
+                        if (m.cached) room->cache.emplace_back(call.sender, call);
+                        return toRoom(*room, call);
+                    }
+                    for (auto [n, member] : room->members)
+                        if (n == m.target) return tell(member, call);
+                    tell(id, Refused{MessageType::SendCall, Reason::TargetNotInRoom});
+                }
+            },
+            message);
+    }
+
+    void unlink(int id) {
+        Endpoint& e = endpoints[id];
+        processing = now();
+        leave(id, false);
+        e.linked = false;
+        e.welcomed = false;
+        e.inLobby = false;
+        ++e.generation;
+    }
+};
+
+namespace {
+
+class HubTransport : public Transport {
+public:
+    HubTransport(std::shared_ptr<HubCore> core, int id) : mCore(std::move(core)), mId(id) {}
+    ~HubTransport() override {
+        close();
+        mCore->endpoints.erase(mId);
+    }
+
+    void open() override {
+        close();
+        Endpoint& e = mCore->endpoints[mId];
+        e.linked = true;
+        mCore->submit(mId, std::nullopt);
+    }
+    void close() override {
+        auto it = mCore->endpoints.find(mId);
+        if (it == mCore->endpoints.end()) return;
+        if (it->second.linked) mCore->unlink(mId);
+        it->second.inbox.clear();
+    }
+    void send(const ClientMessage& message, std::string) override {
+        if (mCore->endpoints[mId].linked) mCore->submit(mId, message);
+    }
+    void setMaxMissedHeartbeats(int) override {}
+    void receive(std::vector<Incoming>& out) override {
+        mCore->pump();
+        Endpoint& e = mCore->endpoints[mId];
+        const double t = mCore->now();
+        while (!e.inbox.empty() && e.inbox.front().first <= t) {
+            out.push_back(std::move(e.inbox.front().second));
+            e.inbox.pop_front();
+        }
+    }
+
+private:
+    std::shared_ptr<HubCore> mCore;
+    int mId;
+};
+
+// Forgets its hub registration when the game drops the client.
+class HubRoomClient : public BasicRoomClient {
+public:
+    HubRoomClient(std::shared_ptr<HubCore> core, int id)
+        : BasicRoomClient(std::make_unique<HubTransport>(core, id)), mCore(std::move(core)) {
+        mCore->clients[this] = id;
+    }
+    ~HubRoomClient() override { mCore->clients.erase(this); }
+
+private:
+    std::shared_ptr<HubCore> mCore;
+};
+
+}  // namespace
+
+LocalHub::LocalHub(Clock now) : mCore(std::make_shared<HubCore>(std::move(now))) {}
+LocalHub::~LocalHub() = default;
+
+std::unique_ptr<RoomClient> LocalHub::makeClient() {
+    const int id = mCore->nextEndpoint++;
+    mCore->endpoints[id];
+    return std::make_unique<HubRoomClient>(mCore, id);
+}
+
+void LocalHub::setLatency(double seconds) { mCore->latency = std::max(0.0, seconds); }
+
+void LocalHub::setLatency(const RoomClient& client, double seconds) {
+    if (auto it = mCore->clients.find(&client); it != mCore->clients.end())
+        mCore->endpoints[it->second].latency = std::max(0.0, seconds);
+}
+
+void LocalHub::refuseConnections(bool refuse) { mCore->refuse = refuse; }
+
+bool LocalHub::dropMember(const RoomClient& client) {
+    auto it = mCore->clients.find(&client);
+    if (it == mCore->clients.end() || !mCore->endpoints[it->second].linked) return false;
+    mCore->pump();
+    mCore->unlink(it->second);
+    Endpoint& e = mCore->endpoints[it->second];
+    e.inbox.clear();
+    e.inbox.emplace_back(mCore->now(), LinkEnded{"dropped by the hub"});
+    e.lastDue = mCore->now();
+    return true;
+}
+
+bool LocalHub::moveOwner(const RoomClient& anyMember, MemberNumber newOwner) {
+    auto it = mCore->clients.find(&anyMember);
+    if (it == mCore->clients.end()) return false;
+    mCore->pump();
+    HubRoom* room = mCore->roomOf(it->second);
+    if (!room) return false;
+    bool present = std::any_of(room->members.begin(), room->members.end(),
+                               [newOwner](const auto& m) { return m.first == newOwner; });
+    if (!present || room->owner == newOwner) return false;
+    room->owner = newOwner;
+    mCore->processing = mCore->now();
+    mCore->toRoom(*room, OwnerChanged{newOwner});
+    return true;
+}
+
+std::size_t LocalHub::roomCount() const { return mCore->rooms.size(); }
+
+}  // namespace trickfour::net

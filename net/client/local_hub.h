@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "net/client/room_client.h"
+
+namespace trickfour::net {
+
+struct HubCore;
+
+// An in-process room service for tests: clients made here meet in its rooms with the same
+// operations and events as over TCP. Time comes from the caller's clock (the engine clock in game
+// tests), never the wall clock: a message sent at t with latency L is handled at t + L and its
+// results reach each receiver L later, so stepping the clock gives the same run every time.
+class LocalHub {
+public:
+    using Clock = std::function<double()>;  // seconds
+
+    explicit LocalHub(Clock now);
+    ~LocalHub();
+    LocalHub(const LocalHub&) = delete;
+    LocalHub& operator=(const LocalHub&) = delete;
+
+    std::unique_ptr<RoomClient> makeClient();
+
+    // One-way latency, each direction: for every client, or for one (overriding the former).
+    void setLatency(double seconds);
+    void setLatency(const RoomClient& client, double seconds);
+    // Connection attempts fail from now on (or succeed again).
+    void refuseConnections(bool refuse);
+    // The client's connection drops: it gets ConnectionLost, its room-mates see it leave.
+    bool dropMember(const RoomClient& client);
+    // Makes another member the owner of the client's room; every member is told.
+    bool moveOwner(const RoomClient& anyMember, MemberNumber newOwner);
+
+    std::size_t roomCount() const;
+
+private:
+    std::shared_ptr<HubCore> mCore;
+};
+
+}  // namespace trickfour::net

@@ -1,0 +1,120 @@
+#include "net/server/room.h"
+
+#include <algorithm>
+
+namespace trickfour::net::server {
+
+Room::Room(RoomOptions options, std::size_t maxCachedCalls)
+    : mOptions(std::move(options)), mMaxCachedCalls(maxCachedCalls) {}
+
+std::vector<MemberNumber> Room::memberNumbers() const {
+    std::vector<MemberNumber> numbers;
+    numbers.reserve(mMembers.size());
+    for (const auto& m : mMembers) numbers.push_back(m.number);
+    return numbers;
+}
+
+const Room::Member* Room::find(const MemberSink* sink) const {
+    for (const auto& m : mMembers)
+        if (m.sink.get() == sink) return &m;
+    return nullptr;
+}
+
+const Room::Member* Room::find(MemberNumber number) const {
+    for (const auto& m : mMembers)
+        if (m.number == number) return &m;
+    return nullptr;
+}
+
+void Room::toAll(const SharedFrame& frame) const {
+    for (const auto& m : mMembers) m.sink->deliver(frame);
+}
+
+void Room::refuse(MemberSink& to, MessageType request, Reason reason) const {
+    to.deliver(makeFrame(Refused{request, reason}));
+}
+
+MemberNumber Room::join(std::shared_ptr<MemberSink> sink) {
+    const MemberNumber number = mNextNumber++;
+    if (mMembers.empty()) mOwner = number;  // the creator, or the first into a room left empty
+    toAll(makeFrame(MemberJoined{number}));
+    mMembers.push_back({number, std::move(sink)});
+    MemberSink& joiner = *mMembers.back().sink;
+    joiner.deliver(makeFrame(RoomJoined{mOptions, number, mOwner, memberNumbers()}));
+    for (const auto& c : mCache) joiner.deliver(c.frame);
+    return number;
+}
+
+bool Room::leave(const MemberSink* sink, bool tellLeaver) {
+    auto it = std::find_if(mMembers.begin(), mMembers.end(), [sink](const Member& m) { return m.sink.get() == sink; });
+    if (it == mMembers.end()) return false;
+    const MemberNumber number = it->number;
+    std::shared_ptr<MemberSink> leaver = std::move(it->sink);
+    mMembers.erase(it);
+    if (tellLeaver) {
+        leaver->deliver(makeFrame(RoomLeft{}));
+        leaver->deliver(makeFrame(LobbyJoined{}));
+    }
+    if (mOptions.removeCachedCallsOfLeaver)
+        std::erase_if(mCache, [number](const CachedCall& c) { return c.sender == number; });
+    toAll(makeFrame(MemberLeft{number}));
+    if (number == mOwner) {
+        // Members are kept in joining order, so the first has the lowest number.
+        mOwner = mMembers.empty() ? 0 : mMembers.front().number;
+        if (mOwner != 0) toAll(makeFrame(OwnerChanged{mOwner}));
+    }
+    return true;
+}
+
+Reason Room::relay(const MemberSink* from, SendCall call) {
+    mLastDeliveries = 0;
+    const Member* sender = find(from);
+    if (!sender) return Reason::NotInRoom;  // left already: nobody to tell in this room
+    const Member* target = call.target == TO_ALL ? nullptr : find(call.target);
+    Reason refusal = Reason::None;
+    if (call.target != TO_ALL && !target) refusal = Reason::TargetNotInRoom;
+    else if (call.cached && call.target != TO_ALL) refusal = Reason::BadOptions;
+    else if (call.cached && mCache.size() >= mMaxCachedCalls) refusal = Reason::CacheFull;
+    if (refusal != Reason::None) {
+        refuse(*sender->sink, MessageType::SendCall, refusal);
+        return refusal;
+    }
+    SharedFrame frame = makeFrame(Call{sender->number, std::move(call.method), std::move(call.args)});
+    if (target) {
+        target->sink->deliver(frame);
+        mLastDeliveries = 1;
+        return Reason::None;
+    }
+    if (call.cached) mCache.push_back({sender->number, frame});
+    toAll(frame);
+    mLastDeliveries = mMembers.size();
+    return Reason::None;
+}
+
+Reason Room::ownerOnly(const MemberSink* from, MessageType request) {
+    const Member* m = find(from);
+    if (!m) return Reason::NotInRoom;
+    if (m->number != mOwner) {
+        refuse(*m->sink, request, Reason::NotOwner);
+        return Reason::NotOwner;
+    }
+    return Reason::None;
+}
+
+Reason Room::setVisible(const MemberSink* from, bool visible) {
+    Reason r = ownerOnly(from, MessageType::SetRoomVisible);
+    if (r != Reason::None) return r;
+    mOptions.visible = visible;
+    toAll(makeFrame(RoomUpdated{mOptions.visible, mOptions.open}));
+    return Reason::None;
+}
+
+Reason Room::setOpen(const MemberSink* from, bool open) {
+    Reason r = ownerOnly(from, MessageType::SetRoomOpen);
+    if (r != Reason::None) return r;
+    mOptions.open = open;
+    toAll(makeFrame(RoomUpdated{mOptions.visible, mOptions.open}));
+    return Reason::None;
+}
+
+}  // namespace trickfour::net::server

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "net/protocol/messages.h"
+#include "net/server/member_sink.h"
+
+namespace trickfour::net::server {
+
+// One room's members and relay. Not thread-safe: the server runs each room on one event loop,
+// so everything a room sends reaches every member in the order the room sent it.
+class Room {
+public:
+    Room(RoomOptions options, std::size_t maxCachedCalls);
+
+    // Adds a member with the next member number. The joiner is told the room, then gets the
+    // cached calls; the others are told of the joiner.
+    MemberNumber join(std::shared_ptr<MemberSink> sink);
+
+    // Removes a member (false when `sink` is not one). The others are told once; a new owner is
+    // named when the owner left. A member that asked to leave is told so when `tellLeaver`.
+    bool leave(const MemberSink* sink, bool tellLeaver);
+
+    // Relays a call stamped with the sender's real member number; a refusal goes to the sender.
+    // Returns Reason::None when relayed.
+    Reason relay(const MemberSink* from, SendCall call);
+
+    // Owner only; every member is told the new state. Returns Reason::None when applied.
+    Reason setVisible(const MemberSink* from, bool visible);
+    Reason setOpen(const MemberSink* from, bool open);
+
+    const RoomOptions& options() const { return mOptions; }
+    MemberNumber owner() const { return mOwner; }
+    std::vector<MemberNumber> memberNumbers() const;
+    std::size_t memberCount() const { return mMembers.size(); }
+    bool empty() const { return mMembers.empty(); }
+    std::size_t cachedCalls() const { return mCache.size(); }
+    // Deliveries made by the last relay (one per receiving member).
+    std::size_t lastDeliveries() const { return mLastDeliveries; }
+
+private:
+    struct Member {
+        MemberNumber number;
+        std::shared_ptr<MemberSink> sink;
+    };
+    struct CachedCall {
+        MemberNumber sender;
+        SharedFrame frame;
+    };
+
+    const Member* find(const MemberSink* sink) const;
+    const Member* find(MemberNumber number) const;
+    void toAll(const SharedFrame& frame) const;
+    void refuse(MemberSink& to, MessageType request, Reason reason) const;
+    Reason ownerOnly(const MemberSink* from, MessageType request);
+
+    RoomOptions mOptions;
+    std::size_t mMaxCachedCalls;
+    std::vector<Member> mMembers;  // in joining order
+    std::deque<CachedCall> mCache;
+    MemberNumber mNextNumber = 1;
+    MemberNumber mOwner = 0;
+    std::size_t mLastDeliveries = 0;
+};
+
+}  // namespace trickfour::net::server

@@ -1,0 +1,152 @@
+#include "net/server/server.h"
+
+#include <chrono>
+#include <optional>
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/executor_work_guard.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/redirect_error.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/write.hpp>
+#include <spdlog/spdlog.h>
+
+#include "net/server/metrics_http.h"
+#include "net/server/server_core.h"
+#include "net/server/session.h"
+
+namespace trickfour::net::server {
+
+using asio::ip::tcp;
+
+struct Server::Listeners {
+    explicit Listeners(asio::io_context& context) : acceptor(context), metrics(context) {}
+    tcp::acceptor acceptor;
+    tcp::acceptor metrics;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+};
+
+namespace {
+
+tcp::endpoint endpointOf(const std::string& host, std::uint16_t port) {
+    return {asio::ip::make_address(host), port};
+}
+
+void bindListening(tcp::acceptor& acceptor, const tcp::endpoint& endpoint) {
+    acceptor.open(endpoint.protocol());
+    acceptor.set_option(tcp::acceptor::reuse_address(true));
+    acceptor.bind(endpoint);
+    acceptor.listen(asio::socket_base::max_listen_connections);
+}
+
+// Says why to a connection over the cap without waiting on it, then drops it.
+void refuseFull(tcp::socket& socket) {
+    std::string bye = frameOf(ServerMessage{Bye{Reason::ServerFull}});
+    asio::error_code ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(bye), ignored);
+    socket.close(ignored);
+}
+
+asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor) {
+    std::size_t next = 0;
+    asio::steady_timer backoff(acceptor.get_executor());
+    for (;;) {
+        EventLoop& loop = *core.loops[next];
+        next = (next + 1) % core.loops.size();
+        asio::error_code ec;
+        tcp::socket socket = co_await acceptor.async_accept(loop.context, asio::redirect_error(asio::use_awaitable, ec));
+        if (ec == asio::error::operation_aborted || !acceptor.is_open() || core.stopping) co_return;
+        if (ec) {
+            // Out of descriptors or the like: wait a moment rather than spin.
+            spdlog::warn("accept failed: {}", ec.message());
+            backoff.expires_after(std::chrono::milliseconds(100));
+            co_await backoff.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+            continue;
+        }
+        core.metrics.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
+        if (static_cast<std::size_t>(core.metrics.connectionsOpen.load()) >= core.settings.maxConnections) {
+            core.metrics.cut(Reason::ServerFull);
+            refuseFull(socket);
+            continue;
+        }
+        auto session = std::make_shared<Session>(core, loop, std::move(socket));
+        asio::post(loop.context, [session] { session->start(); });
+    }
+}
+
+template <class Predicate>
+void waitUntil(Predicate done, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+}  // namespace
+
+Server::Server(ServerSettings settings) : mCore(std::make_unique<ServerCore>(std::move(settings))) {
+    const int threads = mCore->settings.resolvedThreads();
+    for (int i = 0; i < threads; ++i) mCore->loops.push_back(std::make_unique<EventLoop>());
+    mListeners = std::make_unique<Listeners>(mCore->loops[0]->context);
+}
+
+Server::~Server() {
+    stop();
+    // Rooms still listed hold session links; drop them while the loops' contexts exist.
+    mListeners.reset();
+    for (auto& loop : mCore->loops) loop->sessions.clear();
+}
+
+void Server::start() {
+    if (mRunning) return;
+    const ServerSettings& s = mCore->settings;
+    bindListening(mListeners->acceptor, endpointOf(s.listenHost, s.listenPort));
+    mPort = mListeners->acceptor.local_endpoint().port();
+    if (s.metricsPort != 0) {
+        bindListening(mListeners->metrics, endpointOf(s.metricsHost, s.metricsPort));
+        mMetricsPort = mListeners->metrics.local_endpoint().port();
+        asio::co_spawn(mCore->loops[0]->context, serveMetrics(*mCore, mListeners->metrics), asio::detached);
+    }
+    asio::co_spawn(mCore->loops[0]->context, acceptLoop(*mCore, mListeners->acceptor), asio::detached);
+    for (auto& loop : mCore->loops) {
+        mListeners->guards.push_back(asio::make_work_guard(loop->context));
+        mThreads.emplace_back([&context = loop->context] { context.run(); });
+    }
+    mRunning = true;
+    spdlog::info("listening on {}:{} with {} event loops", s.listenHost, mPort, mCore->loops.size());
+}
+
+void Server::stop() {
+    if (!mRunning) return;
+    mRunning = false;
+    mCore->stopping = true;
+    asio::post(mCore->loops[0]->context, [this] {
+        asio::error_code ignored;
+        mListeners->acceptor.close(ignored);
+        mListeners->metrics.close(ignored);
+    });
+    for (auto& loop : mCore->loops) {
+        asio::post(loop->context, [&loop] {
+            auto sessions = loop->sessions;  // closing erases from the map
+            for (auto& [raw, session] : sessions) session->close(Reason::ServerStopping, true);
+        });
+    }
+    // Sessions take their last message within the grace time; then their rooms empty out.
+    const auto bound = std::chrono::milliseconds(mCore->settings.closeGraceMs + 2000);
+    waitUntil([this] { return mCore->metrics.connectionsOpen.load() == 0 && mCore->lobby.roomCount() == 0; },
+              bound);
+    mListeners->guards.clear();
+    for (auto& loop : mCore->loops) loop->context.stop();
+    for (auto& t : mThreads) t.join();
+    mThreads.clear();
+    spdlog::info("stopped");
+}
+
+const Metrics& Server::metrics() const { return mCore->metrics; }
+std::size_t Server::roomCount() const { return mCore->lobby.roomCount(); }
+std::string Server::metricsText() const { return mCore->metrics.prometheusText(mCore->lobby.roomCount()); }
+
+}  // namespace trickfour::net::server

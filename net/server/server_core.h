@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <asio/io_context.hpp>
+
+#include "net/server/lobby.h"
+#include "net/server/metrics.h"
+#include "net/server/room.h"
+#include "net/server/settings.h"
+
+namespace trickfour::net::server {
+
+class Session;
+
+// One event loop: one thread runs it. Its sessions are known here so a stop can close them.
+struct EventLoop {
+    asio::io_context context{1};
+    std::unordered_map<Session*, std::shared_ptr<Session>> sessions;  // touched on this loop only
+};
+
+// A room and the loop it runs on; everything done to `room` is posted to that loop.
+struct RoomHost : RoomHandle {
+    RoomHost(asio::io_context::executor_type executor, RoomOptions options, std::size_t maxCachedCalls)
+        : executor(executor), room(std::move(options), maxCachedCalls) {}
+    asio::io_context::executor_type executor;
+    Room room;
+};
+
+// What every session shares.
+struct ServerCore {
+    explicit ServerCore(ServerSettings s)
+        : settings(std::move(s)), lobby(settings.maxRooms, settings.maxMembersPerRoom) {}
+    ServerSettings settings;
+    Lobby lobby;
+    Metrics metrics;
+    std::vector<std::unique_ptr<EventLoop>> loops;
+    std::atomic<bool> stopping{false};
+};
+
+}  // namespace trickfour::net::server

@@ -1,0 +1,289 @@
+#include "net/server/session.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/post.hpp>
+#include <asio/read.hpp>
+#include <asio/redirect_error.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/write.hpp>
+#include <spdlog/spdlog.h>
+
+namespace trickfour::net::server {
+
+void SessionLink::deliver(const SharedFrame& frame) {
+    switch (outbox.push(frame)) {
+        case Outbox::Push::WakeWriter:
+            asio::post(executor, [weak = session] {
+                if (auto s = weak.lock()) s->wakeWriter();
+            });
+            break;
+        case Outbox::Push::Overflow:
+            asio::post(executor, [weak = session] {
+                if (auto s = weak.lock()) s->onOutboxOverflow();
+            });
+            break;
+        case Outbox::Push::Queued:
+        case Outbox::Push::Closed: break;
+    }
+}
+
+Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket)
+    : mCore(core),
+      mLoop(loop),
+      mSocket(std::move(socket)),
+      mLink(std::make_shared<SessionLink>(core.settings.maxUnsentBytes, loop.context.get_executor())),
+      mWakeTimer(loop.context),
+      mWatchTimer(loop.context),
+      mFrames(core.settings.limits.maxFrameBytes),
+      mBucket(core.settings.callsPerSecond, core.settings.callBurst, Clock::now()),
+      mLastReceived(Clock::now()) {
+    mCore.metrics.connectionsOpen.fetch_add(1);
+}
+
+Session::~Session() { mCore.metrics.connectionsOpen.fetch_sub(1); }
+
+void Session::start() {
+    mLink->session = weak_from_this();
+    mLoop.sessions.emplace(this, shared_from_this());
+    asio::error_code ignored;
+    mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    auto self = shared_from_this();
+    asio::co_spawn(mLoop.context, [self] { return self->reader(); }, asio::detached);
+    asio::co_spawn(mLoop.context, [self] { return self->writer(); }, asio::detached);
+    asio::co_spawn(mLoop.context, [self] { return self->watchdog(); }, asio::detached);
+}
+
+asio::awaitable<void> Session::reader() {
+    asio::error_code ec;
+    while (!mClosing) {
+        auto space = mFrames.prepare(1024);
+        std::size_t n = co_await mSocket.async_read_some(asio::buffer(space.data(), space.size()),
+                                                         asio::redirect_error(asio::use_awaitable, ec));
+        if (ec) break;
+        mFrames.commit(n);
+        mLastReceived = Clock::now();
+        std::string_view payload;
+        while (!mClosing) {
+            auto status = mFrames.next(payload);
+            if (status == FrameReader::Status::NeedMore) break;
+            if (status == FrameReader::Status::Oversized) cut(Reason::FrameTooLarge, true);
+            else if (status == FrameReader::Status::Empty) cut(Reason::Malformed, true);
+            else onFrame(payload);
+        }
+    }
+    if (!mClosing) close(Reason::None, false);  // the peer went away
+}
+
+asio::awaitable<void> Session::writer() {
+    std::vector<SharedFrame> batch;
+    std::vector<asio::const_buffer> buffers;
+    asio::error_code ec;
+    while (!mClosed) {
+        if (!mLink->outbox.takeAll(batch)) {
+            if (mFlushing || mLink->outbox.closed()) break;
+            mWakeTimer.expires_at(Clock::time_point::max());
+            co_await mWakeTimer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+            continue;
+        }
+        buffers.clear();
+        std::size_t bytes = 0;
+        for (const auto& f : batch) {
+            buffers.emplace_back(f->data(), f->size());
+            bytes += f->size();
+        }
+        co_await asio::async_write(mSocket, buffers, asio::redirect_error(asio::use_awaitable, ec));
+        if (ec) break;
+        mLink->outbox.written(bytes);
+    }
+    batch.clear();
+    hardClose();
+}
+
+asio::awaitable<void> Session::watchdog() {
+    const auto interval = std::chrono::milliseconds(mCore.settings.heartbeatMs);
+    const auto timeout = interval * mCore.settings.missedHeartbeats;
+    asio::error_code ec;
+    while (!mClosed) {
+        mWatchTimer.expires_after(mClosing ? std::chrono::milliseconds(mCore.settings.closeGraceMs) : interval);
+        co_await mWatchTimer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+        if (mClosed) break;
+        const auto now = Clock::now();
+        if (mClosing) {
+            if (now >= mCloseDeadline) hardClose();
+        } else if (now - mLastReceived > timeout) {
+            cut(Reason::Timeout, false);  // a silent peer is not reading either
+        }
+    }
+}
+
+void Session::onFrame(std::string_view payload) {
+    if (!mBucket.take(Clock::now())) {
+        cut(Reason::RateLimit, true);
+        return;
+    }
+    std::string error;
+    auto message = decodeClientMessage(payload, mCore.settings.limits, &error);
+    if (!message) {
+        spdlog::debug("connection closed: {}", error);
+        cut(Reason::Malformed, true);
+        return;
+    }
+    handle(std::move(*message));
+}
+
+void Session::send(const ServerMessage& message) {
+    mLink->deliver(std::make_shared<const std::string>(frameOf(message)));
+}
+
+void Session::handle(ClientMessage message) {
+    if (mState == State::AwaitHello && !std::holds_alternative<Hello>(message)) {
+        cut(Reason::ProtocolViolation, true);
+        return;
+    }
+    std::visit(
+        [this](auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<T, Hello>) {
+                if (mState != State::AwaitHello) return cut(Reason::ProtocolViolation, true);
+                mVersion = std::move(m.version);
+                mState = State::InLobby;
+                send(Welcome{mCore.settings.heartbeatMs});
+                send(LobbyJoined{});
+            } else if constexpr (std::is_same_v<T, Ping>) {
+                send(Pong{});
+            } else if constexpr (std::is_same_v<T, JoinRandom>) {
+                joinRandom(m);
+            } else if constexpr (std::is_same_v<T, CreateRoom>) {
+                createRoom(std::move(m));
+            } else if constexpr (std::is_same_v<T, LeaveRoom>) {
+                if (mState != State::InRoom) return send(Refused{MessageType::LeaveRoom, Reason::NotInRoom});
+                leaveRoom(true);
+            } else if constexpr (std::is_same_v<T, SetRoomVisible>) {
+                setVisibility(true, m.visible);
+            } else if constexpr (std::is_same_v<T, SetRoomOpen>) {
+                setVisibility(false, m.open);
+            } else if constexpr (std::is_same_v<T, SendCall>) {
+                relay(std::move(m));
+            }
+        },
+        message);
+}
+
+void Session::joinRandom(const JoinRandom& request) {
+    if (mState != State::InLobby)
+        return send(JoinFailed{mState == State::Leaving ? Reason::Busy : Reason::NotInLobby});
+    auto room = mCore.lobby.joinRandom(mVersion, request.expected, request.memberLimit);
+    if (!room) return send(JoinRandomFailed{});
+    enterRoom(std::static_pointer_cast<RoomHost>(room));
+}
+
+void Session::createRoom(CreateRoom request) {
+    if (mState != State::InLobby)
+        return send(CreateFailed{mState == State::Leaving ? Reason::Busy : Reason::NotInLobby});
+    // The room runs on its creator's loop: one hop fewer for the creator's own traffic.
+    auto host = std::make_shared<RoomHost>(mLoop.context.get_executor(), RoomOptions{},
+                                           mCore.settings.maxCachedCallsPerRoom);
+    Reason r = mCore.lobby.create(mVersion, request.options, host);
+    if (r != Reason::None) return send(CreateFailed{r});
+    // The lobby may have named the room. Nothing else reaches it before this: joins to it are
+    // posted to this same loop, which is busy here.
+    host->room = Room(std::move(request.options), mCore.settings.maxCachedCallsPerRoom);
+    enterRoom(std::move(host));
+}
+
+void Session::enterRoom(std::shared_ptr<RoomHost> host) {
+    mState = State::InRoom;
+    mRoom = host;
+    send(LobbyLeft{});
+    asio::post(host->executor, [host, link = mLink] { host->room.join(link); });
+}
+
+void Session::leaveRoom(bool requested) {
+    if (!mRoom) return;
+    mState = requested ? State::Leaving : State::InLobby;
+    auto executor = mRoom->executor;
+    asio::post(executor, [host = std::move(mRoom), link = mLink, requested, &core = mCore] {
+        host->room.leave(link.get(), requested);
+        core.lobby.release(host.get());  // one seat was taken for this session's entry
+        if (requested)
+            asio::post(link->executor, [weak = link->session] {
+                if (auto s = weak.lock()) s->onRoomLeft();
+            });
+    });
+}
+
+void Session::onRoomLeft() {
+    if (mState == State::Leaving) mState = State::InLobby;
+}
+
+void Session::relay(SendCall call) {
+    if (mState != State::InRoom) {
+        mCore.metrics.callsRefused.fetch_add(1);
+        return send(Refused{MessageType::SendCall, Reason::NotInRoom});
+    }
+    asio::post(mRoom->executor, [host = mRoom, link = mLink, call = std::move(call), &core = mCore]() mutable {
+        if (host->room.relay(link.get(), std::move(call)) == Reason::None) {
+            core.metrics.callsRelayed.fetch_add(1, std::memory_order_relaxed);
+            core.metrics.callDeliveries.fetch_add(host->room.lastDeliveries(), std::memory_order_relaxed);
+        } else {
+            core.metrics.callsRefused.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+}
+
+void Session::setVisibility(bool isVisible, bool value) {
+    const MessageType request = isVisible ? MessageType::SetRoomVisible : MessageType::SetRoomOpen;
+    if (mState != State::InRoom) return send(Refused{request, Reason::NotInRoom});
+    asio::post(mRoom->executor, [host = mRoom, link = mLink, isVisible, value, &core = mCore] {
+        if (isVisible) {
+            if (host->room.setVisible(link.get(), value) == Reason::None) core.lobby.setVisible(host.get(), value);
+        } else {
+            if (host->room.setOpen(link.get(), value) == Reason::None) core.lobby.setOpen(host.get(), value);
+        }
+    });
+}
+
+void Session::cut(Reason reason, bool sayBye) {
+    mCore.metrics.cut(reason);
+    spdlog::debug("connection cut: {}", reasonText(reason));
+    close(reason, sayBye);
+}
+
+void Session::onOutboxOverflow() { cut(Reason::SlowReader, false); }
+
+void Session::close(Reason reason, bool sayBye) {
+    if (mClosing) return;
+    mClosing = true;
+    if (mState == State::InRoom) leaveRoom(false);
+    mRoom.reset();
+    if (sayBye && !mLink->outbox.closed()) {
+        send(Bye{reason});
+        mFlushing = true;
+        mCloseDeadline = Clock::now() + std::chrono::milliseconds(mCore.settings.closeGraceMs);
+        asio::error_code ignored;
+        mSocket.shutdown(asio::ip::tcp::socket::shutdown_receive, ignored);
+        mWakeTimer.cancel();
+        mWatchTimer.cancel();  // the watchdog now keeps the grace deadline
+    } else {
+        hardClose();
+    }
+}
+
+void Session::wakeWriter() { mWakeTimer.cancel(); }
+
+void Session::hardClose() {
+    if (mClosed) return;
+    mClosing = true;
+    mClosed = true;
+    if (mState == State::InRoom) leaveRoom(false);
+    mLink->outbox.close();
+    asio::error_code ignored;
+    mSocket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    mSocket.close(ignored);
+    mWakeTimer.cancel();
+    mWatchTimer.cancel();
+    mLoop.sessions.erase(this);  // the coroutines still hold the session until they end
+}
+
+}  // namespace trickfour::net::server

@@ -1,0 +1,89 @@
+#include "net/server/settings.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace trickfour::net::server {
+
+int ServerSettings::resolvedThreads() const {
+    if (threads > 0) return threads;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 8);
+}
+
+namespace {
+
+using nlohmann::json;
+
+template <class T>
+void take(const json& object, const char* key, T& field) {
+    if (auto it = object.find(key); it != object.end()) {
+        try {
+            field = it->get<T>();
+        } catch (const json::exception&) {
+            throw std::runtime_error(std::string("settings: wrong type for \"") + key + "\"");
+        }
+    }
+}
+
+void rejectUnknown(const json& object, std::initializer_list<const char*> known, const char* where) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+            throw std::runtime_error(std::string("settings: unknown key \"") + key + "\" in " + where);
+    }
+}
+
+}  // namespace
+
+ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error(std::string("settings: not JSON: ") + e.what());
+    }
+    if (!root.is_object()) throw std::runtime_error("settings: the file must hold one JSON object");
+    rejectUnknown(root,
+                  {"listenHost", "listenPort", "threads", "metricsHost", "metricsPort", "limits", "maxConnections",
+                   "maxRooms", "maxMembersPerRoom", "maxCachedCallsPerRoom", "callsPerSecond", "callBurst",
+                   "maxUnsentBytes", "heartbeatMs", "missedHeartbeats", "closeGraceMs"},
+                  "the settings");
+    take(root, "listenHost", s.listenHost);
+    take(root, "listenPort", s.listenPort);
+    take(root, "threads", s.threads);
+    take(root, "metricsHost", s.metricsHost);
+    take(root, "metricsPort", s.metricsPort);
+    take(root, "maxConnections", s.maxConnections);
+    take(root, "maxRooms", s.maxRooms);
+    take(root, "maxMembersPerRoom", s.maxMembersPerRoom);
+    take(root, "maxCachedCallsPerRoom", s.maxCachedCallsPerRoom);
+    take(root, "callsPerSecond", s.callsPerSecond);
+    take(root, "callBurst", s.callBurst);
+    take(root, "maxUnsentBytes", s.maxUnsentBytes);
+    take(root, "heartbeatMs", s.heartbeatMs);
+    take(root, "missedHeartbeats", s.missedHeartbeats);
+    take(root, "closeGraceMs", s.closeGraceMs);
+    if (auto it = root.find("limits"); it != root.end()) {
+        if (!it->is_object()) throw std::runtime_error("settings: \"limits\" must be an object");
+        rejectUnknown(*it,
+                      {"maxFrameBytes", "maxArgs", "maxNameBytes", "maxTextBytes", "maxBytesLength",
+                       "maxArrayLength", "maxProperties"},
+                      "\"limits\"");
+        take(*it, "maxFrameBytes", s.limits.maxFrameBytes);
+        take(*it, "maxArgs", s.limits.maxArgs);
+        take(*it, "maxNameBytes", s.limits.maxNameBytes);
+        take(*it, "maxTextBytes", s.limits.maxTextBytes);
+        take(*it, "maxBytesLength", s.limits.maxBytesLength);
+        take(*it, "maxArrayLength", s.limits.maxArrayLength);
+        take(*it, "maxProperties", s.limits.maxProperties);
+    }
+    if (s.heartbeatMs < 1 || s.missedHeartbeats < 1 || s.callsPerSecond <= 0 || s.callBurst < 1 ||
+        s.maxMembersPerRoom < 1 || s.limits.maxFrameBytes < 64 || s.closeGraceMs < 0)
+        throw std::runtime_error("settings: a value is out of range");
+    return s;
+}
+
+}  // namespace trickfour::net::server

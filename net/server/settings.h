@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "net/protocol/limits.h"
+
+namespace trickfour::net::server {
+
+// Everything an operator can set. Every limit is on by default.
+struct ServerSettings {
+    std::string listenHost = "127.0.0.1";
+    std::uint16_t listenPort = 7450;  // 0: any free port
+    int threads = 0;                  // event loops; 0: the number of cores, at most 8
+    std::string metricsHost = "127.0.0.1";
+    std::uint16_t metricsPort = 0;  // 0: no metrics listener
+
+    Limits limits;                         // frame size, argument count, name/text/array lengths
+    std::size_t maxConnections = 16384;    // connections at once
+    std::size_t maxRooms = 10000;          // rooms at once
+    std::int32_t maxMembersPerRoom = 16;   // highest member limit a room may be created with
+    std::size_t maxCachedCallsPerRoom = 64;
+    double callsPerSecond = 20;            // token bucket refill, per connection, every message counted
+    double callBurst = 40;                 // token bucket size
+    std::size_t maxUnsentBytes = 256 * 1024;  // output queued for one connection; past it the reader is cut
+    int heartbeatMs = 1000;                // the clients' ping interval, told to them on connecting
+    int missedHeartbeats = 10;             // a connection silent for this many intervals is closed
+    int closeGraceMs = 1000;               // time a closing connection has to take its last message
+
+    int resolvedThreads() const;
+};
+
+// Reads a settings file: a JSON object whose keys are the field names above, limits under
+// "limits". Unknown keys and wrong types are errors (std::runtime_error says which).
+ServerSettings settingsFromJson(std::string_view text, ServerSettings base = {});
+
+}  // namespace trickfour::net::server
