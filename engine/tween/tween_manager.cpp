@@ -20,6 +20,7 @@ float shortestAngleDelta(float from, float to) {
 
 Tween& TweenManager::add(std::unique_ptr<Tween> t, double now) {
     t->mCreated = now;
+    t->mId = mNextId++;
     mTweens.push_back(std::move(t));
     return *mTweens.back();
 }
@@ -33,6 +34,18 @@ std::size_t TweenManager::countOn(const GameObject& target) const {
 void TweenManager::cancelAll(const GameObject& target) {
     for (auto& t : mTweens)
         if (t->mTarget == &target) t->mCancelled = true;
+}
+
+void TweenManager::cancel(uint64_t id) {
+    for (auto& t : mTweens)
+        if (t->mId == id) t->mCancelled = true;
+}
+
+bool TweenManager::isRunning(uint64_t id) const {
+    for (const auto& t : mTweens)
+        if (t->mId == id)
+            return !t->mCancelled && !t->mFinished && (!t->mHasTarget || isAlive(t->mTargetAlive));
+    return false;
 }
 
 // Takes the start value from the target when the tween begins (after its delay).

@@ -6,6 +6,7 @@
 //
 //     tween(card).moveTo(slot.worldPosition(), 0.5f).ease(Ease::Linear).onComplete([] { ... });
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ public:
     }
     // Stops the tween where it is, without its completion callback.
     void cancel() { mCancelled = true; }
+    // Names the tween for TweenManager::cancel / isRunning; references die when the tween ends.
+    uint64_t id() const { return mId; }
 
     TweenKind kind() const { return mKind; }
     double duration() const { return mDuration; }
@@ -51,6 +54,7 @@ private:
     friend class TweenManager;
     friend class TweenBuilder;
 
+    uint64_t mId = 0;
     TweenKind mKind = TweenKind::Value;
     GameObject* mTarget = nullptr;
     std::weak_ptr<bool> mTargetAlive;
@@ -84,6 +88,9 @@ public:
     std::size_t countOn(const GameObject& target) const;
     // Cancels every tween on the object (without completion callbacks).
     void cancelAll(const GameObject& target);
+    // Cancels one tween by id (no effect once it has ended).
+    void cancel(uint64_t id);
+    bool isRunning(uint64_t id) const;
     void clear() { mTweens.clear(); }
 
 private:
@@ -91,6 +98,7 @@ private:
     void apply(Tween& t, float progress);
 
     std::vector<std::unique_ptr<Tween>> mTweens;
+    uint64_t mNextId = 1;
 };
 
 // Builds tweens on one object (or none, for plain value tweens).

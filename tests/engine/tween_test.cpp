@@ -138,3 +138,21 @@ TEST(FrameLoop, JumpingToEventsEndsInTheSameStateAsFixedSteps) {
     ASSERT_EQ(fixed.eventTimes.size(), 14u);
     EXPECT_EQ(fixed, jumped);
 }
+
+TEST(Tweens, CancelByIdStopsOnlyThatTween) {
+    World w;
+    FrameLoop loop(w);
+    GameObject& o = w.createObject("ring");
+    bool firstDone = false, secondDone = false;
+    uint64_t first = tween(o).moveTo({10, 0, 0}, 1.0).onComplete([&] { firstDone = true; }).id();
+    tween(o).scaleTo({2, 2, 2}, 1.0).onComplete([&] { secondDone = true; });
+    loop.runFor(0.5, StepMode::Jump);
+    EXPECT_TRUE(w.tweens().isRunning(first));
+    w.tweens().cancel(first);
+    EXPECT_FALSE(w.tweens().isRunning(first));
+    loop.runFor(1.0, StepMode::Jump);
+    EXPECT_FALSE(firstDone);
+    EXPECT_TRUE(secondDone);
+    EXPECT_LT(o.worldPosition().x, 10.0f);
+    w.tweens().cancel(first);  // long gone: harmless
+}
