@@ -97,6 +97,11 @@ public:
 
     std::weak_ptr<bool> aliveWatch() const { return mAlive.watch(); }
 
+protected:
+    // A component whose update() does nothing says so in its constructor; the frame loop then
+    // skips it (a table holds hundreds of sprites and labels).
+    void setReceivesUpdates(bool receives) { mWantsUpdate = receives; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -115,6 +120,7 @@ private:
     bool mStarted = false;
     bool mEnabledCalled = false;  // onEnable has run since the last onDisable
     bool mDestroyed = false;
+    bool mWantsUpdate = true;
     AliveToken mAlive;
     std::unordered_map<std::string, std::function<void()>> mNamed;
     std::unordered_map<std::string, FloatProp> mFloatProps;

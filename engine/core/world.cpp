@@ -33,6 +33,8 @@ World::~World() {
     mScheduler.clear();
     mTweens.clear();
     mBuried.clear();
+    mPendingStart.clear();
+    mUpdaters.clear();
     mObjects.clear();
     if (gCurrent == this) gCurrent = mPreviousCurrent;
 }
@@ -85,13 +87,10 @@ std::size_t World::objectCount() const {
 
 void World::awakeComponent(Component& c) {
     if (c.mAwoken || c.mDestroyed) return;
-    if (!c.mEnabled) {
-        // A disabled component still wakes when its object is active, but is not enabled.
-        c.mAwoken = true;
-        c.awake();
-        return;
-    }
     c.mAwoken = true;
+    mPendingStart.push_back(&c);
+    if (c.mWantsUpdate) mUpdaters.push_back(&c);
+    // A disabled component still wakes when its object is active, but is not enabled.
     c.awake();
     if (!c.mDestroyed && c.mEnabled && !c.mEnabledCalled && c.mGameObject->activeInHierarchy()) {
         c.mEnabledCalled = true;
@@ -103,31 +102,30 @@ void World::runFrame(double time) {
     mInFrame = true;
     mClock.advanceTo(time);
 
-    // Starts: every component that is awake, enabled and active but has not started.
-    for (std::size_t i = 0; i < mObjects.size(); ++i) {
-        GameObject* o = mObjects[i].get();
-        if (o->mDestroyed || !o->activeInHierarchy()) continue;
-        for (std::size_t j = 0; j < o->mComponents.size(); ++j) {
-            Component& c = *o->mComponents[j];
-            if (!c.mStarted && c.mAwoken && c.mEnabled && !c.mDestroyed && o->activeInHierarchy()) {
-                c.mStarted = true;
-                c.start();
+    // Starts: every awake component that is enabled on an active object; the others wait. Components
+    // woken by these start() calls start on the next frame.
+    if (!mPendingStart.empty()) {
+        std::vector<Component*> pending;
+        pending.swap(mPendingStart);
+        for (Component* c : pending) {
+            if (c->mDestroyed || c->mStarted) continue;
+            if (!c->isActiveAndEnabled()) {
+                mPendingStart.push_back(c);
+                continue;
             }
+            c->mStarted = true;
+            c->start();
         }
     }
 
     mInput.beginFrame();
     mPointers.route(*this);
 
-    // Updates; objects created during this pass wait for the next frame.
-    const std::size_t count = mObjects.size();
+    // Updates; components woken during this pass wait for the next frame.
+    const std::size_t count = mUpdaters.size();
     for (std::size_t i = 0; i < count; ++i) {
-        GameObject* o = mObjects[i].get();
-        if (o->mDestroyed || !o->activeInHierarchy()) continue;
-        for (std::size_t j = 0; j < o->mComponents.size(); ++j) {
-            Component& c = *o->mComponents[j];
-            if (c.mStarted && c.mEnabled && !c.mDestroyed && o->activeInHierarchy()) c.update();
-        }
+        Component* c = mUpdaters[i];
+        if (c->mStarted && c->mEnabled && !c->mDestroyed && c->mGameObject->activeInHierarchy()) c->update();
     }
 
     mScheduler.runDue(mClock.now());
@@ -141,11 +139,8 @@ void World::runFrame(double time) {
 
 bool World::hasNextFrameWork() const {
     if (mScheduler.hasNextFrameWork() || mScenes.loadPending() || mInput.hasQueued()) return true;
-    for (const auto& o : mObjects) {
-        if (o->mDestroyed || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->mComponents)
-            if (!c->mStarted && c->mAwoken && c->mEnabled && !c->mDestroyed) return true;
-    }
+    for (const Component* c : mPendingStart)
+        if (!c->mStarted && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -190,6 +185,9 @@ void World::destroyNonPersistent() {
 
 void World::releaseDestroyed() {
     mHasDestroyed = false;
+    auto gone = [](const Component* c) { return c->mDestroyed; };
+    std::erase_if(mPendingStart, gone);
+    std::erase_if(mUpdaters, gone);
     // Components destroyed on live objects go first, then whole objects.
     for (auto& o : mObjects) {
         if (o->mDestroyed) continue;

@@ -90,6 +90,8 @@ private:
     PointerRouter mPointers;
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::vector<Routine> mBuried;
+    std::vector<Component*> mPendingStart;  // awake, not yet started
+    std::vector<Component*> mUpdaters;      // awake and wanting update()
     std::unordered_map<std::type_index, WeakRef<Component>> mSingletons;
     bool mPaused = false;
     bool mHasDestroyed = false;

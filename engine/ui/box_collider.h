@@ -20,8 +20,10 @@ struct Bounds {
 
 class BoxCollider : public Component {
 public:
-    BoxCollider() = default;
-    explicit BoxCollider(Vec3 size, Vec3 center = {}) : mSize(size), mCenter(center) {}
+    BoxCollider() { setReceivesUpdates(false); }
+    explicit BoxCollider(Vec3 size, Vec3 center = {}) : mSize(size), mCenter(center) {
+        setReceivesUpdates(false);
+    }
 
     Vec3 size() const { return mSize; }
     void setSize(Vec3 s) { mSize = s; }

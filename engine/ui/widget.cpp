@@ -3,6 +3,7 @@
 namespace engine {
 
 Widget::Widget() {
+    setReceivesUpdates(false);
     colorProperty(
         "color", [this] { return mColor; }, [this](Color c) { mColor = c; });
     floatProperty(
