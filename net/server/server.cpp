@@ -105,8 +105,8 @@ void Server::start() {
     const ServerSettings& s = mCore->settings;
     bindListening(mListeners->acceptor, endpointOf(s.listenHost, s.listenPort));
     mPort = mListeners->acceptor.local_endpoint().port();
-    if (s.metricsPort != 0) {
-        bindListening(mListeners->metrics, endpointOf(s.metricsHost, s.metricsPort));
+    if (s.metricsPort >= 0) {
+        bindListening(mListeners->metrics, endpointOf(s.metricsHost, static_cast<std::uint16_t>(s.metricsPort)));
         mMetricsPort = mListeners->metrics.local_endpoint().port();
         asio::co_spawn(mCore->loops[0]->context, serveMetrics(*mCore, mListeners->metrics), asio::detached);
     }

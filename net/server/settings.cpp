@@ -81,7 +81,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
         take(*it, "maxProperties", s.limits.maxProperties);
     }
     if (s.heartbeatMs < 1 || s.missedHeartbeats < 1 || s.callsPerSecond <= 0 || s.callBurst < 1 ||
-        s.maxMembersPerRoom < 1 || s.limits.maxFrameBytes < 64 || s.closeGraceMs < 0)
+        s.maxMembersPerRoom < 1 || s.limits.maxFrameBytes < 64 || s.closeGraceMs < 0 || s.metricsPort > 65535)
         throw std::runtime_error("settings: a value is out of range");
     return s;
 }

@@ -15,7 +15,7 @@ struct ServerSettings {
     std::uint16_t listenPort = 7450;  // 0: any free port
     int threads = 0;                  // event loops; 0: the number of cores, at most 8
     std::string metricsHost = "127.0.0.1";
-    std::uint16_t metricsPort = 0;  // 0: no metrics listener
+    int metricsPort = -1;  // below 0: no metrics listener; 0: any free port
 
     Limits limits;                         // frame size, argument count, name/text/array lengths
     std::size_t maxConnections = 16384;    // connections at once

@@ -1,0 +1,94 @@
+// trickfour-server --listen 127.0.0.1:7450 [--threads N] [--settings file.json] [--metrics PORT]
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+#include <asio/io_context.hpp>
+#include <asio/signal_set.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "net/server/server.h"
+
+using trickfour::net::server::Server;
+using trickfour::net::server::ServerSettings;
+
+namespace {
+
+// "host:port", the host possibly in brackets for IPv6.
+bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) return false;
+    host = text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    try {
+        std::size_t used = 0;
+        unsigned long p = std::stoul(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || p > 65535) return false;
+        port = static_cast<std::uint16_t>(p);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !host.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Trickfour room server"};
+    std::string listen;
+    std::string settingsFile;
+    int threads = 0;
+    int metricsPort = -1;
+    std::string logLevel = "info";
+    app.add_option("--listen", listen, "address:port to listen on (default 127.0.0.1:7450)");
+    app.add_option("--threads", threads, "event loops (default: cores, at most 8)")->check(CLI::Range(1, 256));
+    app.add_option("--settings", settingsFile, "JSON settings file")->check(CLI::ExistingFile);
+    app.add_option("--metrics", metricsPort, "port for Prometheus counters (GET /metrics)")->check(CLI::Range(0, 65535));
+    app.add_option("--log-level", logLevel, "trace, debug, info, warn, error")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
+    CLI11_PARSE(app, argc, argv);
+
+    auto logger = spdlog::stderr_color_mt("trickfour-server");
+    spdlog::set_default_logger(logger);
+    spdlog::set_level(spdlog::level::from_str(logLevel));
+
+    ServerSettings settings;
+    try {
+        if (!settingsFile.empty()) {
+            std::ifstream in(settingsFile);
+            std::stringstream text;
+            text << in.rdbuf();
+            settings = trickfour::net::server::settingsFromJson(text.str());
+        }
+    } catch (const std::exception& e) {
+        spdlog::error("{}", e.what());
+        return 2;
+    }
+    // Flags win over the file.
+    if (!listen.empty() && !splitHostPort(listen, settings.listenHost, settings.listenPort)) {
+        spdlog::error("--listen wants host:port, got \"{}\"", listen);
+        return 2;
+    }
+    if (threads > 0) settings.threads = threads;
+    if (metricsPort >= 0) settings.metricsPort = metricsPort;
+
+    Server server(settings);
+    try {
+        server.start();
+    } catch (const std::exception& e) {
+        spdlog::error("cannot start: {}", e.what());
+        return 1;
+    }
+    if (server.metricsPort() != 0) spdlog::info("metrics on {}:{}", settings.metricsHost, server.metricsPort());
+
+    // The main thread only waits for SIGINT or SIGTERM, then stops the server cleanly.
+    asio::io_context signals;
+    asio::signal_set set(signals, SIGINT, SIGTERM);
+    set.async_wait([](const asio::error_code&, int signal) { spdlog::info("signal {}: stopping", signal); });
+    signals.run();
+    server.stop();
+    return 0;
+}

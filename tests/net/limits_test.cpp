@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "net/server/outbox.h"
+#include "net/server/settings.h"
+#include "net/server/token_bucket.h"
+
+namespace trickfour::net::server {
+namespace {
+
+TEST(TokenBucket, AllowsTheBurstThenTheRate) {
+    const auto t0 = TokenBucket::Clock::time_point{} + std::chrono::hours(1);
+    TokenBucket bucket(20, 40, t0);
+    int taken = 0;
+    while (bucket.take(t0)) ++taken;
+    EXPECT_EQ(taken, 40);
+    EXPECT_FALSE(bucket.take(t0 + std::chrono::milliseconds(40)));  // 0.8 of a token back
+    EXPECT_TRUE(bucket.take(t0 + std::chrono::milliseconds(60)));
+    // A long pause refills to the burst, not beyond.
+    const auto later = t0 + std::chrono::hours(1);
+    taken = 0;
+    while (bucket.take(later)) ++taken;
+    EXPECT_EQ(taken, 40);
+}
+
+TEST(Outbox, CountsUnsentBytesUntilWrittenAndClosesOverTheCap) {
+    Outbox outbox(100);
+    auto frame = std::make_shared<const std::string>(40, 'x');
+    std::vector<SharedFrame> batch;
+    EXPECT_FALSE(outbox.takeAll(batch));  // the writer now waits
+    EXPECT_EQ(outbox.push(frame), Outbox::Push::WakeWriter);
+    EXPECT_EQ(outbox.push(frame), Outbox::Push::Queued);
+    EXPECT_TRUE(outbox.takeAll(batch));
+    EXPECT_EQ(batch.size(), 2u);
+    EXPECT_EQ(outbox.unsentBytes(), 80u);  // taken, not yet written
+    outbox.written(80);
+    EXPECT_EQ(outbox.push(frame), Outbox::Push::Queued);
+    EXPECT_EQ(outbox.push(frame), Outbox::Push::Queued);
+    EXPECT_EQ(outbox.push(frame), Outbox::Push::Overflow);
+    EXPECT_TRUE(outbox.closed());
+    EXPECT_EQ(outbox.push(frame), Outbox::Push::Closed);
+}
+
+TEST(Settings, ReadsAFileAndRefusesUnknownKeysAndWrongTypes) {
+    auto s = settingsFromJson(R"({"threads": 3, "callsPerSecond": 5, "limits": {"maxFrameBytes": 4096}})");
+    EXPECT_EQ(s.threads, 3);
+    EXPECT_EQ(s.callsPerSecond, 5);
+    EXPECT_EQ(s.limits.maxFrameBytes, 4096u);
+    EXPECT_EQ(s.callBurst, 40);  // untouched defaults stay
+    EXPECT_THROW(settingsFromJson(R"({"thread": 3})"), std::runtime_error);
+    EXPECT_THROW(settingsFromJson(R"({"limits": {"maxFrames": 1}})"), std::runtime_error);
+    EXPECT_THROW(settingsFromJson(R"({"threads": "many"})"), std::runtime_error);
+    EXPECT_THROW(settingsFromJson(R"({"heartbeatMs": 0})"), std::runtime_error);
+    EXPECT_THROW(settingsFromJson("[1]"), std::runtime_error);
+    EXPECT_THROW(settingsFromJson("{"), std::runtime_error);
+}
+
+TEST(Settings, DefaultsHaveEveryLimitOn) {
+    ServerSettings s;
+    EXPECT_EQ(s.limits.maxFrameBytes, 16u * 1024);
+    EXPECT_EQ(s.callsPerSecond, 20);
+    EXPECT_EQ(s.callBurst, 40);
+    EXPECT_GT(s.maxConnections, 0u);
+    EXPECT_GT(s.maxRooms, 0u);
+    EXPECT_GT(s.maxUnsentBytes, 0u);
+    EXPECT_GE(s.resolvedThreads(), 1);
+    EXPECT_LE(s.resolvedThreads(), 8);
+}
+
+}  // namespace
+}  // namespace trickfour::net::server

@@ -1,0 +1,142 @@
+#include "tests/net/net_test_support.h"
+
+#include <asio/connect.hpp>
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+
+namespace trickfour::net::test {
+
+server::ServerSettings loopbackSettings() {
+    server::ServerSettings s;
+    s.listenHost = "127.0.0.1";
+    s.listenPort = 0;
+    s.threads = 2;
+    s.closeGraceMs = 200;
+    return s;
+}
+
+std::unique_ptr<server::Server> startServer(server::ServerSettings settings) {
+    auto server = std::make_unique<server::Server>(std::move(settings));
+    server->start();
+    return server;
+}
+
+static TcpClientSettings clientSettings(std::uint16_t port, int missed) {
+    TcpClientSettings s;
+    s.port = port;
+    s.maxMissedHeartbeats = missed;
+    return s;
+}
+
+Peer::Peer(std::uint16_t port, int maxMissedHeartbeats) : mClient(clientSettings(port, maxMissedHeartbeats)) {}
+
+bool Peer::pollOnce() {
+    if (mCursor == mEvents.size()) {
+        // Start the hang guard when a wait actually has to block.
+        const auto now = std::chrono::steady_clock::now();
+        if (mDeadline == std::chrono::steady_clock::time_point{} || now > mDeadline) mDeadline = now + DEADLINE;
+    }
+    auto fresh = mClient.poll();
+    if (fresh.empty()) {
+        if (std::chrono::steady_clock::now() > mDeadline) return false;
+        mClient.waitForIncoming(std::chrono::milliseconds(50));
+        fresh = mClient.poll();
+    } else {
+        mDeadline = std::chrono::steady_clock::now() + DEADLINE;
+    }
+    for (auto& e : fresh) mEvents.push_back(std::move(e));
+    return true;
+}
+
+void Peer::connect(const std::string& version) {
+    mClient.connect(version);
+    waitFor<event::JoinedLobby>();
+}
+
+void Peer::create(RoomOptions options) {
+    mClient.createRoom(options);
+    waitFor<event::JoinedRoom>();
+}
+
+bool Peer::joinRandom(const Properties& expected, int memberLimit) {
+    mClient.joinRandomRoom(expected, memberLimit);
+    for (;;) {
+        for (; mCursor < mEvents.size(); ++mCursor) {
+            const Event& e = mEvents[mCursor];
+            if (std::holds_alternative<event::JoinedRoom>(e)) return ++mCursor, true;
+            if (std::holds_alternative<event::JoinRandomFailed>(e) || std::holds_alternative<event::JoinRoomFailed>(e))
+                return ++mCursor, false;
+        }
+        if (!pollOnce()) throw std::runtime_error("timed out joining");
+    }
+}
+
+std::vector<event::CallReceived> Peer::calls(const std::string& method, std::size_t count) {
+    std::vector<event::CallReceived> out;
+    while (out.size() < count) out.push_back(waitFor<event::CallReceived>([&](auto& c) { return c.method == method; }));
+    return out;
+}
+
+RawConnection::RawConnection(std::uint16_t port) : mSocket(mContext) {
+    mSocket.connect({asio::ip::make_address("127.0.0.1"), port});
+}
+
+void RawConnection::sendBytes(std::string_view bytes) {
+    asio::error_code ignored;
+    asio::write(mSocket, asio::buffer(bytes.data(), bytes.size()), ignored);
+}
+
+std::optional<ServerMessage> RawConnection::read(std::chrono::milliseconds timeout) {
+    for (;;) {
+        std::string_view payload;
+        auto status = mFrames.next(payload);
+        if (status == FrameReader::Status::Frame) {
+            auto m = decodeServerMessage(payload, Limits{.maxFrameBytes = 1 << 20});
+            if (!m) throw std::runtime_error("server sent a bad message");
+            if (std::holds_alternative<Pong>(*m)) continue;
+            return m;
+        }
+        if (status != FrameReader::Status::NeedMore) throw std::runtime_error("server sent a bad frame");
+        if (mClosed) return std::nullopt;
+        auto space = mFrames.prepare(4096);
+        bool done = false;
+        mSocket.async_read_some(asio::buffer(space.data(), space.size()),
+                                [&](const asio::error_code& ec, std::size_t n) {
+                                    done = true;
+                                    if (ec && ec != asio::error::operation_aborted) mClosed = true;
+                                    else mFrames.commit(n);
+                                });
+        mContext.restart();
+        mContext.run_for(timeout);
+        if (!done) {
+            mSocket.cancel();
+            mContext.restart();
+            mContext.run();
+            if (!mClosed) return std::nullopt;
+        }
+    }
+}
+
+bool RawConnection::waitClosed(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!mClosed) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        read(left);
+    }
+    return true;
+}
+
+void RawConnection::hello(const std::string& version) {
+    send(Hello{version});
+    if (!readUntil<LobbyJoined>()) throw std::runtime_error("no lobby");
+}
+
+RoomOptions roomNamed(const std::string& name, int memberLimit) {
+    RoomOptions o;
+    o.name = name;
+    o.memberLimit = memberLimit;
+    return o;
+}
+
+}  // namespace trickfour::net::test

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+
+#include "net/client/tcp_room_client.h"
+#include "net/protocol/codec.h"
+#include "net/protocol/frame_reader.h"
+#include "net/server/server.h"
+
+namespace trickfour::net::test {
+
+// Generous: only a hang guard. Waits end as soon as what they wait for has happened.
+inline constexpr std::chrono::seconds DEADLINE{10};
+
+// Settings for a server on loopback, any free port, two event loops.
+server::ServerSettings loopbackSettings();
+std::unique_ptr<server::Server> startServer(server::ServerSettings settings = loopbackSettings());
+
+// A TcpRoomClient that keeps every event it has polled, so tests can wait for one and then
+// look at the order of all of them.
+class Peer {
+public:
+    explicit Peer(std::uint16_t port, int maxMissedHeartbeats = 10);
+
+    RoomClient& client() { return mClient; }
+    RoomClient* operator->() { return &mClient; }
+
+    // Polls until an event of type E matching `match` arrives (after those already seen).
+    template <class E>
+    E waitFor(std::function<bool(const E&)> match = nullptr) {
+        for (;;) {
+            for (; mCursor < mEvents.size(); ++mCursor) {
+                if (auto* e = std::get_if<E>(&mEvents[mCursor]); e && (!match || match(*e))) return *e;
+            }
+            if (!pollOnce()) throw std::runtime_error("timed out waiting for an event");
+        }
+    }
+    // Connects with `version` and waits until in the lobby.
+    void connect(const std::string& version = "v1.6");
+    // Creates a room and waits until in it.
+    void create(RoomOptions options);
+    // Joins a random room and waits for the outcome; true when joined.
+    bool joinRandom(const Properties& expected, int memberLimit);
+    // Waits for `count` calls of `method` and returns them.
+    std::vector<event::CallReceived> calls(const std::string& method, std::size_t count);
+
+    const std::vector<Event>& events() const { return mEvents; }
+
+private:
+    bool pollOnce();
+
+    TcpRoomClient mClient;
+    std::vector<Event> mEvents;
+    std::size_t mCursor = 0;
+    std::chrono::steady_clock::time_point mDeadline;
+};
+
+// A hand-driven connection for sending what a well-behaved client never would.
+class RawConnection {
+public:
+    explicit RawConnection(std::uint16_t port);
+    void sendBytes(std::string_view bytes);
+    void send(const ClientMessage& message) { sendBytes(frameOf(message)); }
+    // The next message, skipping pongs; none when the connection closed or the deadline passed.
+    std::optional<ServerMessage> read(std::chrono::milliseconds timeout = DEADLINE);
+    template <class M>
+    std::optional<M> readUntil(std::chrono::milliseconds timeout = DEADLINE) {
+        while (auto m = read(timeout))
+            if (auto* hit = std::get_if<M>(&*m)) return *hit;
+        return std::nullopt;
+    }
+    // Reads until the server closes the connection; true when it did within the deadline.
+    bool waitClosed(std::chrono::milliseconds timeout = DEADLINE);
+    // Says hello and reads up to the lobby.
+    void hello(const std::string& version = "v1.6");
+    asio::ip::tcp::socket& socket() { return mSocket; }
+
+private:
+    asio::io_context mContext;
+    asio::ip::tcp::socket mSocket;
+    FrameReader mFrames{1 << 20};
+    bool mClosed = false;
+};
+
+RoomOptions roomNamed(const std::string& name, int memberLimit = 4);
+
+}  // namespace trickfour::net::test
