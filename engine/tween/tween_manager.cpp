@@ -48,6 +48,13 @@ bool TweenManager::isRunning(uint64_t id) const {
     return false;
 }
 
+bool TweenManager::anyMoving(double now) const {
+    return std::any_of(mTweens.begin(), mTweens.end(), [&](const auto& t) {
+        return !t->mCancelled && !t->mFinished && (!t->mHasTarget || isAlive(t->mTargetAlive)) &&
+               isDue(t->startTime(), now);
+    });
+}
+
 // Takes the start value from the target when the tween begins (after its delay).
 void TweenManager::begin(Tween& t) {
     t.mBegun = true;

@@ -91,6 +91,9 @@ public:
     // Cancels one tween by id (no effect once it has ended).
     void cancel(uint64_t id);
     bool isRunning(uint64_t id) const;
+    // True when some tween is moving at `now`: its delay has passed and it has not ended. A backend
+    // draws frames while this holds and may sleep otherwise (a delayed tween's start is a due event).
+    bool anyMoving(double now) const;
     void clear() { mTweens.clear(); }
 
 private:
