@@ -74,8 +74,8 @@ bool FrameLoop::runUntil(const std::function<bool()>& done, double maxSeconds, S
     return true;
 }
 
-void FrameLoop::stepRealTime(double wallSeconds) {
-    double step = mLastWall ? std::clamp(wallSeconds - *mLastWall, 0.0, MAX_REAL_STEP) : 0.0;
+void FrameLoop::stepRealTime(double wallSeconds, double maxStep) {
+    double step = mLastWall ? std::clamp(wallSeconds - *mLastWall, 0.0, std::max(maxStep, 0.0)) : 0.0;
     mLastWall = wallSeconds;
     run(mWorld.now() + step);
 }

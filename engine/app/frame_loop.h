@@ -34,9 +34,11 @@ public:
                   const std::function<std::optional<double>()>& extraEvent = {});
 
     // Real time: the frame for a wall-clock reading (seconds since start); stalls longer than
-    // MAX_REAL_STEP count as MAX_REAL_STEP so timers do not all fire at once after a pause.
+    // maxStep (MAX_REAL_STEP by default) count as maxStep so timers do not all fire at once after a
+    // pause. A backend that slept on purpose until the next due event passes a larger maxStep (the
+    // planned sleep) so that event is reached in this one step.
     static constexpr double MAX_REAL_STEP = 0.1;
-    void stepRealTime(double wallSeconds);
+    void stepRealTime(double wallSeconds, double maxStep = MAX_REAL_STEP);
     // Seconds of wall time until the next due event, for a backend that sleeps while idle.
     std::optional<double> realTimeUntilNextEvent() const;
 
