@@ -1,7 +1,9 @@
 #pragma once
 // The singleton rule for long-lived services: Instance() returns the live instance, creating an
 // object for it on demand (persistent across scenes); a later duplicate destroys its own object at
-// once when it wakes.
+// once when it wakes. A service that belongs to one scene declares
+// `static constexpr bool PERSISTENT = false;`: its on-demand object then goes with the scene, and
+// the scene's next visit registers a fresh instance.
 //
 //     class CardManager : public Singleton<CardManager> {
 //     public:
@@ -26,7 +28,7 @@ public:
         World& w = currentWorld();
         if (T* t = existing()) return t;
         GameObject& o = w.createObject(objectName());
-        o.setPersistent();
+        o.setPersistent(persistent());
         return &o.addComponent<T>();
     }
     // The live instance, or null; never creates one.
@@ -57,6 +59,12 @@ protected:
     virtual void singletonDestroy() {}
 
 private:
+    static constexpr bool persistent() {
+        if constexpr (requires { T::PERSISTENT; })
+            return T::PERSISTENT;
+        else
+            return true;
+    }
     static std::string objectName() {
         if constexpr (requires { T::OBJECT_NAME; })
             return T::OBJECT_NAME;

@@ -1,0 +1,85 @@
+#include "game/cards/card.h"
+
+#include <array>
+
+namespace game {
+
+namespace {
+
+struct SuitTexts {
+    const char* word;
+    const char* letter;
+    const char* color;
+};
+constexpr std::array<SuitTexts, 4> SUIT_TEXTS{{
+    {"club", "C", "black"},
+    {"diamond", "D", "red"},
+    {"heart", "H", "red"},
+    {"spade", "S", "black"},
+}};
+
+struct RankTexts {
+    const char* word;
+    const char* text;
+};
+// Index = rank value - 2.
+constexpr std::array<RankTexts, 13> RANK_TEXTS{{
+    {"2", "2"},
+    {"3", "3"},
+    {"4", "4"},
+    {"5", "5"},
+    {"6", "6"},
+    {"7", "7"},
+    {"8", "8"},
+    {"9", "9"},
+    {"10", "10"},
+    {"jack", "J"},
+    {"queen", "Q"},
+    {"king", "K"},
+    {"ace", "A"},
+}};
+
+const SuitTexts* suitTexts(SUIT suit) {
+    auto v = static_cast<std::int32_t>(suit);
+    return v >= 0 && v < static_cast<std::int32_t>(SUIT_TEXTS.size())
+               ? &SUIT_TEXTS[static_cast<std::size_t>(v)]
+               : nullptr;
+}
+
+const RankTexts* rankTexts(RANK rank) {
+    auto v = static_cast<std::int32_t>(rank);
+    return v >= MIN_RANK && v <= MAX_RANK ? &RANK_TEXTS[static_cast<std::size_t>(v - MIN_RANK)] : nullptr;
+}
+
+}  // namespace
+
+std::string suitWord(SUIT suit) {
+    const SuitTexts* t = suitTexts(suit);
+    return t ? t->word : "";
+}
+
+std::string suitLetter(SUIT suit) {
+    const SuitTexts* t = suitTexts(suit);
+    return t ? t->letter : "";
+}
+
+std::string colorWord(SUIT suit) {
+    const SuitTexts* t = suitTexts(suit);
+    return t ? t->color : "";
+}
+
+std::string rankWord(RANK rank) {
+    const RankTexts* t = rankTexts(rank);
+    return t ? t->word : "";
+}
+
+std::string rankText(RANK rank) {
+    const RankTexts* t = rankTexts(rank);
+    return t ? t->text : "";
+}
+
+std::string cardObjectName(SUIT suit, RANK rank) {
+    return suitWord(suit) + "_" + rankWord(rank);
+}
+
+}  // namespace game

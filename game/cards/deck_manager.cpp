@@ -1,0 +1,160 @@
+#include "game/cards/deck_manager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/random/random.h"
+#include "engine/ui/button_message.h"
+#include "engine/ui/sprite.h"
+#include "game/cards/card_template.h"
+#include "game/cards/utilities.h"
+#include "game/table/card_manager.h"
+
+namespace game {
+
+namespace {
+
+std::int32_t penaltyPoints(SUIT suit, RANK rank) {
+    if (suit == SUIT::Heart) return 1;
+    if (suit == SUIT::Spade && rank == RANK::Queen) return 13;
+    return 0;
+}
+
+// One draw of the draw-shuffle: removes a uniformly drawn card from `cards`; returns its index.
+std::size_t drawIndex(CardList& cards) {
+    return static_cast<std::size_t>(engine::random().range(0, static_cast<int>(cards.size())));
+}
+
+}  // namespace
+
+DeckManager::DeckManager() : CardTemplate(createCardObject) {
+    setReceivesUpdates(false);
+}
+
+void DeckManager::start() {
+    startRoutine(InitializeDeck());
+}
+
+engine::Routine DeckManager::InitializeDeck() {
+    buildCards();
+    ShuffleDeck();
+    co_await engine::nextFrame();
+}
+
+void DeckManager::buildCards() {
+    ClearDeck();
+    engine::World& w = world();
+    engine::GameObject& self = gameObject();
+    engine::GameObject* gameScreen = w.find(GAME_SCREEN);
+    CardManager* faces = CardManager::Instance();
+
+    int depth = 0;
+    for (SUIT suit : ALL_SUITS) {
+        for (int r = MIN_RANK; r <= MAX_RANK; ++r) {
+            const auto rank = static_cast<RANK>(r);
+            engine::GameObject& object = CardTemplate ? CardTemplate(w, &self) : createCardObject(w, &self);
+            object.setLayer(self.layer());
+            object.setLocalPosition({});
+            object.setLocalEuler({});
+            object.setLocalScale(engine::Vec3::one());
+            object.setActive(true);
+
+            Card* card = object.getComponent<Card>();
+            if (!card) card = &object.addComponent<Card>();
+            card->setRank(rank);
+            card->setSuit(suit);
+            card->IsFaceDown = true;
+            card->IsPlayable = false;
+            object.setName(cardObjectName(suit, rank));
+
+            faces->TurnDownCard(card);
+            faces->SetCardDepth(card, depth);
+
+            if (mDeckInitialPos) object.setWorldPosition(mDeckInitialPos->worldPosition());
+            object.setLocalScale({CARD_SCALE, CARD_SCALE, CARD_SCALE});
+            if (auto* message = object.getComponent<engine::ButtonMessage>()) message->setTarget(gameScreen);
+            if (mAddDragDropItem) mAddDragDropItem(object);
+
+            mCardsDeck.push_back(card);
+            depth += DEPTH_STEP;
+            card->setCardPoint(penaltyPoints(suit, rank));
+        }
+    }
+}
+
+void DeckManager::ShuffleDeck() {
+    const auto n = static_cast<std::int32_t>(mCardsDeck.size());
+    Utilities::PopulateRandomList(0, n);
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+        const std::int32_t j = Utilities::GetRandomNumber(i);
+        std::swap(mCardsDeck[static_cast<std::size_t>(i)], mCardsDeck[static_cast<std::size_t>(j)]);
+    }
+}
+
+CardList DeckManager::ShuffleDeck(CardList& cards) {
+    CardList result;
+    result.reserve(cards.size());
+    while (!cards.empty()) {
+        const std::size_t k = drawIndex(cards);
+        result.push_back(cards[k]);
+        cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    return result;
+}
+
+Card* DeckManager::GetCard(SUIT suit, RANK rank) const {
+    for (Card* card : mCardsDeck)
+        if (card->suit() == suit && card->rank() == rank) return card;
+    return nullptr;
+}
+
+void DeckManager::ClearDeck() {
+    for (Card* card : mCardsDeck) world().destroy(card->gameObject());
+    mCardsDeck.clear();
+}
+
+void DeckManager::shuffleCards() {
+    CardList drawn = ShuffleDeck(mCardsDeck);
+    mCardsDeck.clear();
+    mCardsDeck = std::move(drawn);
+}
+
+std::vector<std::int32_t> DeckManager::shffleIndexes(CardList& cards) {
+    std::vector<std::int32_t> indexes(std::max<std::size_t>(miNumberOfCards, cards.size()), 0);
+    for (std::size_t step = 0; !cards.empty(); ++step) {
+        const std::size_t k = drawIndex(cards);
+        indexes[step] = static_cast<std::int32_t>(k);
+        cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    return indexes;
+}
+
+Card* DeckManager::PullACardFromDeck() {
+    if (mCardsDeck.empty()) return nullptr;
+    Card* card = mCardsDeck.back();
+    mCardsDeck.pop_back();
+    return card;
+}
+
+Card* DeckManager::GetCardWithName(const std::string& name) {
+    for (auto it = mCardsDeck.begin(); it != mCardsDeck.end(); ++it) {
+        if ((*it)->gameObject().name() == name) {
+            Card* card = *it;
+            mCardsDeck.erase(it);
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+void DeckManager::changeCardBG(const std::string& spriteName) {
+    const std::string& path = CardManager::getSprite(spriteName).path;
+    for (Card* card : mCardsDeck) {
+        engine::GameObject* back = card->gameObject().findChild(CardElements::CARD_BACK);
+        if (auto* sprite = back ? back->getComponent<engine::Sprite>() : nullptr) sprite->setPicture(path);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+// The card-face renderer: fills a card object's five display elements from named pictures each time
+// the card is shown face up or face down, moved to another draw depth or re-themed, greys out cards
+// that may not be played, and reads suit and rank back from short card texts. It keeps no per-card
+// state; one instance lives for the whole process.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/singleton.h"
+#include "engine/core/vec.h"
+#include "engine/resources/resources.h"
+#include "game/cards/card.h"
+
+namespace game {
+
+class CardManager : public engine::Singleton<CardManager> {
+public:
+    static constexpr const char* OBJECT_NAME = "CardManager";
+    // Every card picture is "Cards/" + its name.
+    static constexpr const char* CARDS_TEXTURE_PATH = "Cards/";
+    static constexpr const char* CARD_FRONT = "CardFront";
+    static constexpr const char* CARD_BACK_SPRITE = "CardBg07";
+    static constexpr float CENTER_WIDTH = 87;
+    static constexpr float CENTER_HEIGHT = 160;
+    // Greyed out: the plate takes 220/255, the texts and pictures alpha 200/255.
+    static constexpr float DISABLED_PLATE = 0.8627451f;
+    static constexpr float DISABLED_ALPHA = 0.78431374f;
+
+    CardManager() { setReceivesUpdates(false); }
+
+    // The registered renderer, or null; Instance() creates one on demand.
+    static CardManager* SharedInstance() { return existing(); }
+
+    // Face-up render; a null card does nothing.
+    void BuildCard(Card* card);
+    void TurnUpCard(Card* card) { BuildCard(card); }
+    // Face-down render: the back lies over the complete face.
+    void TurnDownCard(Card* card);
+    // Root depth := depth + 10, then the render matching IsFaceDown re-layers the elements.
+    void SetCardDepth(Card* card, int depth);
+    // The render matching IsFaceDown.
+    void UpdateCardTheme(Card* card);
+    // Greys the card out or restores it; sprites, texts and depths stay as they are.
+    void setCardEnabled(Card* card, bool enabled);
+    // Corner marks and centre picture for the suit and rank words.
+    void createSymbolSprites(Card* card, const std::string& suitWord, const std::string& rankWord);
+
+    // The picture "Cards/" + name (empty when the resources lack it).
+    static const engine::Picture& getSprite(const std::string& name);
+    // Suit from a card text: contains "H", "S", "C", "D" in that order; otherwise Spade.
+    static SUIT getSuit(std::string_view text);
+    // Rank from a card text: contains "2".."9", "10", "J", "Q", "K" in that order; otherwise Ace.
+    static RANK getRank(std::string_view text);
+
+    // Colours of the rank text.
+    static engine::Color rankTextColor(SUIT suit);
+
+private:
+    void render(Card* card, const char* plateSprite, int plateOffset);
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button_message.h"
+
+using namespace engine;
+
+namespace {
+class Counter : public Component {
+public:
+    Counter() {
+        named("onClick", [this] { ++clicks; });
+    }
+    int clicks = 0;
+};
+}  // namespace
+
+TEST(ButtonMessage, ClickSendsTheNamedMessageToTheTargetUntilItIsGone) {
+    World w;
+    GameObject& target = w.createObject("GameScreen");
+    Counter& counter = target.addComponent<Counter>();
+    auto& button = w.createObject("card").addComponent<ButtonMessage>();
+
+    EXPECT_EQ(button.send(), 0);  // no target yet
+    button.setTarget(&target);
+    EXPECT_EQ(button.send(), 1);
+    EXPECT_EQ(counter.clicks, 1);
+
+    button.setFunctionName("noSuchHandler");
+    EXPECT_EQ(button.send(), 0);
+    EXPECT_EQ(counter.clicks, 1);
+
+    button.setFunctionName("onClick");
+    w.destroy(target);
+    EXPECT_EQ(button.target(), nullptr);
+    EXPECT_EQ(button.send(), 0);
+}
