@@ -246,7 +246,7 @@ void Session::setVisibility(bool isVisible, bool value) {
 
 void Session::cut(Reason reason, bool sayBye) {
     mCore.metrics.cut(reason);
-    spdlog::debug("connection cut: {}", reasonText(reason));
+    spdlog::info("connection cut: {}", reasonText(reason));
     close(reason, sayBye);
 }
 

@@ -31,20 +31,16 @@ static TcpClientSettings clientSettings(std::uint16_t port, int missed) {
 Peer::Peer(std::uint16_t port, int maxMissedHeartbeats) : mClient(clientSettings(port, maxMissedHeartbeats)) {}
 
 bool Peer::pollOnce() {
-    if (mCursor == mEvents.size()) {
-        // Start the hang guard when a wait actually has to block.
-        const auto now = std::chrono::steady_clock::now();
-        if (mDeadline == std::chrono::steady_clock::time_point{} || now > mDeadline) mDeadline = now + DEADLINE;
-    }
     auto fresh = mClient.poll();
     if (fresh.empty()) {
         if (std::chrono::steady_clock::now() > mDeadline) return false;
         mClient.waitForIncoming(std::chrono::milliseconds(50));
         fresh = mClient.poll();
-    } else {
-        mDeadline = std::chrono::steady_clock::now() + DEADLINE;
     }
-    for (auto& e : fresh) mEvents.push_back(std::move(e));
+    for (auto& e : fresh) {
+        mEvents.push_back(std::move(e));
+        mTaken.push_back(false);
+    }
     return true;
 }
 
@@ -60,12 +56,17 @@ void Peer::create(RoomOptions options) {
 
 bool Peer::joinRandom(const Properties& expected, int memberLimit) {
     mClient.joinRandomRoom(expected, memberLimit);
+    mDeadline = std::chrono::steady_clock::now() + DEADLINE;
     for (;;) {
-        for (; mCursor < mEvents.size(); ++mCursor) {
-            const Event& e = mEvents[mCursor];
-            if (std::holds_alternative<event::JoinedRoom>(e)) return ++mCursor, true;
-            if (std::holds_alternative<event::JoinRandomFailed>(e) || std::holds_alternative<event::JoinRoomFailed>(e))
-                return ++mCursor, false;
+        for (std::size_t i = 0; i < mEvents.size(); ++i) {
+            if (mTaken[i]) continue;
+            const Event& e = mEvents[i];
+            const bool joined = std::holds_alternative<event::JoinedRoom>(e);
+            if (joined || std::holds_alternative<event::JoinRandomFailed>(e) ||
+                std::holds_alternative<event::JoinRoomFailed>(e)) {
+                mTaken[i] = true;
+                return joined;
+            }
         }
         if (!pollOnce()) throw std::runtime_error("timed out joining");
     }
@@ -73,6 +74,7 @@ bool Peer::joinRandom(const Properties& expected, int memberLimit) {
 
 std::vector<event::CallReceived> Peer::calls(const std::string& method, std::size_t count) {
     std::vector<event::CallReceived> out;
+    // The deadline restarts with each call found, so long runs of calls are fine.
     while (out.size() < count) out.push_back(waitFor<event::CallReceived>([&](auto& c) { return c.method == method; }));
     return out;
 }

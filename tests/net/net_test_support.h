@@ -33,12 +33,18 @@ public:
     RoomClient& client() { return mClient; }
     RoomClient* operator->() { return &mClient; }
 
-    // Polls until an event of type E matching `match` arrives (after those already seen).
+    // Polls until an event of type E matching `match` arrives that no earlier wait has taken;
+    // takes it. Events a wait passes over stay for later waits.
     template <class E>
     E waitFor(std::function<bool(const E&)> match = nullptr) {
+        mDeadline = std::chrono::steady_clock::now() + DEADLINE;
         for (;;) {
-            for (; mCursor < mEvents.size(); ++mCursor) {
-                if (auto* e = std::get_if<E>(&mEvents[mCursor]); e && (!match || match(*e))) return *e;
+            for (std::size_t i = 0; i < mEvents.size(); ++i) {
+                if (mTaken[i]) continue;
+                if (auto* e = std::get_if<E>(&mEvents[i]); e && (!match || match(*e))) {
+                    mTaken[i] = true;
+                    return *e;
+                }
             }
             if (!pollOnce()) throw std::runtime_error("timed out waiting for an event");
         }
@@ -59,7 +65,7 @@ private:
 
     TcpRoomClient mClient;
     std::vector<Event> mEvents;
-    std::size_t mCursor = 0;
+    std::vector<bool> mTaken;
     std::chrono::steady_clock::time_point mDeadline;
 };
 
