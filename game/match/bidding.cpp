@@ -1,0 +1,92 @@
+// Bidding: the chooser opens after the deal, the human bids, the bots bid at random.
+
+#include "engine/core/game_object.h"
+#include "engine/random/random.h"
+#include "engine/ui/label.h"
+#include "game/match/bid_slider.h"
+#include "game/match/game_play_script.h"
+#include "game/match/match_observer.h"
+
+namespace game {
+
+using namespace engine;
+
+void GamePlayScript::onSeeCards() {
+    if (mBidPromptDlg) mBidPromptDlg->setActive(false);
+    turnUpPlayerCards();
+    if (mBidSlider) mBidSlider->show();
+    mIsShowingBidPrompt = true;
+    if (mGameType == GAME_ONLINE) {
+        mBidTimer = 15;
+        invoke("startBidTimer", 0);
+        for (auto& p : mOnlinePlayers) p->showBiddingLabel();
+    }
+    notify([&](MatchObserver& o) { o.onBidChooserOpened(); });
+}
+
+void GamePlayScript::onBid() {
+    // The chooser's confirm control only counts while the bidding is open.
+    if (!mIsShowingBidPrompt) return;
+    playSound(1);
+    Player* seat = humanSeat();
+    if (!seat) return;
+    int bid = mBidSlider ? mBidSlider->getValue() : 1;
+    seat->setBids(mRound, bid);
+    notify([&](MatchObserver& o) { o.onBid(0, bid); });
+    turnUpPlayerCards();
+    if (mBidPromptDlg) mBidPromptDlg->setActive(false);
+    if (mBidSlider) mBidSlider->hide();
+    if (seat->mScoreLabel) seat->mScoreLabel->setText("0/" + std::to_string(bid));
+    if (mGameType == GAME_BOTS) {
+        setBidForOthers();
+        mIsShowingBidPrompt = false;
+        startGame();
+    } else {
+        mIsShowingBidPrompt = false;
+        cancelInvoke("startBidTimer");
+    }
+}
+
+void GamePlayScript::onBidNill() {
+    if (!mIsShowingBidPrompt) return;
+    if (mBidPromptDlg) mBidPromptDlg->setActive(false);
+    turnUpPlayerCards();
+    Player* seat = mPlayers[0].get();
+    if (!seat) return;
+    seat->setBids(mRound, 0);
+    notify([&](MatchObserver& o) { o.onBid(0, 0); });
+    if (seat->mScoreLabel) seat->mScoreLabel->setText("00");
+    setBidForOthers();
+    mIsShowingBidPrompt = false;
+    startGame();
+}
+
+void GamePlayScript::setBidForOthers() {
+    for (int i = 1; i < SEATS; ++i) {
+        Player* p = mPlayers[static_cast<std::size_t>(i)].get();
+        if (!p) continue;
+        int bid = engine::random().range(1, 9);
+        p->setBids(mRound, bid);
+        notify([&](MatchObserver& o) { o.onBid(i, bid); });
+        if (p->mScoreLabel) p->mScoreLabel->setText("0/" + std::to_string(bid));
+        repositionCards(p);
+    }
+}
+
+void GamePlayScript::startBidTimer() {
+    int t = mBidTimer;
+    mBidTimer = t - 1;
+    if (t != 1) {
+        invoke("startBidTimer", 1.0);
+        return;
+    }
+    cancelInvoke("startBidTimer");
+    onBid();
+}
+
+void GamePlayScript::showBidPrompt() {
+    if (mBidPromptDlg) mBidPromptDlg->setActive(true);
+    mIsShowingBidPrompt = true;
+}
+
+}  // namespace game

@@ -1,0 +1,137 @@
+// The deal, the human's hand turned up, and a new game in the same scene.
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "game/cards/deck_manager.h"
+#include "game/match/game_play_script.h"
+#include "game/match/match_observer.h"
+#include "game/table/card_manager.h"
+#include "game/table/drag_drop_item_ex.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+int spriteDepth(GameObject* o) {
+    if (!o) return 0;
+    auto* s = o->getComponent<Sprite>();
+    return s ? s->depth() : 0;
+}
+}  // namespace
+
+Routine GamePlayScript::dealCards() {
+    mIsDealing = true;
+    CardManager* faces = CardManager::Instance();
+    CardList& cards = *mCards;
+    if (cards.size() < 52) logError("dealCards: only " + std::to_string(cards.size()) + " cards to deal");
+    std::array<CardList, 4> dealt;
+    for (int r = 0; r < 13; ++r) {
+        for (int n = 0; n < SEATS; ++n) {
+            std::size_t j = static_cast<std::size_t>(4 * r + n);
+            if (j >= cards.size()) continue;
+            Card* card = cards[j];
+            Player* seat = mPlayers[static_cast<std::size_t>(n)].get();
+            GameObject* slot = seat ? seat->mCardTargets[static_cast<std::size_t>(r)] : nullptr;
+            if (!card || !seat || !slot) continue;
+            GameObject& obj = card->gameObject();
+            tween(obj).moveTo(slot->worldPosition(), 0.5).ease(Ease::Linear);
+            obj.setWorldEuler(slot->worldEuler());
+            faces->SetCardDepth(card, spriteDepth(slot));
+            DragDropItemEx* drag = obj.getComponent<DragDropItemEx>();
+            if (n == 0) {
+                faces->TurnUpCard(card);
+                card->IsFaceDown = false;
+                if (drag) drag->mIsActive = false;
+                obj.setLocalScale({0.7f, 0.7f, 0.7f});
+            } else {
+                obj.setLocalScale({0.4f, 0.4f, 0.4f});
+                if (drag) drag->mIsActive = false;
+                faces->TurnDownCard(card);
+                card->IsFaceDown = true;
+            }
+            if (drag) {
+                drag->mPosition = 13 * r;
+                drag->mCurrentTargetLocation = slot;
+            }
+            seat->mMeld.addCard(card);
+            dealt[static_cast<std::size_t>(n)].push_back(card);
+            playSound(0);
+            co_await nextFrame();
+        }
+    }
+    mIsDealing = false;
+    notify([&](MatchObserver& o) { o.onDealt(mRound, dealt); });
+    invoke("onSeeCards", 1.0);
+}
+
+void GamePlayScript::turnUpPlayerCards() {
+    Player* human = humanSeat();
+    if (!human) return;
+    CardManager* faces = CardManager::Instance();
+    for (Card* c : human->getCards()) {
+        faces->TurnUpCard(c);
+        c->IsFaceDown = false;
+    }
+    human->sortCards();
+    repositionCards(human);
+    sortOtherPlayerCards();
+}
+
+void GamePlayScript::sortOtherPlayerCards() {
+    for (std::size_t i = 1; i < mOnlinePlayers.size() && i < 4; ++i) {
+        mOnlinePlayers[i]->sortCards();
+        repositionCards(mOnlinePlayers[i].get());
+    }
+}
+
+void GamePlayScript::onNewGame() {
+    // Whatever the old game still had running ends here, so nothing of it acts on the new deal.
+    stopAllRoutines();
+    for (const char* name : {"onSeeCards", "startTurnTimer", "startBidTimer", "dealCardsForNewRound",
+                             "showScoreBoardOnTrickComplete"})
+        cancelInvoke(name);
+    if (Player* human = mPlayers[0].get()) human->stopTurnTimer();
+    mIsHumanTurn = false;
+    reshuffleCards();
+    CardManager* faces = CardManager::Instance();
+    int d = 0;
+    for (Card* card : *mCards) {
+        GameObject& obj = card->gameObject();
+        obj.setActive(true);
+        faces->setCardEnabled(card, true);
+        card->IsFaceDown = true;
+        faces->TurnDownCard(card);
+        faces->SetCardDepth(card, d);
+        d += 5;
+        if (mDeckInitialPos) {
+            tween(obj).moveTo(mDeckInitialPos->worldPosition(), 0.5);
+            obj.setWorldEuler(mDeckInitialPos->worldEuler());
+        }
+        obj.setLocalScale({0.8f, 0.8f, 0.8f});
+        if (auto* drag = obj.getComponent<DragDropItemEx>()) drag->mIsPassCard = false;
+    }
+    for (auto& p : mPlayers) {
+        if (!p) continue;
+        p->clearCards();
+        p->resetDeals();
+        if (p->mScoreLabel) p->mScoreLabel->setText("");
+    }
+    mRound = 1;
+    mIsGameOver = false;
+    isFirstTrick = true;
+    mIsHeartsBroken = false;
+    mTrickCards.clear();
+    mTakenTrickCards.clear();
+    mUserPassCards.clear();
+    mPlayerToCardMap.clear();
+    mirrorFlagsIntoSeats();
+    setPassButtonState(false);
+    callNamed("dealCards");
+}
+
+}  // namespace game

@@ -1,0 +1,191 @@
+#include "game/match/game_play_script.h"
+
+#include <sstream>
+
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/random/random.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "game/cards/constants.h"
+#include "game/cards/deck_manager.h"
+#include "game/frontend/dialog.h"
+#include "game/match/bid_slider.h"
+#include "game/match/score_board.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+std::string positionText(Vec3 p) {
+    std::ostringstream s;
+    s << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    return s.str();
+}
+}  // namespace
+
+GamePlayScript::GamePlayScript() : mCards(&mNoCards) {
+    named("dealCards", [this] { startRoutine(dealCards()); });
+    named("onSeeCards", &GamePlayScript::onSeeCards);
+    named("startTurnTimer", &GamePlayScript::startTurnTimer);
+    named("startBidTimer", &GamePlayScript::startBidTimer);
+    named("dealCardsForNewRound", &GamePlayScript::dealCardsForNewRound);
+    named("onHideRestartDlg", &GamePlayScript::onHideRestartDlg);
+    named("onInterstitialClosed", &GamePlayScript::onInterstitialClosed);
+    named("showScoreBoardOnTrickComplete", &GamePlayScript::showScoreBoardOnTrickComplete);
+}
+
+GamePlayScript::~GamePlayScript() = default;
+
+void GamePlayScript::onEnable() {
+    scoreBoardHideSubscription = ScoreBoard::subscribeScoreBoardHide([this] { onScoreBoardHide(); });
+}
+
+void GamePlayScript::onDisable() {
+    ScoreBoard::unsubscribeScoreBoardHide(scoreBoardHideSubscription);
+    scoreBoardHideSubscription = 0;
+}
+
+void GamePlayScript::start() {
+    // Screen fitting of the left seat: pulled inwards on screens without a cut-out.
+    if (mLeftPlayerObj) {
+        logInfo("plr Position: " + positionText(mLeftPlayerObj->localPosition()));
+        const Platform& pf = platform();
+        float h = static_cast<float>(pf.safeArea().height), H = static_cast<float>(pf.screenHeight());
+        if (H > 0 && !(h / H < 1.0f)) {
+            Vec3 p = mLeftPlayerObj->localPosition();
+            mLeftPlayerObj->setLocalPosition({p.x - 75, p.y, p.z});
+            if (mLeftPlayerTarget) {
+                Vec3 t = mLeftPlayerTarget->localPosition();
+                mLeftPlayerTarget->setLocalPosition({t.x - 150, t.y, t.z});
+            }
+        }
+        logInfo("plr Position AFTER: " + positionText(mLeftPlayerObj->localPosition()));
+    }
+    TRICK_COUNT = MIN_PLAYERS;
+    mSessionStartTime = std::chrono::system_clock::now();
+    mScoreBoard = gameObject().getComponent<ScoreBoard>();
+    mAudio = gameObject().getComponent<AudioSource>();
+    if (!mBidSlider) mBidSlider = gameObject().getComponent<BidSlider>();
+    mIsSoundEnabled =
+        prefs().getInt(Constants::PREF_KEY_IS_SOUND_ENABLED, Constants::PREF_DEFAULT_IS_SOUND_ENABLED) == 1;
+    initNetwork();
+}
+
+void GamePlayScript::update() {
+    if (world().input().backKeyDown()) {
+        playSound(1);
+        // The quit dialog toggles on the back key.
+        if (mQuitDialog) {
+            if (mQuitDialog->isShowing())
+                mQuitDialog->hide();
+            else
+                mQuitDialog->show();
+        }
+    }
+}
+
+void GamePlayScript::onApplicationPause(bool) {
+    // A local game simply waits while the application is paused; only a connected device leaves its
+    // room, and there is no connection yet.
+}
+
+void GamePlayScript::initNetwork() {
+    if (mProgressDlg) mProgressDlg->setActive(true);
+    // No room service is wired in: the connection fails at once, which starts a local game.
+    initBotsGame();
+}
+
+void GamePlayScript::initBotsGame() {
+    mGameType = GAME_BOTS;
+    if (mProgressDlg) mProgressDlg->setActive(false);
+    initBots();
+    DeckManager* deck = DeckManager::existing();
+    if (deck) {
+        mCards = &deck->CardDeck();
+    } else {
+        logError("initBotsGame: the scene has no deck");
+        mCards = &mNoCards;
+    }
+    callNamed("dealCards");
+}
+
+std::array<engine::GameObject*, 13>& GamePlayScript::rowOf(int seatIndex) {
+    switch (seatIndex) {
+        case 0:
+            return mCardTargetFront;
+        case 1:
+            return mCardTargetLeft;
+        case 2:
+            return mCardTargetTop;
+        default:
+            return mCardTargetRight;
+    }
+}
+
+void GamePlayScript::initBots() {
+    for (int i = 0; i < SEATS; ++i) {
+        auto p = std::make_unique<Player>(i);
+        p->mCardTargets = rowOf(i);
+        std::size_t k = static_cast<std::size_t>(i);
+        p->mTrickTarget = mTrickTargets[k];
+        p->mLeadTarget = mLeadTargets[k];
+        p->mScoreLabel = mPlayerScoreLabels[k];
+        p->mProfile = mProfilePics[k];
+        p->mTurnTimer = mTurnTimers[k];
+        p->mResProfilePic = mResProfilePics[k];
+        p->mResProfileAnim = mResProfileAnim[k];
+        p->mBiddingLabel = mBiddingIndicators[k];
+        mPlayers[k] = std::move(p);
+    }
+    for (int i = 0; i < SEATS; ++i) {
+        Player& p = *mPlayers[static_cast<std::size_t>(i)];
+        int k = engine::random().range(0, static_cast<int>(AVATAR_IDs.size()) - 1);
+        int a = AVATAR_IDs[static_cast<std::size_t>(k)];
+        if (i == 0 && !IS_GUEST) continue;
+        if (p.mProfile)
+            if (auto* s = p.mProfile->getComponent<Sprite>()) s->setPicture("Avatars/" + std::to_string(a));
+        p.mName = "Guest_" + std::to_string(engine::random().range(0, 99));
+        mAvatarIDs.emplace(i, a);  // a seat already present keeps its avatar
+        if (p.mProfile)
+            if (GameObject* name = p.mProfile->findChild("name"))
+                if (auto* l = name->getComponent<Label>()) l->setText(p.mName);
+    }
+}
+
+void GamePlayScript::playSound(int slot) {
+    if (!mIsSoundEnabled) return;
+    if (slot < 0 || slot >= static_cast<int>(mAudioClips.size())) return;
+    const AudioClip& clip = mAudioClips[static_cast<std::size_t>(slot)];
+    if (clip.empty() || !mAudio) return;
+    mAudio->setClip(clip);
+    mAudio->play();
+}
+
+Player* GamePlayScript::humanSeat() {
+    if (mGameType == GAME_ONLINE && !mOnlinePlayers.empty()) return mOnlinePlayers[0].get();
+    return mPlayers[0].get();
+}
+
+void GamePlayScript::mirrorFlagsIntoSeats() {
+    for (auto& p : mPlayers)
+        if (p) {
+            p->mBlackLady.isFirstTrick = isFirstTrick;
+            p->mBlackLady.mIsHeartsBroken = mIsHeartsBroken;
+        }
+}
+
+void GamePlayScript::reshuffleCards() {
+    // The draw-shuffle gives a new list and empties the old one; from the first reshuffle on the
+    // controller owns the list the deals use.
+    CardList shuffled = DeckManager::ShuffleDeck(*mCards);
+    mShuffledCards = std::move(shuffled);
+    mCards = &mShuffledCards;
+}
+
+}  // namespace game

@@ -1,0 +1,233 @@
+#pragma once
+// The match controller: runs a match from the scene start through the deal, the bidding, the thirteen
+// tricks of each deal, the deal's end and scoreboard, five deals, and the game's end. Its operations
+// are spread over files by subject (deal, bidding, trick loop, turn timer, deal end, hand motion,
+// drag state, passing, restore); this header holds the fields they share.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/resources/resources.h"
+#include "game/cards/card.h"
+#include "game/cards/player_to_card.h"
+#include "game/rules/player.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Label;
+}  // namespace engine
+
+namespace game {
+
+class BidSlider;
+class Dialog;
+class MatchObserver;
+class ScoreBoard;
+
+class GamePlayScript : public engine::Component {
+public:
+    static constexpr std::int32_t GAME_ONLINE = 1;
+    static constexpr std::int32_t GAME_BOTS = 2;
+    static constexpr bool IS_GUEST = true;
+    static constexpr int SEATS = 4;
+    static constexpr int DEALS = 5;
+
+    GamePlayScript();
+    ~GamePlayScript() override;
+
+    void start() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // Match start and deal.
+    void initNetwork();
+    void initBotsGame();
+    void initBots();
+    engine::Routine dealCards();
+    void turnUpPlayerCards();
+    void sortOtherPlayerCards();
+    void onNewGame();
+    void playSound(int slot);
+
+    // Bidding.
+    void onSeeCards();
+    void onBid();
+    void onBidNill();
+    void setBidForOthers();
+    void startBidTimer();
+    void showBidPrompt();
+
+    // Trick loop.
+    void startGame();
+    engine::Routine LeadTrickAi(Player* firstPlayer);
+    engine::Routine throwCardAi(int startPlayerIndex);
+    void onCardDroppedByPlayer(Card* card);
+    void throwCard_2(Player* player, Card* card);
+    void throwCard(Player* player, Card* card, bool isOnlinePlayer);
+    void setSuitCardToAllPlayers(Card* suitCard);
+    bool isTrickComplete() const;
+    engine::Routine onTrickComplete();
+    void onNewTrick(int trickLeader);
+    void resetForNewRound(int trickLeader);
+
+    // Turn timer.
+    void startTurnTimer();
+    void onPlayerTurnTimeOver(Player* player);
+
+    // Deal and game end.
+    void showInterstitialAd(bool exit);
+    void onInterstitialClosed();
+    void showScoreBoardOnTrickComplete();
+    void onScoreBoardHide();
+    void onHideScoreboard();
+    void dealCardsForNewRound();
+    void showScoreboard();
+    void onContinueGame();
+    void onGameOver();
+    void onRematch() {}
+    void onShowRestartDialog();
+    void onRestartGameYES();
+    void onRestartNO();
+    void onHideRestartDlg();
+
+    // Hand layout and card motion.
+    void repositionCards(Player* player);
+    void repositionCardsToCenter(int removedCardIndex, CardList& inList, Player* player);
+    void repositionCardsToCenter(CardList& inList, int playerIndex);
+    void moveTrickCardsToPlayer(Player* player, CardList& cards);
+    void moveCardsToDeckPos();
+    engine::GameObject* getEmptySlot();
+
+    // Which of the human's cards may be dragged.
+    void setDragStateForUserCards(bool isEnable);
+    void disableAllCardsOfUser();
+    void disablePlayerNonThrowableCards(bool isLeading);
+
+    // Card passing.
+    void setPassButtonArrowDirection();
+    void setPassButtonState(bool isEnable);
+    void onPassCardChangeNeeded(Card* card);
+
+    // Saved-game restore (no flow starts it).
+    void onLoadSavedGame();
+    void onSaveGame() {}
+    void parseTrickCards(const std::string& text);
+    void parseTakenTrickCards(const std::string& text);
+    void moveCardsToTarget(Player* player);
+
+    // Online plays (online play is not wired yet: these only keep the drag behaviour's calls whole).
+    void onCardDroppedByLocalPlayer(Card* card);
+
+    // The seat whose hand is the human's: seat 0 of the online list in a room, else mPlayers[0].
+    Player* humanSeat();
+    Player* seat(int index) {
+        return index >= 0 && index < SEATS ? mPlayers[static_cast<std::size_t>(index)].get() : nullptr;
+    }
+    const CardList& cards() const { return *mCards; }
+    // Observers are told of the match's events in the order they were added.
+    void addObserver(MatchObserver* observer) { mObservers.push_back(observer); }
+    void removeObserver(MatchObserver* observer) { std::erase(mObservers, observer); }
+    bool isHumanTurn() const { return mIsHumanTurn; }
+
+    // --- Scene references (assigned when the scene is built) ---
+    std::array<engine::GameObject*, 13> mCardTargetFront{}, mCardTargetLeft{}, mCardTargetTop{},
+        mCardTargetRight{};
+    std::array<engine::GameObject*, 4> mTrickTargets{}, mLeadTargets{};
+    std::array<engine::GameObject*, 52> mPlayerTargets{};
+    std::array<engine::Label*, 4> mPlayerScoreLabels{};
+    std::array<engine::GameObject*, 4> mProfilePics{}, mTurnTimers{}, mResProfilePics{}, mResProfileAnim{};
+    std::array<engine::Label*, 4> mBiddingIndicators{};
+    engine::GameObject* mDeckInitialPos = nullptr;
+    engine::GameObject* mBidPromptDlg = nullptr;
+    engine::GameObject* mCurrentSuitObj = nullptr;
+    engine::Label* mTurnIndicator = nullptr;
+    engine::Label* mRoundLabel = nullptr;
+    engine::GameObject* mLeftPlayerObj = nullptr;
+    engine::GameObject* mLeftPlayerTarget = nullptr;
+    std::array<engine::AudioClip, 6> mAudioClips{};
+    engine::GameObject* mProgressDlg = nullptr;
+    engine::Label* mProgressMsg = nullptr;
+    engine::GameObject* mLoadingScreen = nullptr;
+    engine::GameObject* mAllLeftDlg = nullptr;
+    engine::GameObject* mSpadeSymbol = nullptr;
+    engine::GameObject* mSpadeSymbolTargetBegin = nullptr;
+    engine::GameObject* mSpadeSymbolTargetEnd = nullptr;
+    engine::GameObject* mPassButton = nullptr;
+    engine::GameObject* mPassComponents = nullptr;
+    engine::GameObject* mPassTarget1 = nullptr;
+    engine::GameObject* mPassTarget2 = nullptr;
+    engine::GameObject* mPassTarget3 = nullptr;
+    std::array<engine::GameObject*, 3> mArrows{};
+    engine::GameObject* mHeartAnimators = nullptr;
+    engine::GameObject* mLeadCardHolder = nullptr;
+    BidSlider* mBidSlider = nullptr;
+
+    // --- Run-time state ---
+    std::array<std::unique_ptr<Player>, 4> mPlayers{};
+    std::vector<std::unique_ptr<Player>> mOnlinePlayers;
+    CardList mTrickCards;
+    std::vector<PlayerToCard> mPlayerToCardMap;
+    CardList mTakenTrickCards, mUserPassCards;
+    std::vector<engine::GameObject*> mPassTargets;
+    std::map<int, int> mAvatarIDs;
+    static constexpr std::array<int, 12> AVATAR_IDs{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::int32_t MIN_PLAYERS = 4;
+    std::int32_t TRICK_COUNT = 0;
+    std::int32_t mRound = 1;
+    std::int32_t mTurnTimer = 10;
+    std::int32_t mBidTimer = 15;
+    std::int32_t mWaitTimer = 10;
+    std::int32_t mGameType = 0;
+    bool mIsSoundEnabled = true;
+    bool mIsDealing = false;
+    bool mIsShowingBidPrompt = false;
+    bool mIsGameOver = false;
+    bool mIsRetart = false;
+    bool isScoreBoardShowing = false;
+    bool isFirstTrick = true;
+    bool mIsHeartsBroken = false;
+    bool mIsPassing = false;
+    std::int32_t mHandsPlayed = 0;
+    std::int32_t mlastTrickPlayer = -1;
+    Player* mLeadPlayer = nullptr;
+    Player* mCurrentPlayer = nullptr;
+    std::chrono::system_clock::time_point mSessionStartTime{};
+    std::string PROGRESS_TITLE = "Looking for other players...";
+    std::string PROGRESS_MSG = "Waiting";
+    Dialog* mQuitDialog = nullptr;
+    ScoreBoard* mScoreBoard = nullptr;
+    Dialog* mThemeDialog = nullptr;
+    Dialog* mRateDlg = nullptr;
+    Dialog* mRestartDlg = nullptr;
+
+private:
+    std::array<engine::GameObject*, 13>& rowOf(int seatIndex);
+    void reshuffleCards();
+    void mirrorFlagsIntoSeats();
+    void startHumanTurn(bool isLeading);
+    int scoreBoardHideSubscription = 0;
+
+    // mCards is the deck's own list until the first reshuffle of the scene, then the controller's.
+    CardList* mCards;
+    CardList mShuffledCards;
+    CardList mNoCards;
+    engine::AudioSource* mAudio = nullptr;
+    template <class Fn>
+    void notify(Fn fn) {
+        auto observers = mObservers;  // an observer may remove itself
+        for (MatchObserver* o : observers) fn(*o);
+    }
+    std::vector<MatchObserver*> mObservers;
+    bool mIsHumanTurn = false;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// What a match reports as it goes: for the game trace, the simulator's human stand-in and tests. The
+// controller calls these at the moments named; every call is optional to handle.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/cards/card.h"
+
+namespace game {
+
+class MatchObserver {
+public:
+    virtual ~MatchObserver() = default;
+    // The 52 cards have been dealt: each seat's 13 cards in deal order.
+    virtual void onDealt(int /*deal*/, const std::array<CardList, 4>& /*hands*/) {}
+    virtual void onBidChooserOpened() {}
+    virtual void onBid(int /*seat*/, std::int32_t /*bid*/) {}
+    // The human may play now; `isLeading` tells whether the trick is empty.
+    virtual void onHumanTurn(bool /*isLeading*/) {}
+    virtual void onPlay(int /*seat*/, const Card& /*card*/) {}
+    virtual void onTrick(int /*winner*/) {}
+    virtual void onScore(int /*seat*/, std::int32_t /*bid*/, std::int32_t /*tricks*/, float /*score*/) {}
+    // The fifth deal is scored: the four totals and the winning seat.
+    virtual void onGameOver(const std::array<float, 4>& /*totals*/, int /*winner*/) {}
+};
+
+}  // namespace game

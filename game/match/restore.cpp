@@ -1,0 +1,182 @@
+// The dormant restore of a stored match: no flow starts it and nothing writes the keys it reads, but
+// it lays a stored match back on the table consistently with the rest of the game.
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/prefs/prefs.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/label.h"
+#include "game/cards/card_list_text.h"
+#include "game/cards/constants.h"
+#include "game/cards/deck_manager.h"
+#include "game/match/game_play_script.h"
+#include "game/table/card_manager.h"
+#include "game/table/drag_drop_item_ex.h"
+
+namespace game {
+
+using namespace engine;
+using C = Constants;
+
+namespace {
+
+Card* lookUp(std::string_view token) {
+    DeckManager* deck = DeckManager::existing();
+    if (!deck || token.empty()) return nullptr;
+    return deck->GetCard(CardManager::getSuit(token), CardManager::getRank(token));
+}
+
+DragDropItemEx* dragOf(Card* card) {
+    return card ? card->gameObject().getComponent<DragDropItemEx>() : nullptr;
+}
+
+}  // namespace
+
+void GamePlayScript::parseTrickCards(const std::string& text) {
+    // Entry k belongs to seat k: "<anything>-<card>"; an entry without a card is skipped.
+    std::size_t k = 0, begin = 0;
+    while (begin <= text.size() && k < 4) {
+        std::size_t end = text.find(':', begin);
+        std::string entry = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        std::size_t dash = entry.find('-');
+        std::string token = dash == std::string::npos ? std::string() : entry.substr(dash + 1);
+        if (Card* card = lookUp(token); card && mPlayers[k]) {
+            mPlayers[k]->mTrickCard = card;
+            mPlayerToCardMap.emplace_back(mPlayers[k].get(), card);
+        }
+        ++k;
+        if (end == std::string::npos) break;
+        begin = end + 1;
+    }
+}
+
+void GamePlayScript::parseTakenTrickCards(const std::string& text) {
+    for (std::string_view token : cardListPieces(text))
+        if (Card* card = lookUp(token)) {
+            mTakenTrickCards.push_back(card);
+            if (mPlayers[0] && mPlayers[0]->mTrickTarget)
+                tween(card->gameObject()).moveTo(mPlayers[0]->mTrickTarget->worldPosition(), 0.1);
+        }
+}
+
+void GamePlayScript::moveCardsToTarget(Player* player) {
+    if (!player || player->mID < 0 || player->mID >= SEATS) return;
+    CardManager* faces = CardManager::Instance();
+    CardList& hand = player->getCards();
+    for (std::size_t i = 0; i < hand.size() && i < 13; ++i) {
+        Card* card = hand[i];
+        GameObject* slot = mPlayerTargets[static_cast<std::size_t>(player->mID) * 13 + i];
+        if (!card || !slot) continue;
+        card->gameObject().setWorldPosition(slot->worldPosition());
+        card->gameObject().setLocalScale({0.6f, 0.6f, 0.6f});
+        DragDropItemEx* d = dragOf(card);
+        if (player->mID == 0) {
+            faces->TurnUpCard(card);
+            card->IsFaceDown = false;
+            if (d) d->mIsActive = true;
+        } else if (d) {
+            d->mIsActive = false;
+        }
+    }
+    if (Card* trick = player->mTrickCard) {
+        mTrickCards.push_back(trick);
+        GameObject& o = trick->gameObject();
+        if (player->mLeadTarget) {
+            o.setWorldPosition(player->mLeadTarget->worldPosition());
+            o.setWorldEuler(player->mLeadTarget->worldEuler());
+        }
+        o.setLocalScale({0.6f, 0.6f, 0.6f});
+        faces->TurnUpCard(trick);
+        trick->IsFaceDown = false;
+        if (DragDropItemEx* d = dragOf(trick)) d->mIsActive = false;
+    }
+}
+
+void GamePlayScript::onLoadSavedGame() {
+    PrefsStore& store = prefs();
+    if (store.getInt(C::PREF_KEY_IS_GAME_FINISHED, 0) == 1) {
+        callNamed("dealCards");
+        return;
+    }
+    mIsDealing = store.getInt(C::PREF_KEY_IS_DEALING, 0) == 1;
+    if (mIsDealing) {
+        callNamed("dealCards");
+        return;
+    }
+    if (!mPlayers[0]) initBots();
+    parseTrickCards(store.getString(C::PREF_KEY_TRICK_CARDS, ""));
+    parseTakenTrickCards(store.getString(C::PREF_KEY_TAKEN_TRICK_CARDS, ""));
+    static constexpr const char* HAND_KEYS[4] = {C::PREF_KEY_P1_CARDS, C::PREF_KEY_P2_CARDS,
+                                                 C::PREF_KEY_P3_CARDS, C::PREF_KEY_P4_CARDS};
+    for (int i = 0; i < SEATS; ++i) {
+        Player* p = seat(i);
+        if (!p) continue;
+        p->setCards(store.getString(HAND_KEYS[i], ""));
+        moveCardsToTarget(p);
+        repositionCards(p);
+        repositionCardsToCenter(p->getCards(), i);
+    }
+    mlastTrickPlayer = store.getInt(C::PREF_KEY_LEAD_PLAYER_INDEX, 0);
+    int suit = store.getInt(C::PREF_KEY_CURRENT_SUIT, 0);
+    if (suit >= 0 && suit <= 3)
+        if (DeckManager* deck = DeckManager::existing())
+            setSuitCardToAllPlayers(deck->GetCard(static_cast<SUIT>(suit), RANK::Ace));
+    isFirstTrick = store.getInt(C::PREF_KEY_IS_FIRSTTRICK, 0) == 1;
+    mIsHeartsBroken = store.getInt(C::PREF_KEY_IS_HEARTS_BROKEN, 0) == 1;
+    mHandsPlayed = store.getInt(C::PREF_KEY_HANDS_PLAYED, 0);
+    mirrorFlagsIntoSeats();
+
+    if (mIsPassing) {
+        for (std::string_view token : cardListPieces(store.getString(C::PREF_KEY_PASS_CARDS, "")))
+            if (Card* card = lookUp(token)) {
+                mUserPassCards.push_back(card);
+                GameObject* slot = getEmptySlot();
+                DragDropItemEx* d = dragOf(card);
+                if (slot) tween(card->gameObject()).moveTo(slot->worldPosition(), 0.3);
+                if (d) {
+                    d->mIsPassCard = true;
+                    d->mCurrentTargetLocation = slot;
+                    d->mIsActive = true;
+                }
+                CardManager::Instance()->TurnUpCard(card);
+                card->IsFaceDown = false;
+            }
+        bool three = mUserPassCards.size() == 3;
+        setPassButtonState(three);
+        setDragStateForUserCards(!three);
+        return;
+    }
+
+    int n = store.getInt(C::PREF_KEY_IS_NEW_TRICK, 0);
+    mlastTrickPlayer = store.getInt(C::PREF_KEY_LEAD_PLAYER_INDEX, 0);
+    bool allFull = true, anyCards = false;
+    for (auto& p : mPlayers) {
+        if (!p) continue;
+        allFull = allFull && p->getCards().size() == 13;
+        anyCards = anyCards || !p->getCards().empty();
+    }
+    if (allFull) {
+        startGame();
+        return;
+    }
+    if (anyCards) {
+        if (n != 1) return;  // a partly played trick cannot be continued from what is stored
+        for (auto& p : mPlayers)
+            if (p && p->mScoreLabel) p->mScoreLabel->setText("0");
+        if (mlastTrickPlayer == -1) mlastTrickPlayer = 0;
+        if (mlastTrickPlayer > 0 && mlastTrickPlayer < SEATS) {
+            startRoutine(LeadTrickAi(seat(mlastTrickPlayer)));
+        } else if (mlastTrickPlayer == 0) {
+            startHumanTurn(true);
+            disablePlayerNonThrowableCards(true);
+        }
+        return;
+    }
+    onNewGame();
+    for (auto& p : mPlayers)
+        if (p && p->mScoreLabel) p->mScoreLabel->setText("0");
+    if (mHandsPlayed == 0) mHandsPlayed = 1;
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "game/match/rgb_filler.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/sprite.h"
+
+namespace game {
+
+using engine::Ease;
+
+RGBFiller::RGBFiller() {
+    setReceivesUpdates(false);
+    // The seat record starts and stops its ring by name.
+    named("StartTurnTimer", &RGBFiller::StartTurnTimer);
+    named("StopTurnTimer", &RGBFiller::StopTurnTimer);
+    colorProperty(
+        "playerTurnTimerStart", [this] { return _playerTurnTimerStart; },
+        [this](engine::Color c) { _playerTurnTimerStart = c; });
+    colorProperty(
+        "playerTurnTimerMid", [this] { return _playerTurnTimerMid; }, [](engine::Color) {});
+    colorProperty(
+        "playerTurnTimerEnd", [this] { return _playerTurnTimerEnd; }, [](engine::Color) {});
+    floatProperty(
+        "turnTimerFillerAmount", [this] { return _turnTimerFillerAmount; },
+        [this](float f) { _turnTimerFillerAmount = f; });
+}
+
+void RGBFiller::StartTurnTimer() {
+    // A restart while running drops the old run's tweens: its fill starts from 0 again.
+    cancelTween(colorTweenBegin);
+    cancelTween(colorTweenMid);
+    cancelTween(colorTweenEnd);
+    _turnTimerFillerAmount = 0;
+    if (loaderSprite) loaderSprite->setFillAmount(0);
+    gameObject().setActive(true);
+    colorTweenBegin = engine::tween(gameObject())
+                          .floatTo("turnTimerFillerAmount", 1.0f, TURNTIME)
+                          .ease(Ease::Linear)
+                          .onUpdate([this](float) {
+                              if (loaderSprite) loaderSprite->setFillAmount(_turnTimerFillerAmount);
+                          })
+                          .id();
+    TweenGreenToYellow();
+}
+
+void RGBFiller::TweenGreenToYellow() {
+    colorTweenMid = engine::tween(gameObject())
+                        .colorTo("playerTurnTimerStart", _playerTurnTimerMid, TURNTIME * 0.5)
+                        .ease(Ease::Linear)
+                        .onUpdate([this](float) {
+                            if (loaderSprite) loaderSprite->setColor(_playerTurnTimerStart);
+                        })
+                        .onComplete([this] { TweenYellowToRed(); })
+                        .id();
+}
+
+void RGBFiller::TweenYellowToRed() {
+    colorTweenEnd = engine::tween(gameObject())
+                        .colorTo("playerTurnTimerStart", _playerTurnTimerEnd, TURNTIME * 0.5)
+                        .ease(Ease::Linear)
+                        .onUpdate([this](float) {
+                            if (loaderSprite) loaderSprite->setColor(_playerTurnTimerStart);
+                        })
+                        .onComplete([this] { StopTurnTimer(); })
+                        .id();
+}
+
+void RGBFiller::StopTurnTimer() {
+    cancelTween(colorTweenBegin);
+    cancelTween(colorTweenMid);
+    cancelTween(colorTweenEnd);
+    _turnTimerFillerAmount = 0;
+    if (loaderSprite) loaderSprite->setFillAmount(0);
+    gameObject().setActive(false);
+}
+
+void RGBFiller::cancelTween(uint64_t& id) {
+    if (id) world().tweens().cancel(id);
+    id = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,176 @@
+#include "game/match/score_board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "game/rules/player.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Label;
+
+namespace {
+
+struct Listener {
+    int id;
+    std::function<void()> fn;
+};
+std::vector<Listener>& listeners() {
+    static std::vector<Listener> l;
+    return l;
+}
+int gNextListener = 1;
+
+void setActive(GameObject* o, bool active) {
+    if (o) o->setActive(active);
+}
+
+void setText(GameObject* cellParent, std::size_t child, const std::string& text) {
+    if (!cellParent) return;
+    GameObject* cell = cellParent->child(child);
+    if (!cell) return;
+    if (Label* l = cell->getComponent<Label>()) l->setText(text);
+}
+
+}  // namespace
+
+ScoreBoard::ScoreBoard() {
+    setReceivesUpdates(false);
+    named("countStep", &ScoreBoard::countStep);
+}
+
+int ScoreBoard::subscribeScoreBoardHide(std::function<void()> fn) {
+    int id = gNextListener++;
+    listeners().push_back({id, std::move(fn)});
+    return id;
+}
+
+void ScoreBoard::unsubscribeScoreBoardHide(int id) {
+    std::erase_if(listeners(), [id](const Listener& l) { return l.id == id; });
+}
+
+void ScoreBoard::raiseScoreBoardHide() {
+    auto copy = listeners();  // a listener may unsubscribe
+    for (auto& l : copy) l.fn();
+}
+
+std::string ScoreBoard::formatN1(float value) {
+    // One decimal, rounded half away from zero, with thousands separators.
+    double rounded = std::round(static_cast<double>(value) * 10.0) / 10.0;
+    if (rounded == 0) rounded = 0;  // no "-0.0"
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", std::fabs(rounded));
+    std::string s(buf);
+    std::size_t dot = s.find('.');
+    std::string whole = s.substr(0, dot), frac = s.substr(dot);
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        grouped += whole[i];
+    }
+    return (rounded < 0 ? "-" : "") + grouped + frac;
+}
+
+void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<int, int>& avatarIDList,
+                      int rounds, bool isGameFinished, bool roundCompleted) {
+    const int n = static_cast<int>(onlinePlayers.size());
+    mIsShowing = true;
+    engine::logInfo("PlayerCount: " + std::to_string(n) + "rounds: " + std::to_string(rounds) +
+                    " onlinePlayers lenght: " + std::to_string(n) +
+                    "isGameFinished: " + (isGameFinished ? "True" : "False"));
+    std::vector<float> totals(static_cast<std::size_t>(n), 0.0f);
+    for (int k = 0; k < n; ++k) {
+        Player* p = onlinePlayers[static_cast<std::size_t>(k)];
+        if (!p) continue;
+        for (int d = 1; d <= std::min(rounds, 5); ++d) {
+            float s = p->score(d);
+            setText(mScoreRows[static_cast<std::size_t>(d - 1)], static_cast<std::size_t>(k + 1),
+                    s == 0 ? "-" : formatN1(s));
+        }
+        float total = p->getScoreSum();
+        setText(mResRow, static_cast<std::size_t>(k + 1), formatN1(total));
+        totals[static_cast<std::size_t>(k)] = total;
+    }
+    setActive(rematchButton, false);
+    setActive(homeButton, false);
+    setActive(closeButton, true);
+    setActive(mWinResultAnim, false);
+    setActive(mLoseResultAnim, false);
+    setActive(youText, true);
+
+    setActive(timerText, roundCompleted);
+    if (timerCount) timerCount->gameObject().setActive(roundCompleted);
+    timerSeconds = 9;
+    if (timerCount) timerCount->setText("10");
+    cancelInvoke("countStep");
+    if (roundCompleted) invokeRepeating("countStep", 1.0, 1.0);
+    mGameFinished = false;
+
+    if (isGameFinished) {
+        cancelInvoke("countStep");
+        int winner = 0;
+        for (int k = 1; k < n; ++k)
+            if (totals[static_cast<std::size_t>(k)] > totals[static_cast<std::size_t>(winner)]) winner = k;
+        setActive(rematchButton, true);
+        setActive(homeButton, true);
+        setActive(closeButton, false);
+        setActive(timerText, false);
+        if (timerCount) timerCount->gameObject().setActive(false);
+        setActive(youText, false);
+        if (winner == 0) {
+            if (n > 0 && onlinePlayers[0]) setActive(onlinePlayers[0]->mResProfileAnim, true);
+            setActive(mWinResultAnim, true);
+            setActive(mLoseResultAnim, false);
+            if (mResTitle) mResTitle->setText("Congrats!");
+            if (mMsg) mMsg->setText("You won this game");
+        } else {
+            setActive(mLoseResultAnim, true);
+            setActive(mWinResultAnim, false);
+            if (mResTitle) mResTitle->setText("Sorry!");
+            if (mMsg) mMsg->setText("You lost this game");
+        }
+        mGameFinished = true;
+    }
+
+    engine::logError("pre profile pic");
+    for (const auto& [k, a] : avatarIDList) {
+        if (k < 0 || static_cast<std::size_t>(k) >= mPlayersGO.size() ||
+            !mPlayersGO[static_cast<std::size_t>(k)])
+            continue;
+        if (GameObject* pic = mPlayersGO[static_cast<std::size_t>(k)]->findChild("profilePic"))
+            if (auto* s = pic->getComponent<engine::Sprite>()) s->setPicture("Avatars/" + std::to_string(a));
+    }
+    engine::logError("post profile pic");
+    setActive(mDialog, true);
+}
+
+void ScoreBoard::hide() {
+    mIsShowing = false;
+    setActive(mDialog, false);
+}
+
+bool ScoreBoard::isShowing() {
+    engine::logInfo(std::string("ResultScreen isShowing: ") + (mIsShowing ? "True" : "False"));
+    return mIsShowing;
+}
+
+void ScoreBoard::countStep() {
+    timerSeconds -= 1;
+    if (timerSeconds > -2) {
+        if (timerCount) timerCount->setText(std::to_string((timerSeconds + 1) % 60));
+        return;
+    }
+    engine::logInfo("Count down finished");
+    cancelInvoke("countStep");
+    raiseScoreBoardHide();
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// The scoreboard: per-deal scores and totals of the four seats, a ten-second count-down between
+// deals, and the winner after the fifth deal.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class GameObject;
+class Label;
+}  // namespace engine
+
+namespace game {
+
+class Player;
+
+class ScoreBoard : public engine::Component {
+public:
+    ScoreBoard();
+
+    void show(const std::vector<Player*>& onlinePlayers, const std::map<int, int>& avatarIDList, int rounds,
+              bool isGameFinished, bool roundCompleted);
+    void hide();
+    bool isShowing();
+
+    // The notification raised when the count-down ends; listeners subscribe while enabled.
+    static int subscribeScoreBoardHide(std::function<void()> fn);
+    static void unsubscribeScoreBoardHide(int id);
+
+    // Formats a score with one decimal and group separators ("1,234.5", "-4.0").
+    static std::string formatN1(float value);
+
+    bool mIsShowing = false;
+    engine::GameObject* mDialog = nullptr;
+    std::array<engine::GameObject*, 5> mScoreRows{};
+    engine::GameObject* mResRow = nullptr;
+    std::vector<engine::GameObject*> mPlayersGO;
+    engine::GameObject* mResDialog = nullptr;
+    engine::Label* mResTitle = nullptr;
+    engine::Label* mMsg = nullptr;
+    engine::GameObject* homeButton = nullptr;
+    engine::GameObject* rematchButton = nullptr;
+    engine::GameObject* closeButton = nullptr;
+    engine::GameObject* mWinResultAnim = nullptr;
+    engine::GameObject* mLoseResultAnim = nullptr;
+    engine::GameObject* youText = nullptr;
+    engine::GameObject* timerText = nullptr;
+    engine::Label* timerCount = nullptr;
+    int timerSeconds = 9;
+    bool mGameFinished = false;
+
+private:
+    void countStep();
+    static void raiseScoreBoardHide();
+};
+
+}  // namespace game

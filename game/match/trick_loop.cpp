@@ -1,0 +1,205 @@
+// The trick loop of a local game: turns in descending seat order, the bots' waits and choices, the
+// human's play, the award of each trick and the hand-over to the next trick or the deal's end.
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "game/match/game_play_script.h"
+#include "game/match/match_observer.h"
+#include "game/rules/trick_winner.h"
+#include "game/table/card_manager.h"
+#include "game/table/drag_drop_item_ex.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+bool holds(const CardList& cards, const Card* card) {
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+}  // namespace
+
+void GamePlayScript::startHumanTurn(bool isLeading) {
+    mTurnTimer = 10;
+    if (Player* human = mPlayers[0].get()) human->startTurnTimer();
+    invoke("startTurnTimer", 0);
+    if (mTurnIndicator) mTurnIndicator->setText("Your Turn");
+    mIsHumanTurn = true;
+    notify([&](MatchObserver& o) { o.onHumanTurn(isLeading); });
+}
+
+void GamePlayScript::startGame() {
+    mLeadPlayer = mPlayers[0].get();
+    setDragStateForUserCards(true);
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    startHumanTurn(true);
+}
+
+Routine GamePlayScript::LeadTrickAi(Player* firstPlayer) {
+    co_await seconds(0.7);
+    if (!firstPlayer) co_return;
+    Card* card = firstPlayer->getLeadCard();
+    if (!card) co_return;
+    setSuitCardToAllPlayers(card);
+    throwCard_2(seat(firstPlayer->mID), card);
+    mTrickCards.push_back(card);
+    startRoutine(throwCardAi(firstPlayer->mID - 1));
+}
+
+Routine GamePlayScript::throwCardAi(int startPlayerIndex) {
+    int i = startPlayerIndex;
+    while (true) {
+        co_await seconds(engine::random().range(0.5f, 1.0f));
+        if (i <= 0 || isTrickComplete()) break;
+        Player* p = seat(i);
+        Card* card = p ? p->getRandomThrowCardOnTimeUp(false) : nullptr;
+        if (!card) {
+            logError("throwCardAi: seat " + std::to_string(i) + " has no card to play");
+            co_return;
+        }
+        CardManager::Instance()->setCardEnabled(card, true);
+        throwCard_2(p, card);
+        mTrickCards.push_back(card);
+        i -= 1;
+    }
+    if (isTrickComplete()) {
+        startRoutine(onTrickComplete());
+        co_return;
+    }
+    startHumanTurn(false);
+    disablePlayerNonThrowableCards(false);
+}
+
+void GamePlayScript::onCardDroppedByPlayer(Card* card) {
+    Player* human = mPlayers[0].get();
+    // A drop counts only during the human's turn and only for a card of the human's hand that the
+    // rules allow; anything else goes back to its slot.
+    if (!human || !card || !mIsHumanTurn || !holds(human->getCards(), card)) {
+        logWarn("onCardDroppedByPlayer: not the human's turn or not a card of the hand; ignored");
+        if (card)
+            if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
+        return;
+    }
+    bool leading = mTrickCards.empty();
+    CardThrowHelper legal = human->getThrowableAndNonThrowableCards(leading);
+    if (!leading && !holds(legal.mThrowableCards, card)) {
+        logWarn("onCardDroppedByPlayer: " + card->gameObject().name() + " may not be played now; ignored");
+        if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
+        return;
+    }
+    mIsHumanTurn = false;
+    human->stopTurnTimer();
+    cancelInvoke("startTurnTimer");
+    playSound(2);
+    if (mTrickCards.empty()) setSuitCardToAllPlayers(card);
+    throwCard_2(human, card);
+    mTrickCards.push_back(card);
+    setDragStateForUserCards(false);
+    if (isTrickComplete()) {
+        startRoutine(onTrickComplete());
+        return;
+    }
+    if (mTurnIndicator) mTurnIndicator->setText("");
+    startRoutine(throwCardAi(3));
+}
+
+void GamePlayScript::setSuitCardToAllPlayers(Card* suitCard) {
+    if (!suitCard) return;
+    for (auto& p : mPlayers)
+        if (p) p->mSuit = suitCard->suit();
+    if (mCurrentSuitObj) {
+        if (auto* s = mCurrentSuitObj->getComponent<Sprite>())
+            s->setPicture("Cards/" + Card::getSuitStr(suitCard->suit()));
+        mCurrentSuitObj->setActive(true);
+    }
+}
+
+bool GamePlayScript::isTrickComplete() const {
+    return static_cast<int>(mTrickCards.size()) == TRICK_COUNT;
+}
+
+Routine GamePlayScript::onTrickComplete() {
+    co_await seconds(0.5);
+    Player* human = mPlayers[0].get();
+    SUIT led = human ? human->mSuit : SUIT::Club;
+    logInfo("Current Suit: " + Card::getSuitStr(led));
+    Player* winner = findWhoIsTakingTrick(mPlayerToCardMap, led, mLeadPlayer);
+    if (!winner) {
+        logError("onTrickComplete: no winner could be found; the trick's leader takes it");
+        winner = mLeadPlayer ? mLeadPlayer : human;
+    }
+    if (!winner) co_return;
+    mlastTrickPlayer = winner->mID;
+    winner->takeTheTrick(mRound);
+    notify([&](MatchObserver& o) { o.onTrick(winner->mID); });
+    logInfo("onTrickComplete: moveTrickCardsToPlayer");
+    moveTrickCardsToPlayer(winner, mTrickCards);
+    mTrickCards.clear();
+    if (human && !human->getCards().empty()) {
+        onNewTrick(winner->mID);
+        co_return;
+    }
+    for (int i = 0; i < SEATS; ++i) {
+        Player* p = seat(i);
+        if (!p) continue;
+        p->calculateScores(mRound);
+        notify([&](MatchObserver& o) { o.onScore(i, p->bid(mRound), p->tricks(mRound), p->score(mRound)); });
+    }
+    resetForNewRound(winner->mID);
+    co_await seconds(0.5);
+    showInterstitialAd(false);
+}
+
+void GamePlayScript::onNewTrick(int trickLeader) {
+    mLeadPlayer = seat(trickLeader);
+    mlastTrickPlayer = -1;
+    mPlayerToCardMap.clear();
+    if (trickLeader != 0) {
+        if (mTurnIndicator) mTurnIndicator->setText("");
+        setDragStateForUserCards(false);
+        startRoutine(LeadTrickAi(mLeadPlayer));
+        return;
+    }
+    startHumanTurn(true);
+    setDragStateForUserCards(true);
+    disablePlayerNonThrowableCards(true);
+}
+
+void GamePlayScript::resetForNewRound(int trickLeader) {
+    mLeadPlayer = seat(trickLeader);
+    mlastTrickPlayer = -1;
+    mPlayerToCardMap.clear();
+}
+
+void GamePlayScript::startTurnTimer() {
+    mTurnTimer -= 1;
+    if (mTurnTimer > 0) {
+        invoke("startTurnTimer", 1.0);
+        return;
+    }
+    onPlayerTurnTimeOver(mCurrentPlayer);
+}
+
+void GamePlayScript::onPlayerTurnTimeOver(Player*) {
+    if (mGameType == GAME_ONLINE) return;
+    Player* human = mPlayers[0].get();
+    if (!human) return;
+    Card* card = human->getRandomThrowCardOnTimeUp(mTrickCards.empty());
+    if (!card) return;
+    onCardDroppedByPlayer(card);
+}
+
+void GamePlayScript::onCardDroppedByLocalPlayer(Card* card) {
+    // Online matches are not wired in yet; a drop outside a local game plays nothing.
+    logWarn("onCardDroppedByLocalPlayer: no online match is running; the card goes back");
+    if (card)
+        if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
+}
+
+}  // namespace game

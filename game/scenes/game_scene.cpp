@@ -1,0 +1,309 @@
+#include "game/scenes/game_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_root.h"
+#include "game/cards/deck_manager.h"
+#include "game/frontend/dialog.h"
+#include "game/match/bid_slider.h"
+#include "game/match/game_play_script.h"
+#include "game/match/rgb_filler.h"
+#include "game/match/score_board.h"
+#include "game/scenes/scene_builder.h"
+#include "game/scenes/table_layout.h"
+#include "game/table/drag_drop_item_ex.h"
+
+namespace game {
+
+using namespace engine;
+using scene::button;
+using scene::label;
+using scene::node;
+using scene::sprite;
+
+namespace {
+
+// Draw-depth bands: the table under the cards, the seats' furniture above them, dialogs on top.
+constexpr int DEPTH_TABLE = -100;
+constexpr int DEPTH_SEATS = 400;
+constexpr int DEPTH_CONTROLS = 450;
+constexpr int DEPTH_BID = 600;
+constexpr int DEPTH_SCOREBOARD = 700;
+constexpr int DEPTH_DIALOG = 800;
+constexpr int DEPTH_LOADING = 900;
+
+const Color GOLD{1.0f, 0.85f, 0.35f, 1};
+const Color SOFT_WHITE{0.95f, 0.95f, 0.92f, 1};
+
+void buildSlots(World& w, GameObject& root, GamePlayScript& gp) {
+    std::array<std::array<GameObject*, 13>*, 4> rows{&gp.mCardTargetFront, &gp.mCardTargetLeft,
+                                                     &gp.mCardTargetTop, &gp.mCardTargetRight};
+    static const char* ROW_NAMES[4] = {"CardTargetFront", "CardTargetLeft", "CardTargetTop",
+                                       "CardTargetRight"};
+    for (int s = 0; s < 4; ++s) {
+        const layout::Fan& fan = layout::FANS[static_cast<std::size_t>(s)];
+        GameObject& row = node(w, &root, ROW_NAMES[s]);
+        if (s == 1) gp.mLeftPlayerTarget = &row;
+        for (int i = 0; i < 13; ++i) {
+            float k = static_cast<float>(i - 6);
+            Vec3 p = fan.centre + fan.along * k + fan.bow * (k * k);
+            GameObject& slot = node(w, &row, "slot" + std::to_string(i), p);
+            slot.setLocalEuler({0, 0, normalizeDegrees(fan.baseAngle + fan.spreadDegrees * k)});
+            slot.addComponent<Sprite>().setDepth(layout::slotDepth(fan, i));  // no picture: only its depth
+            (*rows[static_cast<std::size_t>(s)])[static_cast<std::size_t>(i)] = &slot;
+            gp.mPlayerTargets[static_cast<std::size_t>(s * 13 + i)] = &slot;
+        }
+    }
+}
+
+void buildSeats(World& w, GameObject& root, GamePlayScript& gp) {
+    for (std::size_t s = 0; s < 4; ++s) {
+        GameObject& lead = node(w, &root, "LeadTarget" + std::to_string(s), layout::LEAD_TARGETS[s]);
+        lead.setLocalEuler({0, 0, normalizeDegrees(layout::LEAD_ANGLES[s])});
+        gp.mLeadTargets[s] = &lead;
+        GameObject& trick = node(w, &root, "TrickTarget" + std::to_string(s), layout::TRICK_TARGETS[s]);
+        trick.setLocalEuler({0, 0, normalizeDegrees(layout::LEAD_ANGLES[s])});
+        gp.mTrickTargets[s] = &trick;
+
+        Vec3 at = layout::AVATARS[s];
+        GameObject& seatObj = node(w, &root, "Seat" + std::to_string(s), at);
+        if (s == 1) gp.mLeftPlayerObj = &seatObj;
+        // The turn ring sits behind the avatar and shows around it.
+        GameObject& ringObj = node(w, &seatObj, "TurnTimer");
+        Sprite& ring = ringObj.addComponent<Sprite>("UI/turn_ring");
+        ring.setSize({118, 118});
+        ring.setDepth(DEPTH_SEATS);
+        ring.setFillMode(FillMode::Radial);
+        ring.setFillAmount(0);
+        RGBFiller& filler = ringObj.addComponent<RGBFiller>();
+        filler.loaderSprite = &ring;
+        ring.setColor(filler._playerTurnTimerStart);
+        ringObj.setActive(false);
+        gp.mTurnTimers[s] = &ringObj;
+
+        Sprite& avatar = sprite(w, &seatObj, "Profile", "Avatars/1", {}, {96, 96}, DEPTH_SEATS + 1);
+        gp.mProfilePics[s] = &avatar.gameObject();
+        sprite(w, &avatar.gameObject(), "namePlate", "UI/name_plate", {0, -66, 0}, {150, 34},
+               DEPTH_SEATS + 2);
+        label(w, &avatar.gameObject(), "name", "", {0, -66, 0}, 20, DEPTH_SEATS + 3, SOFT_WHITE);
+        sprite(w, &seatObj, "scoreBadge", "UI/score_badge", {0, 70, 0}, {92, 36}, DEPTH_SEATS + 2);
+        gp.mPlayerScoreLabels[s] = &label(w, &seatObj, "score", "", {0, 70, 0}, 22, DEPTH_SEATS + 3, GOLD);
+        Label& bidding =
+            label(w, &seatObj, "bidding", "Bidding...", {0, 100, 0}, 18, DEPTH_SEATS + 3, SOFT_WHITE);
+        bidding.gameObject().setActive(false);
+        gp.mBiddingIndicators[s] = &bidding;
+    }
+}
+
+void buildBidChooser(World& w, GameObject& root, GamePlayScript& gp, BidSlider& bid) {
+    GameObject& dialog =
+        sprite(w, &root, "BidDialog", "UI/panel_small", {0, 40, 0}, {480, 280}, DEPTH_BID).gameObject();
+    label(w, &dialog, "title", "How many tricks will you take?", {0, 92, 0}, 26, DEPTH_BID + 1);
+    bid.mBidValue = &label(w, &dialog, "value", "1", {0, 36, 0}, 48, DEPTH_BID + 2, GOLD);
+    Sprite& track = sprite(w, &dialog, "slider", "UI/slider_track", {0, -24, 0}, {360, 24}, DEPTH_BID + 1);
+    GameObject& sliderObj = track.gameObject();
+    sliderObj.addComponent<BoxCollider>(Vec3{400, 60, 0});
+    Slider& slider = sliderObj.addComponent<Slider>();
+    Sprite& thumb = sprite(w, &sliderObj, "thumb", "UI/slider_thumb", {}, {44, 44}, DEPTH_BID + 2);
+    slider.setNumberOfSteps(9);
+    slider.setThumb(&thumb.gameObject(), 340);
+    slider.addOnChange([&bid](float) { bid.onSliderValueChange(); });
+    bid.mSlider = &slider;
+    bid.mDialog = &dialog;
+    button(w, &dialog, "confirm", "UI/button_green", "Bid", {0, -94, 0}, {180, 56}, DEPTH_BID + 1,
+           [&gp] { gp.onBid(); });
+    dialog.setActive(false);
+
+    // The bid prompt panel with its nil control; no flow shows it.
+    GameObject& prompt =
+        sprite(w, &root, "BidPrompt", "UI/panel_small", {0, 40, 0}, {480, 280}, DEPTH_BID).gameObject();
+    label(w, &prompt, "title", "Bid nil?", {0, 60, 0}, 28, DEPTH_BID + 1);
+    button(w, &prompt, "nil", "UI/button_orange", "Nil", {0, -40, 0}, {180, 56}, DEPTH_BID + 1,
+           [&gp] { gp.onBidNill(); });
+    prompt.setActive(false);
+    gp.mBidPromptDlg = &prompt;
+}
+
+void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard& board) {
+    GameObject& panel =
+        sprite(w, &root, "ScoreBoard", "UI/panel_large", {0, 0, 0}, {900, 600}, DEPTH_SCOREBOARD)
+            .gameObject();
+    board.mDialog = &panel;
+    const int d = DEPTH_SCOREBOARD + 2;
+    const float colX[5] = {-300, -140, 20, 180, 340};
+    for (int k = 0; k < 4; ++k) {
+        GameObject& head = node(w, &panel, "player" + std::to_string(k), {colX[k + 1], 200, 0});
+        sprite(w, &head, "profilePic", "Avatars/1", {}, {64, 64}, d);
+        board.mPlayersGO.push_back(&head);
+    }
+    static const char* SEAT_CAPTIONS[4] = {"You", "Left", "Top", "Right"};
+    for (int k = 0; k < 4; ++k)
+        label(w, &panel, "seatCaption" + std::to_string(k), SEAT_CAPTIONS[k], {colX[k + 1], 152, 0}, 20, d,
+              GOLD);
+    for (int r = 0; r < 5; ++r) {
+        GameObject& row =
+            node(w, &panel, "row" + std::to_string(r + 1), {0, 110 - 42.0f * static_cast<float>(r), 0});
+        label(w, &row, "caption", "Deal " + std::to_string(r + 1), {colX[0], 0, 0}, 22, d, SOFT_WHITE);
+        for (int k = 0; k < 4; ++k)
+            label(w, &row, "cell" + std::to_string(k), "-", {colX[k + 1], 0, 0}, 24, d);
+        board.mScoreRows[static_cast<std::size_t>(r)] = &row;
+    }
+    GameObject& totals = node(w, &panel, "totals", {0, -106, 0});
+    label(w, &totals, "caption", "Total", {colX[0], 0, 0}, 24, d, GOLD);
+    for (int k = 0; k < 4; ++k)
+        label(w, &totals, "total" + std::to_string(k), "0.0", {colX[k + 1], 0, 0}, 26, d, GOLD);
+    board.mResRow = &totals;
+
+    board.mResTitle = &label(w, &panel, "resultTitle", "", {0, -160, 0}, 34, d, GOLD);
+    board.mMsg = &label(w, &panel, "resultMessage", "", {0, -196, 0}, 24, d);
+    board.mWinResultAnim =
+        &sprite(w, &panel, "winAnim", "UI/trophy", {-330, -180, 0}, {110, 110}, d).gameObject();
+    board.mLoseResultAnim =
+        &sprite(w, &panel, "loseAnim", "UI/lose_cloud", {-330, -180, 0}, {120, 90}, d).gameObject();
+    board.youText =
+        &label(w, &panel, "youText", "Next deal in", {-40, -170, 0}, 22, d, SOFT_WHITE).gameObject();
+    board.timerText =
+        &label(w, &panel, "timerText", "seconds", {120, -170, 0}, 22, d, SOFT_WHITE).gameObject();
+    board.timerCount = &label(w, &panel, "timerCount", "10", {50, -170, 0}, 30, d, GOLD);
+    // After the fifth deal: rematch starts a new game, home goes back to the title screen.
+    board.rematchButton = &button(w, &panel, "rematch", "UI/button_green", "Play again", {-120, -250, 0},
+                                  {210, 56}, d, [&gp] { gp.onContinueGame(); });
+    board.homeButton = &button(w, &panel, "home", "UI/button_blue", "Home", {120, -250, 0}, {210, 56}, d,
+                               [&w] { w.scenes().loadScene("TitleScene"); });
+    board.closeButton = &button(w, &panel, "close", "UI/icon_close", "", {410, 260, 0}, {56, 56}, d,
+                                [&board] { board.hide(); });
+    panel.setActive(false);
+}
+
+Dialog& yesNoDialog(World& w, GameObject& root, GameObject& controller, const std::string& name,
+                    const std::string& hideMessage, const std::string& question, std::function<void()> yes,
+                    std::function<void()> no) {
+    Dialog& dialog = controller.addComponent<Dialog>(hideMessage);
+    GameObject& panel =
+        sprite(w, &root, name, "UI/panel_small", {0, 20, 0}, {480, 280}, DEPTH_DIALOG).gameObject();
+    label(w, &panel, "question", question, {0, 50, 0}, 28, DEPTH_DIALOG + 1);
+    button(w, &panel, "yes", "UI/button_green", "Yes", {-110, -60, 0}, {170, 56}, DEPTH_DIALOG + 1,
+           std::move(yes));
+    button(w, &panel, "no", "UI/button_red", "No", {110, -60, 0}, {170, 56}, DEPTH_DIALOG + 1, std::move(no));
+    panel.setActive(false);
+    dialog.mDialog = &panel;
+    return dialog;
+}
+
+void buildPassing(World& w, GameObject& root, GamePlayScript& gp) {
+    GameObject& passArea = node(w, &root, "pass_colliider", layout::PASS_AREA_CENTRE);
+    passArea.addComponent<BoxCollider>(layout::PASS_AREA_SIZE)
+        .setEnabled(false);  // an area, not a pointer target
+    for (int i = 0; i < 3; ++i) {
+        GameObject& slot = node(w, &passArea, "passTarget" + std::to_string(i + 1),
+                                {-110.0f + 110.0f * static_cast<float>(i), 0, 0});
+        slot.addComponent<Sprite>().setDepth(300 + 5 * i);
+        gp.mPassTargets.push_back(&slot);
+    }
+    gp.mPassTarget1 = gp.mPassTargets[0];
+    gp.mPassTarget2 = gp.mPassTargets[1];
+    gp.mPassTarget3 = gp.mPassTargets[2];
+    GameObject& passButton = button(w, &root, "PassButton", "UI/button_orange", "Pass", {0, -140, 0},
+                                    {170, 56}, DEPTH_CONTROLS, [] {});
+    static const char* ARROWS[3] = {"UI/arrow_left", "UI/arrow_right", "UI/arrow_across"};
+    for (int i = 0; i < 3; ++i)
+        gp.mArrows[static_cast<std::size_t>(i)] = &sprite(w, &passButton, "arrow" + std::to_string(i),
+                                                          ARROWS[i], {62, 0, 0}, {36, 36}, DEPTH_CONTROLS + 2)
+                                                       .gameObject();
+    passButton.setActive(false);
+    gp.mPassButton = &passButton;
+}
+
+}  // namespace
+
+void buildGameScene(World& w) {
+    GameObject& root = w.createObject("GameScreen");
+    root.addComponent<CanvasScaler>(layout::CANVAS);
+    root.addComponent<UIRoot>();
+    sprite(w, &root, "Table", "Backgrounds/pattern6", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_TABLE);
+    node(w, &root, "DragRoot").addComponent<DragDropRoot>();
+
+    // The deck first: its start builds the 52 cards before the controller deals them.
+    GameObject& deckAnchor = node(w, &root, "DeckAnchor", layout::DECK_ANCHOR);
+    GameObject& deckObj = node(w, &root, "DeckManager");
+    DeckManager& deck = deckObj.addComponent<DeckManager>();
+    deck.mDeckInitialPos = &deckAnchor;
+    deck.mAddDragDropItem = [](GameObject& card) { card.addComponent<DragDropItemEx>(); };
+
+    GameObject& controller = w.createObject(GAME_SCENE);
+    GamePlayScript& gp = controller.addComponent<GamePlayScript>();
+    BidSlider& bid = controller.addComponent<BidSlider>();
+    ScoreBoard& board = controller.addComponent<ScoreBoard>();
+    controller.addComponent<AudioSource>();
+    gp.mBidSlider = &bid;
+    gp.mDeckInitialPos = &deckAnchor;
+    for (std::size_t i = 0; i < gp.mAudioClips.size(); ++i)
+        gp.mAudioClips[i] = resources().clip("Sounds/" + std::to_string(i));
+
+    buildSlots(w, root, gp);
+    buildSeats(w, root, gp);
+
+    GameObject& hand = node(w, &root, "PlayerCollider", layout::HAND_AREA_CENTRE);
+    hand.addComponent<BoxCollider>(layout::HAND_AREA_SIZE)
+        .setEnabled(false);  // an area for the drop test only
+
+    Sprite& suit = sprite(w, &root, "CurrentSuit", "Cards/spade", layout::LED_SUIT, {56, 56}, DEPTH_SEATS);
+    sprite(w, &suit.gameObject(), "plate", "UI/suit_indicator", {}, {84, 84}, DEPTH_SEATS - 1);
+    suit.gameObject().setActive(false);
+    gp.mCurrentSuitObj = &suit.gameObject();
+
+    sprite(w, &root, "roundBadge", "UI/round_badge", layout::DEAL_LABEL, {150, 50}, DEPTH_SEATS);
+    label(w, &root, "roundCaption", "Deal", layout::DEAL_LABEL + Vec3{-28, 0, 0}, 22, DEPTH_SEATS + 1,
+          SOFT_WHITE);
+    gp.mRoundLabel =
+        &label(w, &root, "round", "1", layout::DEAL_LABEL + Vec3{34, 0, 0}, 26, DEPTH_SEATS + 1, GOLD);
+    gp.mTurnIndicator = &label(w, &root, "turn", "", layout::TURN_LABEL, 28, DEPTH_SEATS + 1, GOLD);
+
+    buildBidChooser(w, root, gp, bid);
+    buildScoreBoard(w, root, gp, board);
+    buildPassing(w, root, gp);
+
+    gp.mRestartDlg = &yesNoDialog(
+        w, root, controller, "RestartDialog", "onHideRestartDlg", "Restart this game?",
+        [&gp] { gp.onRestartGameYES(); }, [&gp] { gp.onRestartNO(); });
+    gp.mQuitDialog = &yesNoDialog(
+        w, root, controller, "QuitDialog", "", "Leave this game?", [&gp] { gp.showInterstitialAd(true); },
+        [&gp] {
+            gp.playSound(1);
+            if (gp.mQuitDialog) gp.mQuitDialog->hide();
+        });
+
+    // Table controls along the top right.
+    const float y = 322;
+    button(w, &root, "scoreboardButton", "UI/icon_scoreboard", "", {470, y, 0}, {56, 56}, DEPTH_CONTROLS,
+           [&gp] { gp.showScoreboard(); });
+    button(w, &root, "restartButton", "UI/icon_restart", "", {540, y, 0}, {56, 56}, DEPTH_CONTROLS,
+           [&gp] { gp.onShowRestartDialog(); });
+    button(w, &root, "backButton", "UI/icon_back", "", {610, y, 0}, {56, 56}, DEPTH_CONTROLS, [&gp] {
+        gp.playSound(1);
+        if (gp.mQuitDialog) gp.mQuitDialog->show();
+    });
+
+    GameObject& loading =
+        sprite(w, &root, "LoadingScreen", "UI/dim", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_LOADING)
+            .gameObject();
+    gp.mProgressMsg = &label(w, &loading, "message", "Please wait...", {}, 32, DEPTH_LOADING + 1);
+    loading.setActive(false);
+    gp.mLoadingScreen = &loading;
+    GameObject& progress =
+        sprite(w, &root, "ProgressDialog", "UI/panel_small", {}, {480, 200}, DEPTH_LOADING).gameObject();
+    label(w, &progress, "title", gp.PROGRESS_TITLE, {0, 30, 0}, 26, DEPTH_LOADING + 1);
+    label(w, &progress, "message", gp.PROGRESS_MSG, {0, -30, 0}, 22, DEPTH_LOADING + 1);
+    progress.setActive(false);
+    gp.mProgressDlg = &progress;
+}
+
+}  // namespace game

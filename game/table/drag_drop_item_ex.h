@@ -1,0 +1,56 @@
+#pragma once
+// The behaviour on every card object that lets the human drag it: while held it follows the pointer
+// and stands upright; let go over the hand area it goes back to its slot, anywhere else it is played.
+// A card in the pass selection goes back to its pass slot inside the pass area and leaves the
+// selection outside it. Whether it can be picked up at all is switched by the match controller.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/vec.h"
+
+namespace engine {
+class GameObject;
+class UIRoot;
+}  // namespace engine
+
+namespace game {
+
+class DragDropItemEx : public engine::Component {
+public:
+    DragDropItemEx();
+    void awake() override;
+
+    void onPointerPress(bool isPressed, const engine::PointerEvent& e) override;
+    void onPointerDrag(engine::Vec2 delta, const engine::PointerEvent& e) override;
+
+    // Turns the card to its home's world angles (isRotate with a home), else upright; 0.1 s, linear,
+    // after 0.03 s.
+    void rotate(bool isRotate);
+    // What a release means: back home, or played, or out of the pass selection.
+    void Drop();
+    bool isInsideDeckContainer();
+    bool isInsidePassCollider();
+    // A 0.2 s move back to the card's home.
+    void returnHome();
+
+    bool mIsActive = false;
+    engine::GameObject* mCurrentTargetLocation = nullptr;
+    std::int32_t mPosition = 0;
+    bool mIsPassCard = false;
+    bool mPressed = false;
+    std::int32_t mTouchID = 0;
+    bool mIsDragging = false;
+    engine::GameObject* mDeckContainer = nullptr;
+    engine::GameObject* mPassContainer = nullptr;
+    engine::GameObject* mTrans = nullptr;
+    engine::UIRoot* mRoot = nullptr;
+
+private:
+    void setOwnColliderEnabled(bool enabled);
+    bool overlaps(engine::GameObject* area);
+    bool mLookedUpDeckContainer = false;
+    bool mLookedUpPassContainer = false;
+};
+
+}  // namespace game

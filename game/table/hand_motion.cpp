@@ -1,0 +1,184 @@
+// Hand layout and card motion: laying a hand into its slots, closing the gap a played card leaves,
+// the throw, the gathering of a trick and of the whole deck, and the centred placement.
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/sprite.h"
+#include "game/cards/card_sorters.h"
+#include "game/cards/utils.h"
+#include "game/match/game_play_script.h"
+#include "game/match/match_observer.h"
+#include "game/table/card_manager.h"
+#include "game/table/drag_drop_item_ex.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+int slotDepth(GameObject* slot) {
+    if (!slot) return 0;
+    auto* s = slot->getComponent<Sprite>();
+    return s ? s->depth() : 0;
+}
+
+DragDropItemEx* dragOf(Card* card) {
+    return card ? card->gameObject().getComponent<DragDropItemEx>() : nullptr;
+}
+
+void moveToSlot(Card* card, GameObject* slot, bool smoothRotation) {
+    GameObject& obj = card->gameObject();
+    tween(obj).moveTo(slot->worldPosition(), 0.3);
+    if (smoothRotation)
+        tween(obj).rotateTo(slot->worldEuler(), 0.1).delay(0.03).ease(Ease::Linear);
+    else
+        obj.setWorldEuler(slot->worldEuler());
+}
+
+}  // namespace
+
+void GamePlayScript::repositionCards(Player* player) {
+    if (!player) return;
+    CardList& hand = player->getCards();
+    for (std::size_t i = 0; i < hand.size() && i < player->mCardTargets.size(); ++i) {
+        Card* card = hand[i];
+        GameObject* slot = player->mCardTargets[i];
+        if (!card || !slot) continue;
+        moveToSlot(card, slot, true);
+        CardManager::Instance()->SetCardDepth(card, slotDepth(slot));
+        if (DragDropItemEx* d = dragOf(card)) {
+            d->mPosition = static_cast<std::int32_t>(i);
+            d->mCurrentTargetLocation = slot;
+        }
+    }
+}
+
+void GamePlayScript::repositionCardsToCenter(int removedCardIndex, CardList& inList, Player* player) {
+    if (!player) return;
+    int left = 0, right = 0;
+    for (Card* c : inList)
+        if (DragDropItemEx* d = dragOf(c)) {
+            if (d->mPosition < 6) ++left;
+            if (d->mPosition > 6) ++right;
+        }
+    auto slotAt = [&](int index) -> GameObject* {
+        return index >= 0 && index < static_cast<int>(player->mCardTargets.size())
+                   ? player->mCardTargets[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+    const int n = static_cast<int>(inList.size());
+    if (left < right) {
+        for (int k = n - 1; k >= removedCardIndex && k >= 0; --k) {
+            Card* c = inList[static_cast<std::size_t>(k)];
+            DragDropItemEx* d = dragOf(c);
+            if (!d) continue;
+            GameObject* slot = slotAt(d->mPosition - 1);
+            if (!slot) continue;
+            d->mPosition -= 1;
+            moveToSlot(c, slot, false);
+            d->mCurrentTargetLocation = slot;
+        }
+    } else {
+        for (int k = std::min(removedCardIndex, n) - 1; k >= 0; --k) {
+            Card* c = inList[static_cast<std::size_t>(k)];
+            DragDropItemEx* d = dragOf(c);
+            if (!d) continue;
+            GameObject* slot = slotAt(d->mPosition + 1);
+            if (!slot) continue;
+            d->mPosition += 1;
+            moveToSlot(c, slot, true);
+            d->mCurrentTargetLocation = slot;
+        }
+    }
+}
+
+void GamePlayScript::throwCard_2(Player* player, Card* card) {
+    if (!card || !player) return;
+    playSound(2);
+    GameObject& obj = card->gameObject();
+    if (GameObject* target = player->mLeadTarget) {
+        tween(obj).moveTo(target->worldPosition(), 0.1);
+        obj.setWorldEuler(target->worldEuler());
+    }
+    obj.setLocalScale({0.6f, 0.6f, 0.6f});
+    DragDropItemEx* drag = dragOf(card);
+    if (drag) drag->mCurrentTargetLocation = player->mLeadTarget;
+    CardManager* faces = CardManager::Instance();
+    faces->TurnUpCard(card);
+    card->IsFaceDown = false;
+    if (drag) drag->mIsActive = false;
+    faces->SetCardDepth(card, 5);
+    CardList& hand = player->getCards();
+    std::size_t index = Utils::getCardIndexFromList(hand, card);
+    player->removeCard(card);
+    repositionCardsToCenter(static_cast<int>(index), hand, player);
+    mPlayerToCardMap.emplace_back(player, card);
+    player->mTrickCard = card;
+    mlastTrickPlayer = player->mID;
+    notify([&](MatchObserver& o) { o.onPlay(player->mID, *card); });
+}
+
+void GamePlayScript::throwCard(Player* player, Card* card, bool) {
+    throwCard_2(player, card);
+}
+
+void GamePlayScript::moveTrickCardsToPlayer(Player* player, CardList& cards) {
+    playSound(3);
+    if (player && player->mTrickTarget)
+        for (Card* c : cards)
+            if (c) tween(c->gameObject()).moveTo(player->mTrickTarget->worldPosition(), 0.5);
+    cards.clear();
+}
+
+void GamePlayScript::moveCardsToDeckPos() {
+    CardManager* faces = CardManager::Instance();
+    int d = 0;
+    for (Card* card : *mCards) {
+        GameObject& obj = card->gameObject();
+        obj.setActive(true);
+        faces->setCardEnabled(card, true);
+        card->IsFaceDown = true;
+        faces->TurnDownCard(card);
+        faces->SetCardDepth(card, d);
+        d += 5;
+        if (mDeckInitialPos) {
+            tween(obj).moveTo(mDeckInitialPos->worldPosition(), 0.1);
+            obj.setWorldEuler(mDeckInitialPos->worldEuler());
+        }
+        obj.setLocalScale({0.6f, 0.6f, 0.6f});
+        if (DragDropItemEx* drag = dragOf(card)) drag->mIsPassCard = false;
+    }
+}
+
+void GamePlayScript::repositionCardsToCenter(CardList& inList, int playerIndex) {
+    const int n = static_cast<int>(inList.size());
+    if (n == 0 || playerIndex < 0 || playerIndex >= SEATS) return;
+    const int h = n / 2;
+    for (int i = 0; i < n; ++i) {
+        int slotIndex = 6 + (i - h);
+        if (slotIndex < 0 || slotIndex > 12) continue;
+        GameObject* slot = mPlayerTargets[static_cast<std::size_t>(playerIndex * 13 + slotIndex)];
+        Card* card = inList[static_cast<std::size_t>(i)];
+        if (!slot || !card) continue;
+        moveToSlot(card, slot, true);
+        CardManager::Instance()->SetCardDepth(card, slotDepth(slot));
+        if (DragDropItemEx* d = dragOf(card)) {
+            d->mPosition = slotIndex;
+            d->mCurrentTargetLocation = slot;
+        }
+    }
+}
+
+GameObject* GamePlayScript::getEmptySlot() {
+    if (mPassTargets.empty()) return nullptr;
+    std::stable_sort(mPassTargets.begin(), mPassTargets.end(),
+                     [](const GameObject* a, const GameObject* b) { return NameSort{}.compare(a, b) < 0; });
+    GameObject* slot = mPassTargets.back();
+    mPassTargets.pop_back();
+    return slot;
+}
+
+}  // namespace game
