@@ -2,6 +2,7 @@
 // writes them under OUTPUT_DIR and lists them in OUTPUT_DIR/manifest.txt.
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <exception>
 #include <future>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tools/assetgen/asset_writer.h"
+#include "tools/assetgen/canvas.h"
 #include "tools/assetgen/catalogue.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,15 @@ int main(int argc, char** argv) {
     try {
         assetgen::AssetWriter writer(argv[1]);
         writer.removePreviousOutput();
+        // The font machinery sets itself up on first use; doing that here, before the jobs start,
+        // keeps two threads from racing through its set-up.
+        {
+            assetgen::Canvas warmUp(8, 8);
+            cairo_select_font_face(warmUp.cr(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_BOLD);
+            cairo_text_extents_t extents;
+            cairo_text_extents(warmUp.cr(), "A", &extents);
+        }
         // The jobs draw on surfaces of their own, so they run side by side.
         std::vector<std::future<void>> running;
         for (auto& job : assetgen::assetJobs()) {
@@ -50,5 +61,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     cairo_debug_reset_static_data();
+    FcFini();  // lets leak checkers see a clean exit
     return 0;
 }

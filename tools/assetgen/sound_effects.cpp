@@ -132,9 +132,10 @@ void mixInto(Samples& out, const Samples& in) {
 Samples winChime() {
     Samples s = silence(1.3);
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C5 E5 G5 C6
+    // Every note rings on to the end of the sound, so none is cut while still audible.
     for (int i = 0; i < 4; ++i) {
-        const bool last = i == 3;
-        mixInto(s, bell(i * 0.11, notes[i], last ? 0.6 : 0.35, last ? 0.95 : 0.6));
+        const double start = i * 0.11;
+        mixInto(s, bell(start, notes[i], i == 3 ? 0.45 : 0.3, 1.3 - start));
     }
     finish(s, 0.6);
     return s;
@@ -148,7 +149,7 @@ Samples turnDing() {
                 .amplitude = 0.5,
                 .attack = 0.002,
                 .decay = 0.18,
-                .length = 0.45,
+                .length = 0.6,
                 .partials = {{1, 1}, {4, 0.2}}});
     addTone(s, {.start = 0.13,
                 .fromHz = 1046.5,
@@ -156,7 +157,7 @@ Samples turnDing() {
                 .amplitude = 0.5,
                 .attack = 0.002,
                 .decay = 0.2,
-                .length = 0.46,
+                .length = 0.47,
                 .partials = {{1, 1}, {4, 0.2}}});
     finish(s, 0.5);
     return s;
