@@ -1,0 +1,183 @@
+// The rules and the bot choices on bare seat records: the legal-card split, the trick winner, the
+// bot's card over random hands, and one whole deal played by four rank-chooser seats.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "game/cards/card.h"
+#include "game/cards/deck_manager.h"
+#include "game/cards/player_to_card.h"
+#include "game/rules/black_lady.h"
+#include "game/rules/player.h"
+#include "game/rules/trick_winner.h"
+
+using namespace game;
+
+namespace {
+
+// The 52 cards as bare objects (no display elements): the rules only read suit and rank.
+class BareDeck {
+public:
+    BareDeck() {
+        engine::setLogToStderr(false);
+        for (SUIT s : ALL_SUITS)
+            for (int r = MIN_RANK; r <= MAX_RANK; ++r) {
+                auto& card =
+                    mWorld.createObject(cardObjectName(s, static_cast<RANK>(r))).addComponent<Card>();
+                card.setSuit(s);
+                card.setRank(static_cast<RANK>(r));
+                mCards.push_back(&card);
+            }
+    }
+    CardList shuffled() {
+        CardList copy = mCards;
+        return DeckManager::ShuffleDeck(copy);
+    }
+
+private:
+    engine::World mWorld;
+    CardList mCards;
+};
+
+BareDeck& bareDeck() {
+    static BareDeck deck;
+    return deck;
+}
+
+// 64 random 13-card hands with a random led suit each.
+struct Hands {
+    std::vector<CardList> hands;
+    std::vector<SUIT> led;
+    Hands() {
+        engine::random().seed(1);
+        for (int i = 0; i < 64; ++i) {
+            CardList deck = bareDeck().shuffled();
+            hands.emplace_back(deck.begin(), deck.begin() + 13);
+            led.push_back(static_cast<SUIT>(engine::random().range(0, 4)));
+        }
+    }
+};
+
+void BM_LegalCardSplit(benchmark::State& state) {
+    Hands h;
+    const BlackLady rules;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t k = i++ & 63;
+        benchmark::DoNotOptimize(rules.getThrowableAndNonThrowableCards(h.hands[k], h.led[k], false));
+    }
+}
+BENCHMARK(BM_LegalCardSplit);
+
+void BM_TrickWinner(benchmark::State& state) {
+    Hands h;
+    std::array<Player, 4> seats{Player(0), Player(1), Player(2), Player(3)};
+    std::vector<std::vector<PlayerToCard>> tricks;
+    for (std::size_t k = 0; k < 64; ++k) {
+        std::vector<PlayerToCard> trick;
+        for (std::size_t s = 0; s < 4; ++s) trick.emplace_back(&seats[s], h.hands[k][s]);
+        tricks.push_back(trick);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t k = i++ & 63;
+        benchmark::DoNotOptimize(
+            findWhoIsTakingTrick(tricks[k], tricks[k][0].mCard->suit(), &seats[0], seats));
+    }
+}
+BENCHMARK(BM_TrickWinner);
+
+void BM_BotChoiceFollow(benchmark::State& state) {
+    Hands h;
+    std::vector<Player> seats;
+    for (std::size_t k = 0; k < 64; ++k) {
+        seats.emplace_back(1);
+        seats.back().mMeld.addCards(h.hands[k]);
+        seats.back().mSuit = h.led[k];
+    }
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(seats[i++ & 63].getRandomThrowCardOnTimeUp(false));
+}
+BENCHMARK(BM_BotChoiceFollow);
+
+void BM_BotChoiceTimeOutLead(benchmark::State& state) {
+    Hands h;
+    std::vector<Player> seats;
+    for (std::size_t k = 0; k < 64; ++k) {
+        seats.emplace_back(1);
+        seats.back().mMeld.addCards(h.hands[k]);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(seats[i++ & 63].getRandomThrowCardOnTimeUp(true));
+}
+BENCHMARK(BM_BotChoiceTimeOutLead);
+
+void BM_BotLead(benchmark::State& state) {
+    Hands h;
+    std::vector<Player> seats;
+    for (std::size_t k = 0; k < 64; ++k) {
+        seats.emplace_back(1);
+        seats.back().mMeld.addCards(h.hands[k]);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(seats[i++ & 63].getLeadCard());
+}
+BENCHMARK(BM_BotLead);
+
+// One deal: draw-shuffle, deal 13 per seat, random bids, 13 tricks with every seat playing the rank
+// chooser's card (play goes 0, 3, 2, 1 from the leader), each trick awarded, every seat scored.
+void playDeal(std::array<Player, 4>& seats, CardList cards, int round) {
+    CardList order = DeckManager::ShuffleDeck(cards);
+    for (Player& p : seats) p.clearCards();
+    for (std::size_t j = 0; j < order.size(); ++j) seats[j % 4].mMeld.addCard(order[j]);
+    for (Player& p : seats) p.setBids(round, engine::random().range(1, 9));
+    Player* leader = &seats[0];
+    std::vector<PlayerToCard> trick;
+    trick.reserve(4);
+    for (int t = 0; t < 13; ++t) {
+        trick.clear();
+        int seat = leader->mID;
+        for (int k = 0; k < 4; ++k) {
+            Player& p = seats[static_cast<std::size_t>(seat)];
+            Card* card = p.getRandomThrowCardOnTimeUp(k == 0);
+            if (k == 0)
+                for (Player& q : seats) q.mSuit = card->suit();
+            p.removeCard(card);
+            p.mTrickCard = card;
+            trick.emplace_back(&p, card);
+            seat = (seat + 3) % 4;
+        }
+        leader = findWhoIsTakingTrick(trick, seats[0].mSuit, leader, seats);
+        leader->takeTheTrick(round);
+    }
+    for (Player& p : seats) p.calculateScores(round);
+}
+
+void BM_WholeDealFourRankChoosers(benchmark::State& state) {
+    const bool logged = state.range(0) != 0;
+    engine::logger().set_level(logged ? spdlog::level::debug : spdlog::level::info);
+    CardList cards = bareDeck().shuffled();
+    std::array<Player, 4> seats{Player(0), Player(1), Player(2), Player(3)};
+    engine::random().seed(3);
+    int round = 0;
+    for (auto _ : state) {
+        round = round % 5 + 1;
+        if (round == 1)
+            for (Player& p : seats) p.resetDeals();
+        playDeal(seats, cards, round);
+    }
+    benchmark::DoNotOptimize(seats[0].getScoreSum());
+    engine::logger().set_level(spdlog::level::debug);
+}
+// Arg 1: the trick lines go to the diagnostic log (as in play); arg 0: the log level drops them.
+BENCHMARK(BM_WholeDealFourRankChoosers)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
