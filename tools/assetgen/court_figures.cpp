@@ -229,7 +229,7 @@ class HeadScale {
 public:
     explicit HeadScale(cairo_t* cr) : mState(cr) {
         cairo_translate(cr, 87, 96);
-        cairo_scale(cr, 1.12, 1.12);
+        cairo_scale(cr, 1.1, 1.1);
         cairo_translate(cr, -87, -96);
     }
 
@@ -352,23 +352,23 @@ void drawKing(cairo_t* cr, Suit suit, const Palette& p) {
     fillAndOutline(cr, p.robe, 1.4);
     cairo_new_path(cr);
     cairo_move_to(cr, 65, 44);
-    cairo_line_to(cr, 62, 18);
+    cairo_line_to(cr, 62, 22);
     cairo_line_to(cr, 71, 34);
-    cairo_line_to(cr, 76, 21);
+    cairo_line_to(cr, 76, 25);
     cairo_line_to(cr, 81, 33);
-    cairo_line_to(cr, 87, 11);
+    cairo_line_to(cr, 87, 16);
     cairo_line_to(cr, 93, 33);
-    cairo_line_to(cr, 98, 21);
+    cairo_line_to(cr, 98, 25);
     cairo_line_to(cr, 103, 34);
-    cairo_line_to(cr, 112, 18);
+    cairo_line_to(cr, 112, 22);
     cairo_line_to(cr, 109, 44);
     cairo_close_path(cr);
-    setVerticalGradient(cr, 11, 44, lighter(GOLD, 0.35), darker(GOLD, 0.18));
+    setVerticalGradient(cr, 16, 44, lighter(GOLD, 0.35), darker(GOLD, 0.18));
     cairo_fill_preserve(cr);
     setColor(cr, OUTLINE);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    for (auto [x, y] : {std::pair{62.0, 18.0}, {76.0, 21.0}, {87.0, 11.0}, {98.0, 21.0}, {112.0, 18.0}}) {
+    for (auto [x, y] : {std::pair{62.0, 22.0}, {76.0, 25.0}, {87.0, 16.0}, {98.0, 25.0}, {112.0, 22.0}}) {
         cairo_new_path(cr);
         circlePath(cr, x, y, 2.8);
         fillAndOutline(cr, PEARL, 1.1);
@@ -506,9 +506,9 @@ void drawJack(cairo_t* cr, Suit suit, const Palette& p) {
     cairo_rectangle(cr, 138, 18, 4.5, 160);
     fillAndOutline(cr, hex(0x8A5A30), 1.4);
     cairo_new_path(cr);
-    cairo_move_to(cr, 140.25, 2);
-    cairo_line_to(cr, 146, 20);
-    cairo_line_to(cr, 134.5, 20);
+    cairo_move_to(cr, 140.25, 8);
+    cairo_line_to(cr, 146, 24);
+    cairo_line_to(cr, 134.5, 24);
     cairo_close_path(cr);
     fillAndOutline(cr, steel, 1.4);
     cairo_new_path(cr);
