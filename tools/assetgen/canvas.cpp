@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace assetgen {
@@ -162,21 +163,40 @@ void Canvas::blur(int radius) {
 
 void softShadow(cairo_t* cr, const std::function<void(cairo_t*)>& path, double dx, double dy, int blurRadius,
                 Rgba color) {
-    cairo_surface_t* target = cairo_get_target(cr);
-    Canvas scratch(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+    // The shape's box in device pixels, so the scratch canvas only covers the shadow itself.
+    cairo_new_path(cr);
+    path(cr);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_new_path(cr);
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (auto [ux, uy] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) {
+        cairo_user_to_device(cr, &ux, &uy);
+        left = std::min(left, ux);
+        top = std::min(top, uy);
+        right = std::max(right, ux);
+        bottom = std::max(bottom, uy);
+    }
+    const int margin = 2 * blurRadius + 2;
+    const int ox = static_cast<int>(std::floor(left + dx)) - margin;
+    const int oy = static_cast<int>(std::floor(top + dy)) - margin;
+    const int w = static_cast<int>(std::ceil(right - left)) + 2 * margin + 1;
+    const int h = static_cast<int>(std::ceil(bottom - top)) + 2 * margin + 1;
+    if (w <= 0 || h <= 0) return;
+
+    Canvas scratch(w, h);
     cairo_t* s = scratch.cr();
     cairo_matrix_t userToDevice;
     cairo_get_matrix(cr, &userToDevice);
-    cairo_translate(s, dx, dy);  // the offset is in pixels, whatever the caller's transform
+    cairo_translate(s, dx - ox, dy - oy);  // the offset is in pixels, whatever the caller's transform
     cairo_transform(s, &userToDevice);
     path(s);
     setColor(s, color);
     cairo_fill(s);
     scratch.blur(blurRadius);
     SavedState saved(cr);
-    cairo_new_path(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, scratch.surface(), 0, 0);
+    cairo_set_source_surface(cr, scratch.surface(), ox, oy);
     cairo_paint(cr);
 }
 

@@ -69,7 +69,7 @@ private:
 
 // Paints a soft shadow of the shape that `path` traces: the shape is filled on a scratch canvas,
 // blurred, and painted onto `cr` in `color`, shifted by (dx, dy) pixels. `path` draws in `cr`'s user
-// coordinates; `cr` must draw on an image surface.
+// coordinates.
 void softShadow(cairo_t* cr, const std::function<void(cairo_t*)>& path, double dx, double dy, int blurRadius,
                 Rgba color);
 
