@@ -1,0 +1,107 @@
+// trickfour: the card game in a desktop window.
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "backends/sdl/sdl_backend.h"
+#include "engine/core/world.h"
+#include "engine/prefs/file_prefs.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_path.h"
+#include "engine/resources/resources.h"
+#include "game/scenes/register_scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path executableFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return exe.parent_path();
+}
+
+// --assets when given, else $TRICKFOUR_ASSETS, the build tree's assets, the installed ones.
+std::optional<fs::path> chooseAssetFolder(const std::string& option,
+                                          const std::vector<fs::path>& candidates) {
+    std::error_code ec;
+    if (!option.empty()) {
+        if (fs::is_directory(option, ec)) {
+            if (!fs::is_regular_file(fs::path(option) / "manifest.txt", ec))
+                std::cerr << "trickfour: " << option
+                          << " has no manifest.txt; pictures it lacks stay empty\n";
+            return fs::path(option);
+        }
+        std::cerr << "trickfour: --assets " << option << " is not a folder\n";
+    } else if (auto found = engine::findAssetFolder(candidates)) {
+        return found;
+    }
+    std::cerr << "trickfour: no game assets found (looked in";
+    for (const auto& c : candidates) std::cerr << " " << c.lexically_normal().string();
+    std::cerr
+        << "). The game runs with empty pictures and no sound; build the trickfour_assets target, or pass "
+           "--assets DIR or set TRICKFOUR_ASSETS.\n";
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    backends::sdl::SdlOptions options;
+    options.started = std::chrono::steady_clock::now();
+
+    CLI::App app{"Trickfour: a four-seat trick-taking card game"};
+    std::string assets, prefsFile, scene = game::FIRST_SCENE, screenshot;
+    app.add_option("--assets", assets, "Folder of the game's pictures and sounds (with manifest.txt)");
+    app.add_option("--prefs", prefsFile, "Preferences file (default: the desktop's settings folder)");
+    app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(160, 16384));
+    app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(90, 16384));
+    app.add_option("--scene", scene, "Scene to open first");
+    app.add_option("--frames", options.frames,
+                   "Quit after drawing this many frames (for tests and measurements)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", screenshot,
+                   "Save the last frame to this file before quitting (.png or .bmp)");
+    CLI11_PARSE(app, argc, argv);
+    options.screenshot = screenshot;
+
+    engine::setPrefs(std::make_unique<engine::FilePrefs>(prefsFile.empty() ? engine::defaultPrefsPath()
+                                                                           : fs::path(prefsFile)));
+
+    fs::path exeDir = executableFolder(argv[0]);
+    std::optional<fs::path> folder = chooseAssetFolder(
+        assets, {exeDir / ".." / ".." / "assets", exeDir / ".." / "share" / "trickfour" / "assets"});
+    engine::resources().setAssetFolder(folder);
+    std::error_code ec;
+    if (folder && fs::is_regular_file(*folder / "icon.png", ec)) options.icon = *folder / "icon.png";
+
+    engine::World world;
+    backends::sdl::SdlOpenError error;
+    auto backend = backends::sdl::SdlBackend::open(world, options, error);
+    if (!backend) {
+        if (error.noDisplay)
+            std::cerr << "trickfour: there is no display to open a window on (" << error.message << ").\n"
+                      << "  To run it on a virtual X server:  xvfb-run -a trickfour\n"
+                      << "  To play without a window:         trickfour-sim\n";
+        else
+            std::cerr << "trickfour: " << error.message << "\n";
+        return 1;
+    }
+
+    game::registerScenes(world.scenes());
+    if (!world.scenes().hasScene(scene)) {
+        std::cerr << "trickfour: there is no scene named \"" << scene << "\"\n";
+        return 2;
+    }
+    world.scenes().loadSceneNow(scene);
+    return backend->run();
+}

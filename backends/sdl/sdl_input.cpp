@@ -1,0 +1,91 @@
+#include "backends/sdl/sdl_input.h"
+
+#include <SDL_touch.h>
+
+#include <set>
+
+#include "engine/input/input.h"
+
+namespace backends::sdl {
+
+using engine::PointerAction;
+using engine::PointerEvent;
+using engine::Vec2;
+
+namespace {
+constexpr int MOUSE_POINTER = 0;
+}
+
+int SdlInput::fingerPointer(SDL_FingerID finger, bool pressing) {
+    auto it = mFingers.find(finger);
+    if (it != mFingers.end()) return it->second;
+    if (!pressing) return -1;
+    // The smallest pointer id no finger holds.
+    std::set<int> used;
+    for (const auto& [f, id] : mFingers) used.insert(id);
+    int id = 1;
+    while (used.count(id)) ++id;
+    mFingers.emplace(finger, id);
+    return id;
+}
+
+bool SdlInput::releaseHeldMouse(engine::Input& input) {
+    if (!mMouseHeld) return false;
+    mMouseHeld = false;
+    input.pushPointer(PointerEvent{MOUSE_POINTER, PointerAction::Release, mMouseAt, {}, {}});
+    return true;
+}
+
+bool SdlInput::handle(const SDL_Event& e, engine::Input& input, Vec2 ppp, Vec2 output) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == mMouseHeld) return false;
+            mMouseHeld = down;
+            mMouseAt = {static_cast<float>(e.button.x) * ppp.x, static_cast<float>(e.button.y) * ppp.y};
+            input.pushPointer(PointerEvent{
+                MOUSE_POINTER, down ? PointerAction::Press : PointerAction::Release, mMouseAt, {}, {}});
+            return true;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mMouseHeld) return false;
+            mMouseAt = {static_cast<float>(e.motion.x) * ppp.x, static_cast<float>(e.motion.y) * ppp.y};
+            Vec2 delta{static_cast<float>(e.motion.xrel) * ppp.x, static_cast<float>(e.motion.yrel) * ppp.y};
+            input.pushPointer(PointerEvent{MOUSE_POINTER, PointerAction::Move, mMouseAt, delta, {}});
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) return false;
+            Vec2 at{e.tfinger.x * output.x, e.tfinger.y * output.y};
+            PointerEvent p{id, PointerAction::Move, at, {}, {}};
+            if (e.type == SDL_FINGERDOWN) {
+                p.action = PointerAction::Press;
+            } else if (e.type == SDL_FINGERUP) {
+                p.action = PointerAction::Release;
+                mFingers.erase(e.tfinger.fingerId);
+            } else {
+                p.delta = {e.tfinger.dx * output.x, e.tfinger.dy * output.y};
+            }
+            input.pushPointer(p);
+            return true;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return false;
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                input.pushBackKey();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace backends::sdl

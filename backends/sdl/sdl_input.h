@@ -1,0 +1,40 @@
+#pragma once
+// SDL events as engine input: the left mouse button as pointer 0, each touching finger as its own
+// pointer (1, 2, ... while it touches), Escape and the phone back key as the back key. Mouse moves
+// count only while the button is held, so a mouse passing over the window wakes nothing.
+
+#include <SDL_events.h>
+
+#include <map>
+
+#include "engine/core/vec.h"
+
+namespace engine {
+class Input;
+}
+
+namespace backends::sdl {
+
+class SdlInput {
+public:
+    // pixelsPerPoint: renderer pixels per window coordinate (above 1 on high-dpi screens);
+    // outputPixels: the renderer's size, for touch positions that SDL gives as fractions of the window.
+    // Returns true when the event was handed to the engine (a frame should follow).
+    bool handle(const SDL_Event& e, engine::Input& input, engine::Vec2 pixelsPerPoint,
+                engine::Vec2 outputPixels);
+
+    // Ends a held mouse button that the window will not see released (focus went elsewhere).
+    bool releaseHeldMouse(engine::Input& input);
+
+    bool mouseHeld() const { return mMouseHeld; }
+    std::size_t fingersDown() const { return mFingers.size(); }
+
+private:
+    int fingerPointer(SDL_FingerID finger, bool pressing);
+
+    bool mMouseHeld = false;
+    engine::Vec2 mMouseAt{};
+    std::map<SDL_FingerID, int> mFingers;
+};
+
+}  // namespace backends::sdl

@@ -1,0 +1,36 @@
+#include "backends/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include "engine/platform/url_opener.h"
+
+namespace backends::sdl {
+
+float SdlPlatform::dpi() const {
+    float diagonal = 0;
+    int display = mWindow ? SDL_GetWindowDisplayIndex(mWindow) : 0;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0))
+        return FALLBACK_DPI;
+    return diagonal;
+}
+
+engine::ScreenRect SdlPlatform::safeArea() const {
+    return {0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)};
+}
+
+engine::ScreenOrientation SdlPlatform::orientation() const {
+    return mWidth >= mHeight ? engine::ScreenOrientation::LandscapeLeft : engine::ScreenOrientation::Portrait;
+}
+
+void SdlPlatform::setScreenSize(int width, int height) {
+    if (width > 0 && height > 0) {
+        mWidth = width;
+        mHeight = height;
+    }
+}
+
+bool SdlPlatform::launchUrl(const std::string& url) {
+    return engine::spawnUrlOpener(url);
+}
+
+}  // namespace backends::sdl

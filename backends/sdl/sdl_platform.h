@@ -1,0 +1,36 @@
+#pragma once
+// The desktop as the game sees it: the window's size in pixels, the display's dpi, the whole window as
+// the safe area, landscape or portrait from the window's shape, addresses opened with xdg-open
+// (started directly, never through a shell).
+
+#include "engine/platform/platform.h"
+
+struct SDL_Window;
+
+namespace backends::sdl {
+
+class SdlPlatform : public engine::Platform {
+public:
+    static constexpr float FALLBACK_DPI = 96.0f;
+
+    explicit SdlPlatform(SDL_Window* window) : mWindow(window) {}
+
+    int screenWidth() const override { return mWidth; }
+    int screenHeight() const override { return mHeight; }
+    float dpi() const override;
+    engine::ScreenRect safeArea() const override;
+    engine::ScreenOrientation orientation() const override;
+
+    // The renderer's size in pixels, set by the backend at start and on every resize.
+    void setScreenSize(int width, int height);
+
+protected:
+    bool launchUrl(const std::string& url) override;
+
+private:
+    SDL_Window* mWindow;
+    int mWidth = 1280;
+    int mHeight = 720;
+};
+
+}  // namespace backends::sdl
