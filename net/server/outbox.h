@@ -8,14 +8,21 @@
 
 namespace trickfour::net::server {
 
-// What is queued for one connection, filled from any event loop and emptied by the connection's
-// writer in one go. Bytes count as unsent until the writer reports them written, so a reader too
-// slow to keep up overflows the cap instead of growing the server's memory.
+// What is queued for one connection, filled from any event loop. When nothing is queued or being
+// written, a frame goes straight to the socket from the thread that delivers it (a non-blocking
+// send), so a relay on one loop reaches a member on another without waking that loop; only what
+// the socket does not take waits here for the connection's writer, which sends it in one go.
+// Queued bytes count as unsent until the writer reports them written, so a reader too slow to
+// keep up overflows the cap instead of growing the server's memory.
 class Outbox {
 public:
     explicit Outbox(std::size_t maxBytes) : mMaxBytes(maxBytes) {}
 
+    // The socket to send to directly; -1 (the default) queues everything.
+    void attach(int fd);
+
     enum class Push {
+        Sent,        // written to the socket at once
         Queued,      // the writer is busy or awake: it will find the frame
         WakeWriter,  // the writer is waiting: wake it
         Overflow,    // over the cap: the frame was dropped and the outbox closed
@@ -23,11 +30,14 @@ public:
     };
     Push push(SharedFrame frame);
 
-    // Moves every queued frame into `out` (emptied first). With nothing queued, marks the writer
-    // as waiting and returns false; the next push then answers WakeWriter.
-    bool takeAll(std::vector<SharedFrame>& out);
+    // Moves every queued frame into `out` (emptied first); the first may have been partly sent
+    // already: its first `headOffset` bytes. With nothing queued, marks the writer as waiting
+    // and returns false; the next push that queues then answers WakeWriter.
+    bool takeAll(std::vector<SharedFrame>& out, std::size_t& headOffset);
 
+    // The writer wrote what it took.
     void written(std::size_t bytes);
+    // No more sending; the socket may be closed once this returns.
     void close();
     bool closed() const;
     std::size_t unsentBytes() const;
@@ -36,7 +46,10 @@ private:
     mutable std::mutex mMutex;
     std::size_t mMaxBytes;
     std::size_t mUnsent = 0;
+    std::size_t mHeadOffset = 0;
     std::vector<SharedFrame> mQueue;
+    int mFd = -1;
+    bool mWriting = false;  // the writer holds frames it took
     bool mWriterWaiting = false;
     bool mClosed = false;
 };

@@ -23,6 +23,7 @@ void SessionLink::deliver(const SharedFrame& frame) {
                 if (auto s = weak.lock()) s->onOutboxOverflow();
             });
             break;
+        case Outbox::Push::Sent:
         case Outbox::Push::Queued:
         case Outbox::Push::Closed: break;
     }
@@ -48,6 +49,7 @@ void Session::start() {
     mLoop.sessions.emplace(this, shared_from_this());
     asio::error_code ignored;
     mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    mLink->outbox.attach(mSocket.native_handle());
     auto self = shared_from_this();
     asio::co_spawn(mLoop.context, [self] { return self->reader(); }, asio::detached);
     asio::co_spawn(mLoop.context, [self] { return self->writer(); }, asio::detached);
@@ -80,7 +82,8 @@ asio::awaitable<void> Session::writer() {
     std::vector<asio::const_buffer> buffers;
     asio::error_code ec;
     while (!mClosed) {
-        if (!mLink->outbox.takeAll(batch)) {
+        std::size_t offset = 0;
+        if (!mLink->outbox.takeAll(batch, offset)) {
             if (mFlushing || mLink->outbox.closed()) break;
             mWakeTimer.expires_at(Clock::time_point::max());
             co_await mWakeTimer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
@@ -89,8 +92,9 @@ asio::awaitable<void> Session::writer() {
         buffers.clear();
         std::size_t bytes = 0;
         for (const auto& f : batch) {
-            buffers.emplace_back(f->data(), f->size());
-            bytes += f->size();
+            buffers.emplace_back(f->data() + offset, f->size() - offset);
+            bytes += f->size() - offset;
+            offset = 0;
         }
         co_await asio::async_write(mSocket, buffers, asio::redirect_error(asio::use_awaitable, ec));
         if (ec) break;

@@ -26,10 +26,11 @@ TEST(Outbox, CountsUnsentBytesUntilWrittenAndClosesOverTheCap) {
     Outbox outbox(100);
     auto frame = std::make_shared<const std::string>(40, 'x');
     std::vector<SharedFrame> batch;
-    EXPECT_FALSE(outbox.takeAll(batch));  // the writer now waits
+    std::size_t offset = 0;
+    EXPECT_FALSE(outbox.takeAll(batch, offset));  // the writer now waits
     EXPECT_EQ(outbox.push(frame), Outbox::Push::WakeWriter);
     EXPECT_EQ(outbox.push(frame), Outbox::Push::Queued);
-    EXPECT_TRUE(outbox.takeAll(batch));
+    EXPECT_TRUE(outbox.takeAll(batch, offset));
     EXPECT_EQ(batch.size(), 2u);
     EXPECT_EQ(outbox.unsentBytes(), 80u);  // taken, not yet written
     outbox.written(80);

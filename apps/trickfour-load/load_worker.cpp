@@ -1,0 +1,262 @@
+#include "apps/trickfour-load/load_worker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include <asio/connect.hpp>
+#include <asio/post.hpp>
+#include <asio/write.hpp>
+
+#include "net/protocol/codec.h"
+
+namespace trickfour::load {
+
+using asio::ip::tcp;
+using namespace trickfour::net;
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct LoadWorker::Member {
+    explicit Member(asio::io_context& context) : socket(context) {}
+    int room = 0;
+    bool creator = false;
+    tcp::socket socket;
+    FrameReader frames{Limits{}.maxFrameBytes, 2048};
+    std::string pending, inflight;
+    bool writing = false, dirty = false, dead = false, inLobby = false;
+    MemberNumber self = 0;
+    std::uint32_t seq = 0;
+    std::int64_t phaseNs = 0;
+    std::int64_t lastSent = 0;
+    std::vector<std::int32_t> lastSeen = std::vector<std::int32_t>(17, -1);  // by sender number
+};
+
+namespace {
+
+ByteString bigEndian(std::int64_t v) {
+    ByteString b(8);
+    for (int i = 7; i >= 0; --i, v >>= 8) b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v & 0xFF);
+    return b;
+}
+
+std::int64_t fromBigEndian(const ByteString& b) {
+    std::int64_t v = 0;
+    for (auto x : b) v = (v << 8) | x;
+    return v;
+}
+
+// A call of the given frame size: sequence number, send time, padding.
+std::string callFrame(std::uint32_t seq, std::int64_t sentAt, int frameBytes) {
+    constexpr int FIXED = 4 + 1 + 4 + 1 + 3 + 1 + 5 + 11 + 3;  // header .. padding's own length field
+    const int padding = std::max(0, frameBytes - FIXED);
+    SendCall call{TO_ALL, false, "m",
+                  {static_cast<std::int32_t>(seq), bigEndian(sentAt),
+                   ByteString(static_cast<std::size_t>(padding), 0x78)}};
+    return frameOf(ClientMessage{std::move(call)});
+}
+
+}  // namespace
+
+LoadWorker::LoadWorker(int index, const LoadPlan& plan, SetupCounters& counters)
+    : mIndex(index), mPlan(plan), mCounters(counters) {}
+
+LoadWorker::~LoadWorker() = default;
+
+void LoadWorker::run() {
+    try {
+        const tcp::endpoint server(asio::ip::make_address(mPlan.host), mPlan.port);
+        mPeriodNs = static_cast<std::int64_t>(1e9 / mPlan.rate);
+        std::mt19937_64 random(1234567u + static_cast<unsigned>(mIndex));
+        std::uniform_int_distribution<std::int64_t> phase(0, mPeriodNs - 1);
+        const std::string hello = frameOf(ClientMessage{Hello{"load"}});
+        for (int g = mIndex; g < mPlan.rooms * mPlan.members; g += mPlan.threads) {
+            auto m = std::make_unique<Member>(mContext);
+            m->room = g / mPlan.members;
+            m->creator = g % mPlan.members == 0;
+            m->phaseNs = phase(random);
+            m->socket.connect(server);
+            m->socket.set_option(tcp::no_delay(true));
+            queue(*m, hello);
+            mMembers.push_back(std::move(m));
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        ++mCounters.failures;
+    }
+    for (auto& m : mMembers) {
+        mBySchedule.push_back(m.get());
+        read(*m);
+        flush(*m);
+    }
+    std::sort(mBySchedule.begin(), mBySchedule.end(), [](auto* a, auto* b) { return a->phaseNs < b->phaseNs; });
+    mLastPingPass = nowNs();
+    mTimer.expires_after(std::chrono::milliseconds(1));
+    mTimer.async_wait([this](const asio::error_code& ec) {
+        if (!ec) tick();
+    });
+    auto guard = asio::make_work_guard(mContext);
+    mContext.run();
+}
+
+void LoadWorker::read(Member& m) {
+    auto space = m.frames.prepare(1024);
+    m.socket.async_read_some(asio::buffer(space.data(), space.size()), [this, &m](const asio::error_code& ec, std::size_t n) {
+        if (ec) {
+            if (!m.dead && !mContext.stopped()) ++disconnects;
+            m.dead = true;
+            return;
+        }
+        const std::int64_t at = nowNs();
+        m.frames.commit(n);
+        std::string_view payload;
+        for (;;) {
+            auto status = m.frames.next(payload);
+            if (status == FrameReader::Status::NeedMore) break;
+            auto message = status == FrameReader::Status::Frame ? decodeServerMessage(payload, Limits{}) : std::nullopt;
+            if (!message) {
+                error = "bad frame from the server";
+                m.dead = true;
+                return;
+            }
+            onMessage(m, std::move(*message), at);
+        }
+        for (Member* d : mDirty) {
+            d->dirty = false;
+            flush(*d);
+        }
+        mDirty.clear();
+        read(m);
+    });
+}
+
+void LoadWorker::onMessage(Member& m, ServerMessage message, std::int64_t at) {
+    if (auto* call = std::get_if<Call>(&message)) {
+        if (call->args.size() < 2 || call->sender < 1 || call->sender > 16) return;
+        const auto seq = std::get<std::int32_t>(call->args[0]);
+        const std::int64_t sentAt = fromBigEndian(std::get<ByteString>(call->args[1]));
+        std::int32_t& last = m.lastSeen[static_cast<std::size_t>(call->sender)];
+        if (seq == last) ++duplicates;
+        else if (seq < last) ++reordered;
+        else {
+            if (seq != last + 1 && last >= 0) ++gaps;
+            last = seq;
+        }
+        if (sentAt >= mWindow.from && sentAt < mWindow.until) {
+            latency.add(at - sentAt);
+            receivedInWindow.fetch_add(1, std::memory_order_relaxed);
+        }
+        return;
+    }
+    std::visit(
+        [&](auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, LobbyJoined>) {
+                if (m.self != 0) return;  // only the first lobby, before the room
+                m.inLobby = true;
+                ++mCounters.inLobby;
+                if (m.creator) {
+                    RoomOptions room;
+                    room.name = "load-" + std::to_string(m.room);
+                    room.memberLimit = mPlan.members;
+                    room.properties = {{"L", std::int32_t{m.room}}};
+                    room.listedKeys = {"L"};
+                    queue(m, frameOf(ClientMessage{CreateRoom{room}}));
+                }
+            } else if constexpr (std::is_same_v<T, RoomJoined>) {
+                m.self = x.self;
+                ++(m.creator ? mCounters.created : mCounters.joined);
+            } else if constexpr (std::is_same_v<T, JoinRandomFailed> || std::is_same_v<T, JoinFailed> ||
+                                 std::is_same_v<T, CreateFailed> || std::is_same_v<T, Bye>) {
+                ++mCounters.failures;
+            }
+        },
+        message);
+}
+
+void LoadWorker::queue(Member& m, std::string_view frame) {
+    m.pending.append(frame);
+    m.lastSent = nowNs();
+    if (!m.dirty) {
+        m.dirty = true;
+        mDirty.push_back(&m);
+    }
+}
+
+void LoadWorker::flush(Member& m) {
+    if (m.writing || m.pending.empty() || m.dead) return;
+    m.writing = true;
+    m.inflight.swap(m.pending);
+    m.pending.clear();
+    asio::async_write(m.socket, asio::buffer(m.inflight), [this, &m](const asio::error_code& ec, std::size_t) {
+        m.writing = false;
+        m.inflight.clear();
+        if (ec) {
+            m.dead = true;
+            return;
+        }
+        flush(m);
+    });
+}
+
+void LoadWorker::postJoins() {
+    asio::post(mContext, [this] {
+        for (auto& m : mMembers)
+            if (!m->creator) {
+                queue(*m, frameOf(ClientMessage{JoinRandom{{{"L", std::int32_t{m->room}}}, mPlan.members}}));
+            }
+    });
+}
+
+void LoadWorker::postSending(Window window) {
+    asio::post(mContext, [this, window] {
+        mWindow = window;
+        mSending = true;
+    });
+}
+
+void LoadWorker::tick() {
+    const std::int64_t now = nowNs();
+    if (mSending && !sendingDone) {
+        // Every member whose moment has come sends; a pass is bounded even when far behind.
+        for (std::size_t budget = mBySchedule.size() * 64 + 1; budget > 0 && !mBySchedule.empty(); --budget) {
+            Member& m = *mBySchedule[mCursor];
+            const std::int64_t due = mWindow.start + m.phaseNs + mCycle * mPeriodNs;
+            if (due >= mWindow.until) {
+                sendingDone = true;
+                break;
+            }
+            if (due > now) break;
+            const std::int64_t sentAt = nowNs();
+            queue(m, callFrame(m.seq++, sentAt, mPlan.payloadBytes));
+            if (sentAt >= mWindow.from && sentAt < mWindow.until) sentInWindow.fetch_add(1, std::memory_order_relaxed);
+            if (++mCursor == mBySchedule.size()) {
+                mCursor = 0;
+                ++mCycle;
+            }
+        }
+    }
+    // Heartbeats for members that have been quiet for a second (during the setup, mostly).
+    if (now - mLastPingPass > 500'000'000) {
+        mLastPingPass = now;
+        static const std::string ping = frameOf(ClientMessage{Ping{}});
+        for (auto& m : mMembers)
+            if (now - m->lastSent > 1'000'000'000) queue(*m, ping);
+    }
+    for (Member* d : mDirty) {
+        d->dirty = false;
+        flush(*d);
+    }
+    mDirty.clear();
+    mTimer.expires_at(mTimer.expiry() + std::chrono::milliseconds(1));
+    mTimer.async_wait([this](const asio::error_code& ec) {
+        if (!ec) tick();
+    });
+}
+
+void LoadWorker::stop() { mContext.stop(); }
+
+}  // namespace trickfour::load

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "apps/trickfour-load/latency_histogram.h"
+#include "net/protocol/frame_reader.h"
+#include "net/protocol/messages.h"
+
+namespace trickfour::load {
+
+struct LoadPlan {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 7450;
+    int rooms = 250;
+    int members = 4;
+    double rate = 2;       // calls per second per member
+    int payloadBytes = 40; // size of one call frame on the wire
+    int threads = 8;
+};
+
+// Progress of the setup, counted by every worker.
+struct SetupCounters {
+    std::atomic<int> inLobby{0};
+    std::atomic<int> created{0};
+    std::atomic<int> joined{0};
+    std::atomic<int> failures{0};
+};
+
+// The measured window, in steady-clock nanoseconds.
+struct Window {
+    std::int64_t start = 0;   // sending begins
+    std::int64_t from = 0;    // measuring begins (after the warm-up)
+    std::int64_t until = 0;   // sending and measuring end
+};
+
+std::int64_t nowNs();
+
+// One client thread: an io_context serving its share of the members (every `threads`-th one),
+// so the four members of a room sit on different threads like four devices would.
+class LoadWorker {
+public:
+    LoadWorker(int index, const LoadPlan& plan, SetupCounters& counters);
+    ~LoadWorker();
+
+    void run();  // the thread: connects its members, then serves them until stopped
+    void postJoins();
+    void postSending(Window window);
+    void stop();
+
+    // Results, read after the thread has ended (the atomics also while it runs).
+    std::atomic<std::uint64_t> sentInWindow{0};
+    std::atomic<std::uint64_t> receivedInWindow{0};
+    std::atomic<bool> sendingDone{false};
+    LatencyHistogram latency;
+    std::uint64_t reordered = 0;
+    std::uint64_t duplicates = 0;
+    std::uint64_t gaps = 0;
+    std::uint64_t disconnects = 0;
+    std::string error;
+
+private:
+    struct Member;
+
+    void read(Member& m);
+    void onMessage(Member& m, net::ServerMessage message, std::int64_t receivedAt);
+    void queue(Member& m, std::string_view frame);
+    void flush(Member& m);
+    void tick();
+
+    int mIndex;
+    LoadPlan mPlan;
+    SetupCounters& mCounters;
+    asio::io_context mContext{1};
+    asio::steady_timer mTimer{mContext};
+    std::vector<std::unique_ptr<Member>> mMembers;
+    std::vector<Member*> mBySchedule;  // sorted by send phase
+    std::vector<Member*> mDirty;
+    Window mWindow;
+    std::size_t mCursor = 0;
+    std::int64_t mCycle = 0;
+    std::int64_t mPeriodNs = 0;
+    std::int64_t mLastPingPass = 0;
+    bool mSending = false;
+};
+
+}  // namespace trickfour::load
