@@ -93,38 +93,33 @@ void BM_TrickWinner(benchmark::State& state) {
 }
 BENCHMARK(BM_TrickWinner);
 
-void BM_BotChoiceFollow(benchmark::State& state) {
-    Hands h;
+// One seat record per hand, with that hand's led suit.
+std::vector<Player> seatsHolding(const Hands& h) {
     std::vector<Player> seats;
-    for (std::size_t k = 0; k < 64; ++k) {
+    for (std::size_t k = 0; k < h.hands.size(); ++k) {
         seats.emplace_back(1);
         seats.back().mMeld.addCards(h.hands[k]);
         seats.back().mSuit = h.led[k];
     }
+    return seats;
+}
+
+void BM_BotChoiceFollow(benchmark::State& state) {
+    std::vector<Player> seats = seatsHolding(Hands());
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(seats[i++ & 63].getRandomThrowCardOnTimeUp(false));
 }
 BENCHMARK(BM_BotChoiceFollow);
 
 void BM_BotChoiceTimeOutLead(benchmark::State& state) {
-    Hands h;
-    std::vector<Player> seats;
-    for (std::size_t k = 0; k < 64; ++k) {
-        seats.emplace_back(1);
-        seats.back().mMeld.addCards(h.hands[k]);
-    }
+    std::vector<Player> seats = seatsHolding(Hands());
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(seats[i++ & 63].getRandomThrowCardOnTimeUp(true));
 }
 BENCHMARK(BM_BotChoiceTimeOutLead);
 
 void BM_BotLead(benchmark::State& state) {
-    Hands h;
-    std::vector<Player> seats;
-    for (std::size_t k = 0; k < 64; ++k) {
-        seats.emplace_back(1);
-        seats.back().mMeld.addCards(h.hands[k]);
-    }
+    std::vector<Player> seats = seatsHolding(Hands());
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(seats[i++ & 63].getLeadCard());
 }

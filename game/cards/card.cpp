@@ -39,43 +39,37 @@ constexpr std::array<RankTexts, 13> RANK_TEXTS{{
     {"ace", "A"},
 }};
 
-const SuitTexts* suitTexts(SUIT suit) {
-    auto v = static_cast<std::int32_t>(suit);
+constexpr SuitTexts NO_SUIT{"", "", ""};
+constexpr RankTexts NO_RANK{"", ""};
+
+const SuitTexts& suitTexts(SUIT suit) {
+    const auto v = static_cast<std::int32_t>(suit);
     return v >= 0 && v < static_cast<std::int32_t>(SUIT_TEXTS.size())
-               ? &SUIT_TEXTS[static_cast<std::size_t>(v)]
-               : nullptr;
+               ? SUIT_TEXTS[static_cast<std::size_t>(v)]
+               : NO_SUIT;
 }
 
-const RankTexts* rankTexts(RANK rank) {
-    auto v = static_cast<std::int32_t>(rank);
-    return v >= MIN_RANK && v <= MAX_RANK ? &RANK_TEXTS[static_cast<std::size_t>(v - MIN_RANK)] : nullptr;
+const RankTexts& rankTexts(RANK rank) {
+    const auto v = static_cast<std::int32_t>(rank);
+    return v >= MIN_RANK && v <= MAX_RANK ? RANK_TEXTS[static_cast<std::size_t>(v - MIN_RANK)] : NO_RANK;
 }
 
 }  // namespace
 
 std::string suitWord(SUIT suit) {
-    const SuitTexts* t = suitTexts(suit);
-    return t ? t->word : "";
+    return suitTexts(suit).word;
 }
-
 std::string suitLetter(SUIT suit) {
-    const SuitTexts* t = suitTexts(suit);
-    return t ? t->letter : "";
+    return suitTexts(suit).letter;
 }
-
 std::string colorWord(SUIT suit) {
-    const SuitTexts* t = suitTexts(suit);
-    return t ? t->color : "";
+    return suitTexts(suit).color;
 }
-
 std::string rankWord(RANK rank) {
-    const RankTexts* t = rankTexts(rank);
-    return t ? t->word : "";
+    return rankTexts(rank).word;
 }
-
 std::string rankText(RANK rank) {
-    const RankTexts* t = rankTexts(rank);
-    return t ? t->text : "";
+    return rankTexts(rank).text;
 }
 
 std::string cardObjectName(SUIT suit, RANK rank) {

@@ -22,19 +22,29 @@ std::int32_t penaltyPoints(SUIT suit, RANK rank) {
     return 0;
 }
 
-// One draw of the draw-shuffle: removes a uniformly drawn card from `cards`; returns its index.
-std::size_t drawIndex(CardList& cards) {
-    return static_cast<std::size_t>(engine::random().range(0, static_cast<int>(cards.size())));
+void setLayerOfTree(engine::GameObject& object, int layer) {
+    object.setLayer(layer);
+    for (engine::GameObject* child : object.children()) setLayerOfTree(*child, layer);
+}
+
+// One draw of the draw-shuffle (engine generator): removes a uniformly drawn card from `cards` and
+// returns it; `index` is where it was.
+Card* drawCard(CardList& cards, std::size_t& index) {
+    index = static_cast<std::size_t>(engine::random().range(0, static_cast<int>(cards.size())));
+    Card* card = cards[index];
+    cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(index));
+    return card;
 }
 
 }  // namespace
 
 DeckManager::DeckManager() : CardTemplate(createCardObject) {
     setReceivesUpdates(false);
+    named("InitializeDeck", [this] { startRoutine(InitializeDeck()); });
 }
 
 void DeckManager::start() {
-    startRoutine(InitializeDeck());
+    callNamed("InitializeDeck");
 }
 
 engine::Routine DeckManager::InitializeDeck() {
@@ -55,7 +65,7 @@ void DeckManager::buildCards() {
         for (int r = MIN_RANK; r <= MAX_RANK; ++r) {
             const auto rank = static_cast<RANK>(r);
             engine::GameObject& object = CardTemplate ? CardTemplate(w, &self) : createCardObject(w, &self);
-            object.setLayer(self.layer());
+            setLayerOfTree(object, self.layer());
             object.setLocalPosition({});
             object.setLocalEuler({});
             object.setLocalScale(engine::Vec3::one());
@@ -96,11 +106,8 @@ void DeckManager::ShuffleDeck() {
 CardList DeckManager::ShuffleDeck(CardList& cards) {
     CardList result;
     result.reserve(cards.size());
-    while (!cards.empty()) {
-        const std::size_t k = drawIndex(cards);
-        result.push_back(cards[k]);
-        cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(k));
-    }
+    std::size_t index = 0;
+    while (!cards.empty()) result.push_back(drawCard(cards, index));
     return result;
 }
 
@@ -124,9 +131,9 @@ void DeckManager::shuffleCards() {
 std::vector<std::int32_t> DeckManager::shffleIndexes(CardList& cards) {
     std::vector<std::int32_t> indexes(std::max<std::size_t>(miNumberOfCards, cards.size()), 0);
     for (std::size_t step = 0; !cards.empty(); ++step) {
-        const std::size_t k = drawIndex(cards);
-        indexes[step] = static_cast<std::int32_t>(k);
-        cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(k));
+        std::size_t index = 0;
+        drawCard(cards, index);
+        indexes[step] = static_cast<std::int32_t>(index);
     }
     return indexes;
 }
