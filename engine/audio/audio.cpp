@@ -20,7 +20,9 @@ std::unique_ptr<AudioDevice> setAudioDevice(std::unique_ptr<AudioDevice> device)
     return device;
 }
 
-AudioSource::AudioSource() : mId(gNextSourceId++) {}
+AudioSource::AudioSource() : mId(gNextSourceId++) {
+    setReceivesUpdates(false);
+}
 
 void AudioSource::play() {
     if (!mClip.valid || mMute) return;

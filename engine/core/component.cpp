@@ -24,9 +24,12 @@ void Component::setEnabled(bool enabled) {
     if (enabled) {
         if (!mAwoken) {
             world().awakeComponent(*this);
-        } else if (!mEnabledCalled) {
-            mEnabledCalled = true;
-            onEnable();
+        } else {
+            if (!mStarted) world().queueStart(*this);
+            if (!mEnabledCalled) {
+                mEnabledCalled = true;
+                onEnable();
+            }
         }
     } else if (mEnabledCalled) {
         mEnabledCalled = false;

@@ -34,9 +34,12 @@ void GameObject::propagateActive(bool wasActive) {
         if (now) {
             if (!c.mAwoken) {
                 mWorld->awakeComponent(c);
-            } else if (c.mEnabled && !c.mEnabledCalled) {
-                c.mEnabledCalled = true;
-                c.onEnable();
+            } else {
+                if (!c.mStarted) mWorld->queueStart(c);
+                if (c.mEnabled && !c.mEnabledCalled) {
+                    c.mEnabledCalled = true;
+                    c.onEnable();
+                }
             }
         } else {
             if (c.mEnabledCalled) {
@@ -106,17 +109,12 @@ Vec3 GameObject::localToWorld(Vec3 local) const {
 }
 
 Vec3 GameObject::worldToLocal(Vec3 world) const {
-    // Undo the chain from the root down.
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = this; o; o = o->mParent) chain.push_back(o);
-    Vec3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform& t = (*it)->mTransform;
-        p = rotateZ(p - t.localPosition, -t.localEuler.z);
-        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        p = {div(p.x, t.localScale.x), div(p.y, t.localScale.y), div(p.z, t.localScale.z)};
-    }
-    return p;
+    // Into the parent's space first, then undo this object's own placement.
+    Vec3 p = mParent ? mParent->worldToLocal(world) : world;
+    const Transform& t = mTransform;
+    p = rotateZ(p - t.localPosition, -t.localEuler.z);
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {div(p.x, t.localScale.x), div(p.y, t.localScale.y), div(p.z, t.localScale.z)};
 }
 
 Vec3 GameObject::worldPosition() const {

@@ -85,6 +85,10 @@ std::size_t World::objectCount() const {
         std::count_if(mObjects.begin(), mObjects.end(), [](const auto& o) { return !o->mDestroyed; }));
 }
 
+void World::queueStart(Component& c) {
+    if (!c.mStarted && !c.mDestroyed) mPendingStart.push_back(&c);
+}
+
 void World::awakeComponent(Component& c) {
     if (c.mAwoken || c.mDestroyed) return;
     c.mAwoken = true;
@@ -110,7 +114,9 @@ void World::runFrame(double time) {
         for (Component* c : pending) {
             if (c->mDestroyed || c->mStarted) continue;
             if (!c->isActiveAndEnabled()) {
-                mPendingStart.push_back(c);
+                // Waits here only while merely disabled; one on an inactive object is queued again
+                // when the object is activated.
+                if (c->mGameObject->activeInHierarchy()) mPendingStart.push_back(c);
                 continue;
             }
             c->mStarted = true;

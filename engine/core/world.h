@@ -79,6 +79,7 @@ private:
     friend class GameObject;
     friend class SceneManager;
     void awakeComponent(Component& c);
+    void queueStart(Component& c);
     void releaseDestroyed();
     void destroyNonPersistent();
 

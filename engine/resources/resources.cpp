@@ -34,7 +34,7 @@ std::optional<std::pair<int, int>> Resources::pngSize(const std::filesystem::pat
     return std::make_pair(be32(16), be32(20));
 }
 
-const Picture& Resources::picture(const std::string& path) {
+std::shared_ptr<const Picture> Resources::picturePtr(const std::string& path) {
     auto it = mPictures.find(path);
     if (it != mPictures.end()) return it->second;
     Picture p;
@@ -51,7 +51,7 @@ const Picture& Resources::picture(const std::string& path) {
             logWarn("Missing picture \"" + path + "\" (" + p.file.string() + "); drawing nothing");
         }
     }
-    return mPictures.emplace(path, std::move(p)).first->second;
+    return mPictures.emplace(path, std::make_shared<const Picture>(std::move(p))).first->second;
 }
 
 const AudioClip& Resources::clip(const std::string& path) {

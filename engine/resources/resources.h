@@ -5,6 +5,7 @@
 // accepted as a name and nothing is read from disk.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -33,7 +34,9 @@ public:
     void setAssetFolder(std::optional<std::filesystem::path> folder);
     const std::optional<std::filesystem::path>& assetFolder() const { return mFolder; }
 
-    const Picture& picture(const std::string& path);
+    const Picture& picture(const std::string& path) { return *picturePtr(path); }
+    // The same, shared: stays valid after the cache is cleared.
+    std::shared_ptr<const Picture> picturePtr(const std::string& path);
     const AudioClip& clip(const std::string& path);
 
     // Reads width and height from a PNG header; nullopt when the file is not a PNG.
@@ -41,7 +44,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> mFolder;
-    std::unordered_map<std::string, Picture> mPictures;
+    std::unordered_map<std::string, std::shared_ptr<const Picture>> mPictures;
     std::unordered_map<std::string, AudioClip> mClips;
 };
 

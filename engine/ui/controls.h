@@ -14,8 +14,8 @@ class GameObject;
 
 class Button : public Component {
 public:
-    Button() = default;
-    explicit Button(std::function<void()> onClick) { mOnClick.push_back(std::move(onClick)); }
+    Button() { setReceivesUpdates(false); }
+    explicit Button(std::function<void()> onClick) : Button() { mOnClick.push_back(std::move(onClick)); }
     void addOnClick(std::function<void()> fn) { mOnClick.push_back(std::move(fn)); }
     // Runs the click handlers (also used by keyboard shortcuts and tests).
     void click();
@@ -31,6 +31,7 @@ private:
 
 class Toggle : public Component {
 public:
+    Toggle() { setReceivesUpdates(false); }
     bool value() const { return mValue; }
     // Sets the state; the change handlers run when it changes (notify false to set quietly).
     void setValue(bool v, bool notify = true);
@@ -49,6 +50,7 @@ private:
 
 class Slider : public Component {
 public:
+    Slider() { setReceivesUpdates(false); }
     float value() const { return mValue; }
     void setValue(float v, bool notify = true);
     // 0 or 1: moves freely; n >= 2: snaps to n positions 0, 1/(n-1), ..., 1.

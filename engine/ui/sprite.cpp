@@ -10,7 +10,13 @@ Sprite::Sprite() {
 }
 
 void Sprite::setPicture(const std::string& path) {
-    mPicture = resources().picture(path);
+    if (mPicture && mPicture->path == path) return;  // cards re-render the same pictures often
+    mPicture = resources().picturePtr(path);
+}
+
+const Picture& Sprite::emptyPicture() {
+    static const Picture empty;
+    return empty;
 }
 
 void Sprite::setFillAmount(float f) {

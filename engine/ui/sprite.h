@@ -3,6 +3,7 @@
 // widget size, tinted by the colour. A radial fill shows only `fillAmount` of the picture, swept
 // clockwise from the top (turn rings). Exposes the tween property "fillAmount".
 
+#include <memory>
 #include <string>
 
 #include "engine/resources/resources.h"
@@ -19,8 +20,8 @@ public:
 
     // Looks the picture up in the resources; a missing one leaves the sprite empty (logged once).
     void setPicture(const std::string& path);
-    const Picture& picture() const { return mPicture; }
-    const std::string& pictureName() const { return mPicture.path; }
+    const Picture& picture() const { return mPicture ? *mPicture : emptyPicture(); }
+    const std::string& pictureName() const { return picture().path; }
 
     FillMode fillMode() const { return mFillMode; }
     void setFillMode(FillMode m) { mFillMode = m; }
@@ -30,7 +31,8 @@ public:
     void setFlipX(bool f) { mFlipX = f; }
 
 private:
-    Picture mPicture;
+    static const Picture& emptyPicture();
+    std::shared_ptr<const Picture> mPicture;
     FillMode mFillMode = FillMode::None;
     float mFillAmount = 1.0f;
     bool mFlipX = false;

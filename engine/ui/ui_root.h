@@ -10,8 +10,10 @@ namespace engine {
 
 class CanvasScaler : public Component {
 public:
-    CanvasScaler() = default;
-    explicit CanvasScaler(Vec2 referenceResolution) : mReferenceResolution(referenceResolution) {}
+    CanvasScaler() { setReceivesUpdates(false); }
+    explicit CanvasScaler(Vec2 referenceResolution) : mReferenceResolution(referenceResolution) {
+        setReceivesUpdates(false);
+    }
     Vec2 referenceResolution() const { return mReferenceResolution; }
     void setReferenceResolution(Vec2 r) { mReferenceResolution = r; }
 
@@ -21,6 +23,7 @@ private:
 
 class UIRoot : public Component {
 public:
+    UIRoot() { setReceivesUpdates(false); }
     // UI units per screen pixel.
     float pixelSizeAdjustment() const;
     // The canvas size in UI units for the current screen.
@@ -34,6 +37,9 @@ public:
 };
 
 // Marks the object that dragged cards are moved under while they are held.
-class DragDropRoot : public Component {};
+class DragDropRoot : public Component {
+public:
+    DragDropRoot() { setReceivesUpdates(false); }
+};
 
 }  // namespace engine

@@ -8,11 +8,20 @@
 namespace game {
 
 std::vector<std::int32_t> Utilities::mRandomList;
+std::optional<std::uint64_t> Utilities::sFixedSeed;
+std::uint64_t Utilities::sDraws = 0;
+
+void Utilities::setFixedSeed(std::optional<std::uint64_t> seed) {
+    sFixedSeed = seed;
+    sDraws = 0;
+}
 
 void Utilities::PopulateRandomList(std::int32_t inMinValue, std::int32_t inMaxValue) {
     // The deck's first shuffle is meant to differ from launch to launch, so this one generator is
     // seeded from the clock rather than shared with the (seedable) match flow.
-    const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto seed =
+        sFixedSeed ? *sFixedSeed + sDraws++
+                   : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine::Random generator(seed);
 
     mRandomList.clear();

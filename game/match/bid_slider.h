@@ -13,6 +13,7 @@ namespace game {
 
 class BidSlider : public engine::Component {
 public:
+    BidSlider() { setReceivesUpdates(false); }
     void start() override { reset(); }
 
     void reset();
