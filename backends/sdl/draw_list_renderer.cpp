@@ -10,6 +10,7 @@
 #include "backends/sdl/radial_fill.h"
 #include "backends/sdl/text_cache.h"
 #include "backends/sdl/texture_cache.h"
+#include "backends/sdl/transform_cache.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -68,6 +69,7 @@ void DrawListRenderer::draw(engine::World& world) {
         if (drawn) ++mDrawn;
     }
     mTexts.endFrame();
+    if (mTransforms) mTransforms->endFrame();
 }
 
 bool DrawListRenderer::drawSprite(const engine::DrawItem& item, const engine::Sprite& sprite,
@@ -76,20 +78,40 @@ bool DrawListRenderer::drawSprite(const engine::DrawItem& item, const engine::Sp
     if (col.a <= 0) return false;
     bool radial = sprite.fillMode() == engine::FillMode::Radial;
     if (radial && sprite.fillAmount() <= 0) return false;
-    SDL_Texture* texture = mTextures.get(sprite.picture());
-    if (!texture) return false;
+    const LoadedPicture* picture = mTextures.get(sprite.picture());
+    if (!picture) return false;
+    SDL_Texture* texture = picture->texture;
     Placement p = map.place(item, sprite.size());
     if (p.size.x < 0.01f || p.size.y < 0.01f) return false;
     bool flipX = sprite.flipX() != p.flipX;
+    SDL_Color tint{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)};
     if (radial && sprite.fillAmount() < 1) {
-        drawRadial(mRenderer, texture, p, flipX, sprite.fillAmount(),
-                   SDL_Color{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)});
+        drawRadial(mRenderer, texture, p, flipX, sprite.fillAmount(), tint);
         return true;
     }
-    SDL_SetTextureColorMod(texture, toByte(col.r), toByte(col.g), toByte(col.b));
-    SDL_SetTextureAlphaMod(texture, toByte(col.a));
+    SDL_RendererFlip flip = flipOf(flipX, p.flipY);
+    int w = static_cast<int>(std::lround(p.size.x)), h = static_cast<int>(std::lround(p.size.y));
+    bool resampled = TransformCache::angleKey(p.angle) != 0 || w != picture->width || h != picture->height ||
+                     flip != SDL_FLIP_NONE;
+    if (mTransforms && resampled && w > 0 && h > 0)
+        if (const TransformCache::Entry* e =
+                mTransforms->get(texture, picture->opaque, w, h, p.angle, flip)) {
+            SDL_SetTextureColorMod(e->texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(e->texture, tint.a);
+            SDL_SetTextureBlendMode(e->texture,
+                                    e->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_Rect dst{static_cast<int>(std::lround(p.centre.x - static_cast<float>(e->width) * 0.5f)),
+                         static_cast<int>(std::lround(p.centre.y - static_cast<float>(e->height) * 0.5f)),
+                         e->width, e->height};
+            SDL_RenderCopy(mRenderer, e->texture, nullptr, &dst);
+            return true;
+        }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture,
+                            picture->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect dst{p.centre.x - p.size.x * 0.5f, p.centre.y - p.size.y * 0.5f, p.size.x, p.size.y};
-    SDL_RenderCopyExF(mRenderer, texture, nullptr, &dst, p.angle, nullptr, flipOf(flipX, p.flipY));
+    SDL_RenderCopyExF(mRenderer, texture, nullptr, &dst, p.angle, nullptr, flip);
     return true;
 }
 

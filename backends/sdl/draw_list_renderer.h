@@ -2,7 +2,8 @@
 // Draws a world's draw list with an SDL renderer: sprites as their picture stretched to the widget
 // size times the object's world scale, tinted by colour and alpha, turned about their centre; radial
 // fills as a triangle fan over the visible sector; labels as cached text textures. Positions go from
-// UI units to pixels through the canvas scale.
+// UI units to pixels through the canvas scale. With a transform cache (the software renderer), scaled
+// and turned pictures are resampled once and reused while they stay put.
 
 #include "backends/sdl/screen_mapping.h"
 #include "engine/core/vec.h"
@@ -19,13 +20,15 @@ namespace backends::sdl {
 
 class TextureCache;
 class TextCache;
+class TransformCache;
 
 class DrawListRenderer {
 public:
     static constexpr engine::Color CLEAR_COLOR{0.05f, 0.09f, 0.07f, 1};
 
-    DrawListRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts)
-        : mRenderer(renderer), mTextures(textures), mTexts(texts) {}
+    DrawListRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts,
+                     TransformCache* transforms = nullptr)
+        : mRenderer(renderer), mTextures(textures), mTexts(texts), mTransforms(transforms) {}
 
     // Clears the target and draws every item; the caller presents.
     void draw(engine::World& world);
@@ -39,6 +42,7 @@ private:
     SDL_Renderer* mRenderer;
     TextureCache& mTextures;
     TextCache& mTexts;
+    TransformCache* mTransforms;
     int mDrawn = 0;
 };
 

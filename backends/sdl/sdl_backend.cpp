@@ -14,6 +14,7 @@
 #include "backends/sdl/sdl_platform.h"
 #include "backends/sdl/text_cache.h"
 #include "backends/sdl/texture_cache.h"
+#include "backends/sdl/transform_cache.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
@@ -92,7 +93,8 @@ bool SdlBackend::start(SdlOpenError& error) {
 
     mTextures = std::make_unique<TextureCache>(mRenderer);
     mTexts = std::make_unique<TextCache>(mRenderer, findFonts(engine::resources().assetFolder()));
-    mDraw = std::make_unique<DrawListRenderer>(mRenderer, *mTextures, *mTexts);
+    if (mKind == RendererKind::Software) mTransforms = std::make_unique<TransformCache>(mRenderer);
+    mDraw = std::make_unique<DrawListRenderer>(mRenderer, *mTextures, *mTexts, mTransforms.get());
     mInput = std::make_unique<SdlInput>();
 
     mPreviousAudio = engine::setAudioDevice(MixerAudioDevice::open());
@@ -119,6 +121,7 @@ bool SdlBackend::createRenderer() {
 
 SdlBackend::~SdlBackend() {
     mDraw.reset();
+    mTransforms.reset();
     mTexts.reset();
     mTextures.reset();
     if (mAudioInstalled) engine::setAudioDevice(std::move(mPreviousAudio));
@@ -196,6 +199,7 @@ void SdlBackend::handle(const SDL_Event& e, double& wake) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // Texture contents are gone: load everything again.
+            if (mTransforms) mTransforms->clear();
             mTextures->clear();
             draw = true;
             break;

@@ -27,6 +27,7 @@ namespace backends::sdl {
 
 class TextureCache;
 class TextCache;
+class TransformCache;
 class DrawListRenderer;
 class SdlInput;
 class SdlPlatform;
@@ -91,6 +92,7 @@ private:
     double mMinInterval = 1 / 60.0;
     std::unique_ptr<TextureCache> mTextures;
     std::unique_ptr<TextCache> mTexts;
+    std::unique_ptr<TransformCache> mTransforms;  // software renderer only
     std::unique_ptr<DrawListRenderer> mDraw;
     std::unique_ptr<SdlInput> mInput;
     SdlPlatform* mPlatform = nullptr;  // owned by the engine once installed

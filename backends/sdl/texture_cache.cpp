@@ -8,34 +8,62 @@
 
 namespace backends::sdl {
 
+bool surfaceIsOpaque(SDL_Surface* surface) {
+    if (!surface) return false;
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->Amask == 0) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 TextureCache::~TextureCache() {
     clear();
 }
 
 void TextureCache::clear() {
-    for (auto& [path, texture] : mTextures)
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [path, loaded] : mTextures)
+        if (loaded.texture) SDL_DestroyTexture(loaded.texture);
     mTextures.clear();
 }
 
-SDL_Texture* TextureCache::get(const engine::Picture& picture) {
+const LoadedPicture* TextureCache::get(const engine::Picture& picture) {
     if (!picture.valid) return nullptr;
     auto it = mTextures.find(picture.path);
-    if (it != mTextures.end()) return it->second;
-    SDL_Texture* texture = nullptr;
+    if (it != mTextures.end()) return it->second.texture ? &it->second : nullptr;
+    LoadedPicture loaded;
     // Without an asset folder pictures are names only: nothing to load, nothing to complain about.
     if (!picture.file.empty()) {
-        texture = IMG_LoadTexture(mRenderer, picture.file.c_str());
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_Surface* surface = IMG_Load(picture.file.c_str());
+        if (surface) {
+            loaded.opaque = surfaceIsOpaque(surface);
+            loaded.texture = SDL_CreateTextureFromSurface(mRenderer, surface);
+            loaded.width = surface->w;
+            loaded.height = surface->h;
+            SDL_FreeSurface(surface);
+        }
+        if (loaded.texture) {
+            SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
         } else {
             engine::logWarn("Could not load picture \"" + picture.path + "\" (" + picture.file.string() +
                             "): " + IMG_GetError() + "; drawing nothing");
         }
     }
-    mTextures.emplace(picture.path, texture);
-    return texture;
+    it = mTextures.emplace(picture.path, loaded).first;
+    return it->second.texture ? &it->second : nullptr;
 }
 
 }  // namespace backends::sdl

@@ -1,18 +1,30 @@
 #pragma once
 // Picture textures by resource path, loaded through SDL2_image on first use and kept until clear().
-// A missing or unreadable picture is logged once and drawn as nothing.
+// A missing or unreadable picture is logged once and drawn as nothing. Each picture remembers whether
+// it is fully opaque: such a picture, drawn untinted, is copied without blending (far cheaper for the
+// software renderer, which blends pixel by pixel).
 
 #include <string>
 #include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 struct Picture;
 }
 
 namespace backends::sdl {
+
+struct LoadedPicture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;
+};
+
+// True when every pixel of the surface has full alpha (or it has no alpha channel).
+bool surfaceIsOpaque(SDL_Surface* surface);
 
 class TextureCache {
 public:
@@ -22,13 +34,13 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // Null for an empty picture or one whose file does not load.
-    SDL_Texture* get(const engine::Picture& picture);
+    const LoadedPicture* get(const engine::Picture& picture);
     std::size_t size() const { return mTextures.size(); }
     void clear();
 
 private:
     SDL_Renderer* mRenderer;
-    std::unordered_map<std::string, SDL_Texture*> mTextures;
+    std::unordered_map<std::string, LoadedPicture> mTextures;
 };
 
 }  // namespace backends::sdl
