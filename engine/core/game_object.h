@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/alive.h"
@@ -83,9 +84,13 @@ public:
     }
     template <class T>
     T* getComponent() const {
+        // The exact type first (cheap), then anything derived from T.
         for (const auto& c : mComponents)
-            if (!c->mDestroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->mDestroyed && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if constexpr (!std::is_final_v<T>)
+            for (const auto& c : mComponents)
+                if (!c->mDestroyed)
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
