@@ -45,16 +45,11 @@ MemberNumber Room::join(std::shared_ptr<MemberSink> sink) {
     return number;
 }
 
-bool Room::leave(const MemberSink* sink, bool tellLeaver) {
+bool Room::leave(const MemberSink* sink) {
     auto it = std::find_if(mMembers.begin(), mMembers.end(), [sink](const Member& m) { return m.sink.get() == sink; });
     if (it == mMembers.end()) return false;
     const MemberNumber number = it->number;
-    std::shared_ptr<MemberSink> leaver = std::move(it->sink);
     mMembers.erase(it);
-    if (tellLeaver) {
-        leaver->deliver(makeFrame(RoomLeft{}));
-        leaver->deliver(makeFrame(LobbyJoined{}));
-    }
     if (mOptions.removeCachedCallsOfLeaver)
         std::erase_if(mCache, [number](const CachedCall& c) { return c.sender == number; });
     toAll(makeFrame(MemberLeft{number}));

@@ -21,8 +21,9 @@ public:
     MemberNumber join(std::shared_ptr<MemberSink> sink);
 
     // Removes a member (false when `sink` is not one). The others are told once; a new owner is
-    // named when the owner left. A member that asked to leave is told so when `tellLeaver`.
-    bool leave(const MemberSink* sink, bool tellLeaver);
+    // named when the owner left. Telling the leaver is the caller's part: it gives the lobby seat
+    // back first, so a leaver who hears it is out can reuse the room's name at once.
+    bool leave(const MemberSink* sink);
 
     // Relays a call stamped with the sender's real member number; a refusal goes to the sender.
     // Returns Reason::None when relayed.

@@ -208,12 +208,15 @@ void Session::leaveRoom(bool requested) {
     mState = requested ? State::Leaving : State::InLobby;
     auto executor = mRoom->executor;
     asio::post(executor, [host = std::move(mRoom), link = mLink, requested, &core = mCore] {
-        host->room.leave(link.get(), requested);
+        host->room.leave(link.get());
         core.lobby.release(host.get());  // one seat was taken for this session's entry
-        if (requested)
+        if (requested) {
+            link->deliver(makeFrame(RoomLeft{}));
+            link->deliver(makeFrame(LobbyJoined{}));
             asio::post(link->executor, [weak = link->session] {
                 if (auto s = weak.lock()) s->onRoomLeft();
             });
+        }
     });
 }
 

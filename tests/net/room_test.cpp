@@ -52,24 +52,22 @@ TEST_F(RoomTest, OwnerLeavingHandsOverToTheLowestRemainingNumber) {
     fill();
     auto d = std::make_shared<RecordingSink>();
     room.join(d);
-    room.leave(b.get(), false);  // 2 leaves: not the owner, nothing changes hands
+    room.leave(b.get());  // 2 leaves: not the owner, nothing changes hands
     EXPECT_EQ(room.owner(), 1);
-    room.leave(a.get(), true);
+    room.leave(a.get());
     EXPECT_EQ(room.owner(), 3);
     // The others hear the leave first, then the new owner.
     ASSERT_GE(d->got.size(), 2u);
     EXPECT_EQ(std::get<MemberLeft>(d->got[d->got.size() - 2]).member, 1);
     EXPECT_EQ(std::get<OwnerChanged>(d->got.back()).owner, 3);
-    // The leaver is told it left and is back in the lobby.
-    EXPECT_TRUE(std::holds_alternative<RoomLeft>(a->got[a->got.size() - 2]));
-    EXPECT_TRUE(std::holds_alternative<LobbyJoined>(a->got.back()));
+    EXPECT_TRUE(a->all<MemberLeft>().size() == 1u);  // only 2's leave: nothing after its own
     EXPECT_EQ(room.memberNumbers(), (std::vector<MemberNumber>{3, 4}));
 }
 
 TEST_F(RoomTest, ALeaveIsReportedOnce) {
     fill();
-    EXPECT_TRUE(room.leave(b.get(), false));
-    EXPECT_FALSE(room.leave(b.get(), false));
+    EXPECT_TRUE(room.leave(b.get()));
+    EXPECT_FALSE(room.leave(b.get()));
     EXPECT_EQ(a->all<MemberLeft>().size(), 1u);
     EXPECT_EQ(c->all<MemberLeft>().size(), 1u);
 }
@@ -111,7 +109,7 @@ TEST_F(RoomTest, CachedCallsReachLateJoinersUntilTheirSenderLeaves) {
     ASSERT_EQ(replay.size(), 2u);
     EXPECT_EQ(replay[0].method, "fromA");
     EXPECT_EQ(replay[1].method, "fromB");
-    room.leave(a.get(), false);
+    room.leave(a.get());
     auto d = std::make_shared<RecordingSink>();
     room.join(d);
     ASSERT_EQ(d->all<Call>().size(), 1u);
@@ -123,7 +121,7 @@ TEST_F(RoomTest, CachedCallsStayWhenTheRoomSaysSo) {
     keeping.join(a);
     keeping.join(b);
     keeping.relay(a.get(), SendCall{TO_ALL, true, "fromA", {}});
-    keeping.leave(a.get(), false);
+    keeping.leave(a.get());
     keeping.join(c);
     EXPECT_EQ(c->all<Call>().size(), 1u);
 }
