@@ -4,8 +4,14 @@
 
 namespace trickfour::net::server {
 
-Room::Room(RoomOptions options, std::size_t maxCachedCalls)
-    : mOptions(std::move(options)), mMaxCachedCalls(maxCachedCalls) {}
+Room::Room(RoomOptions options, std::size_t maxCachedCalls, Metrics* metrics)
+    : mOptions(std::move(options)), mMaxCachedCalls(maxCachedCalls), mMetrics(metrics) {}
+
+void Room::countRelayed(std::size_t deliveries) const {
+    if (!mMetrics) return;
+    mMetrics->callsRelayed.fetch_add(1, std::memory_order_relaxed);
+    mMetrics->callDeliveries.fetch_add(deliveries, std::memory_order_relaxed);
+}
 
 std::vector<MemberNumber> Room::memberNumbers() const {
     std::vector<MemberNumber> numbers;
@@ -62,27 +68,30 @@ bool Room::leave(const MemberSink* sink) {
 }
 
 Reason Room::relay(const MemberSink* from, SendCall call) {
-    mLastDeliveries = 0;
     const Member* sender = find(from);
-    if (!sender) return Reason::NotInRoom;  // left already: nobody to tell in this room
+    if (!sender) {
+        if (mMetrics) mMetrics->callsRefused.fetch_add(1, std::memory_order_relaxed);
+        return Reason::NotInRoom;  // left already: nobody to tell in this room
+    }
     const Member* target = call.target == TO_ALL ? nullptr : find(call.target);
     Reason refusal = Reason::None;
     if (call.target != TO_ALL && !target) refusal = Reason::TargetNotInRoom;
     else if (call.cached && call.target != TO_ALL) refusal = Reason::BadOptions;
     else if (call.cached && mCache.size() >= mMaxCachedCalls) refusal = Reason::CacheFull;
     if (refusal != Reason::None) {
+        if (mMetrics) mMetrics->callsRefused.fetch_add(1, std::memory_order_relaxed);
         refuse(*sender->sink, MessageType::SendCall, refusal);
         return refusal;
     }
     SharedFrame frame = makeFrame(Call{sender->number, std::move(call.method), std::move(call.args)});
     if (target) {
+        countRelayed(1);
         target->sink->deliver(frame);
-        mLastDeliveries = 1;
         return Reason::None;
     }
     if (call.cached) mCache.push_back({sender->number, frame});
+    countRelayed(mMembers.size());
     toAll(frame);
-    mLastDeliveries = mMembers.size();
     return Reason::None;
 }
 

@@ -7,6 +7,7 @@
 
 #include "net/protocol/messages.h"
 #include "net/server/member_sink.h"
+#include "net/server/metrics.h"
 
 namespace trickfour::net::server {
 
@@ -14,7 +15,8 @@ namespace trickfour::net::server {
 // so everything a room sends reaches every member in the order the room sent it.
 class Room {
 public:
-    Room(RoomOptions options, std::size_t maxCachedCalls);
+    // `metrics` (may be null) counts relayed and refused calls, before anyone hears of them.
+    Room(RoomOptions options, std::size_t maxCachedCalls, Metrics* metrics = nullptr);
 
     // Adds a member with the next member number. The joiner is told the room, then gets the
     // cached calls; the others are told of the joiner.
@@ -39,8 +41,6 @@ public:
     std::size_t memberCount() const { return mMembers.size(); }
     bool empty() const { return mMembers.empty(); }
     std::size_t cachedCalls() const { return mCache.size(); }
-    // Deliveries made by the last relay (one per receiving member).
-    std::size_t lastDeliveries() const { return mLastDeliveries; }
 
 private:
     struct Member {
@@ -56,6 +56,7 @@ private:
     const Member* find(MemberNumber number) const;
     void toAll(const SharedFrame& frame) const;
     void refuse(MemberSink& to, MessageType request, Reason reason) const;
+    void countRelayed(std::size_t deliveries) const;
     Reason ownerOnly(const MemberSink* from, MessageType request);
 
     RoomOptions mOptions;
@@ -64,7 +65,7 @@ private:
     std::deque<CachedCall> mCache;
     MemberNumber mNextNumber = 1;
     MemberNumber mOwner = 0;
-    std::size_t mLastDeliveries = 0;
+    Metrics* mMetrics;
 };
 
 }  // namespace trickfour::net::server

@@ -24,8 +24,9 @@ struct EventLoop {
 
 // A room and the loop it runs on; everything done to `room` is posted to that loop.
 struct RoomHost : RoomHandle {
-    RoomHost(asio::io_context::executor_type executor, RoomOptions options, std::size_t maxCachedCalls)
-        : executor(executor), room(std::move(options), maxCachedCalls) {}
+    RoomHost(asio::io_context::executor_type executor, RoomOptions options, std::size_t maxCachedCalls,
+             Metrics* metrics)
+        : executor(executor), room(std::move(options), maxCachedCalls, metrics) {}
     asio::io_context::executor_type executor;
     Room room;
 };

@@ -187,12 +187,12 @@ void Session::createRoom(CreateRoom request) {
         return send(CreateFailed{mState == State::Leaving ? Reason::Busy : Reason::NotInLobby});
     // The room runs on its creator's loop: one hop fewer for the creator's own traffic.
     auto host = std::make_shared<RoomHost>(mLoop.context.get_executor(), RoomOptions{},
-                                           mCore.settings.maxCachedCallsPerRoom);
+                                           mCore.settings.maxCachedCallsPerRoom, &mCore.metrics);
     Reason r = mCore.lobby.create(mVersion, request.options, host);
     if (r != Reason::None) return send(CreateFailed{r});
     // The lobby may have named the room. Nothing else reaches it before this: joins to it are
     // posted to this same loop, which is busy here.
-    host->room = Room(std::move(request.options), mCore.settings.maxCachedCallsPerRoom);
+    host->room = Room(std::move(request.options), mCore.settings.maxCachedCallsPerRoom, &mCore.metrics);
     enterRoom(std::move(host));
 }
 
@@ -229,13 +229,8 @@ void Session::relay(SendCall call) {
         mCore.metrics.callsRefused.fetch_add(1);
         return send(Refused{MessageType::SendCall, Reason::NotInRoom});
     }
-    asio::post(mRoom->executor, [host = mRoom, link = mLink, call = std::move(call), &core = mCore]() mutable {
-        if (host->room.relay(link.get(), std::move(call)) == Reason::None) {
-            core.metrics.callsRelayed.fetch_add(1, std::memory_order_relaxed);
-            core.metrics.callDeliveries.fetch_add(host->room.lastDeliveries(), std::memory_order_relaxed);
-        } else {
-            core.metrics.callsRefused.fetch_add(1, std::memory_order_relaxed);
-        }
+    asio::post(mRoom->executor, [host = mRoom, link = mLink, call = std::move(call)]() mutable {
+        host->room.relay(link.get(), std::move(call));
     });
 }
 
