@@ -67,19 +67,22 @@ void Component::invokeRepeating(const std::string& name, double seconds, double 
         logError("invokeRepeating: no operation named \"" + name + "\" on " + mGameObject->name());
         return;
     }
-    // Each run schedules the next before calling, so cancelInvoke from inside the call stops it.
-    auto step = std::make_shared<std::function<void(double)>>();
-    World& w = world();
-    *step = [this, name, interval, step, &w](double due) {
-        w.scheduler().schedule(
-            due + std::max(interval, FIXED_FRAME_SECONDS),
-            [this, step, due, interval] { (*step)(due + std::max(interval, FIXED_FRAME_SECONDS)); },
-            mAlive.watch(), this, name);
+    // Each run schedules the next before calling, so cancelInvoke from inside the call stops it. The
+    // pending call owns the step; the step only sees itself weakly, so a cancelled chain is freed.
+    using Step = std::function<void(double)>;
+    auto step = std::make_shared<Step>();
+    std::weak_ptr<Step> weakStep = step;
+    const double period = std::max(interval, FIXED_FRAME_SECONDS);
+    *step = [this, name, period, weakStep](double due) {
+        std::shared_ptr<Step> self = weakStep.lock();
+        if (!self) return;
+        const double next = due + period;
+        world().scheduler().schedule(next, [self, next] { (*self)(next); }, mAlive.watch(), this, name);
         callNamed(name);
     };
-    double first = w.now() + std::max(0.0, seconds);
-    w.scheduler().schedule(
-        first, [step, first] { (*step)(first); }, mAlive.watch(), this, name);
+    World& w = world();
+    const double first = w.now() + std::max(0.0, seconds);
+    w.scheduler().schedule(first, [step, first] { (*step)(first); }, mAlive.watch(), this, name);
 }
 
 void Component::cancelInvoke(const std::string& name) {

@@ -85,8 +85,10 @@ public:
     template <class T>
     T* getComponent() const {
         // The exact type first (cheap), then anything derived from T.
-        for (const auto& c : mComponents)
-            if (!c->mDestroyed && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        for (const auto& c : mComponents) {
+            const Component& ref = *c;
+            if (!ref.mDestroyed && typeid(ref) == typeid(T)) return static_cast<T*>(c.get());
+        }
         if constexpr (!std::is_final_v<T>)
             for (const auto& c : mComponents)
                 if (!c->mDestroyed)

@@ -165,3 +165,19 @@ TEST(FrameLoop, JumpVisitsOnlyDueFrames) {
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(w.clock().frame(), before + 120);
 }
+
+TEST(DelayedCalls, RepeatingCallRunsEachIntervalUntilCancelledFromInside) {
+    World w;
+    FrameLoop loop(w);
+    Timed& t = w.createObject("t").addComponent<Timed>();
+    t.named("count", [&t] {
+        t.ticks.push_back(t.world().now());
+        if (t.ticks.size() == 3) t.cancelInvoke("count");
+    });
+    t.invokeRepeating("count", 0.5, 1.0);
+    loop.runFor(10.0, StepMode::Jump);
+    ASSERT_EQ(t.ticks.size(), 3u);
+    EXPECT_NEAR(t.ticks[0], 0.5, 1e-6);
+    EXPECT_NEAR(t.ticks[2] - t.ticks[1], 1.0, 1e-6);
+    EXPECT_FALSE(t.isInvoking("count"));
+}
