@@ -285,7 +285,9 @@ public:
         for (std::size_t i = 0; i < n && ok(); ++i) {
             std::string key = name();
             Value v = value();
-            if (ok() && !p.emplace(std::move(key), std::move(v)).second) fail("a property key appears twice");
+            // Keys come in ascending order, once each: one encoding per set of properties.
+            if (ok() && !p.empty() && !(p.rbegin()->first < key)) fail("property keys out of order or repeated");
+            if (ok()) p.emplace_hint(p.end(), std::move(key), std::move(v));
         }
         return p;
     }
