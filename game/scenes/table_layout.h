@@ -44,7 +44,7 @@ inline constexpr std::array<engine::Vec3, 4> AVATARS{
     {{-440, -262, 0}, {-485, 250, 0}, {230, 292, 0}, {560, -210, 0}}};
 inline constexpr engine::Vec3 DECK_ANCHOR{0, 10, 0};
 inline constexpr engine::Vec3 LED_SUIT{250, 130, 0};
-inline constexpr engine::Vec3 DEAL_LABEL{-560, 330, 0};
+inline constexpr engine::Vec3 DEAL_LABEL{-330, 328, 0};
 inline constexpr engine::Vec3 TURN_LABEL{0, -150, 0};
 
 // The human's hand area: a card let go over it goes back to its slot.
