@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "apps/trickfour/match_log.h"
 #include "backends/sdl/sdl_backend.h"
 #include "engine/core/world.h"
 #include "engine/prefs/file_prefs.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    trickfour::MatchLog::install(world);
     game::registerScenes(world.scenes());
     if (!world.scenes().hasScene(scene)) {
         std::cerr << "trickfour: there is no scene named \"" << scene << "\"\n";

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <numeric>
 
 #include "backends/sdl/draw_list_renderer.h"
@@ -30,6 +32,16 @@ constexpr double SOFTWARE_INTERVAL = 1 / 60.0;
 // The longest single wait, so a clock change or a lost wake-up never stalls the loop for long.
 constexpr double LONGEST_WAIT = 3600.0;
 
+// An X or Wayland display named in the environment, or a console GPU SDL could draw on directly.
+bool anyDisplayInSight() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("card")) return true;
+    return false;
+}
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -49,6 +61,12 @@ SdlBackend::SdlBackend(engine::World& world, const SdlOptions& options)
     : mWorld(world), mOptions(options), mLoop(world), mLastFrame(-NEVER) {}
 
 bool SdlBackend::start(SdlOpenError& error) {
+    const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+    if (!chosenDriver && !anyDisplayInSight()) {
+        error.noDisplay = true;
+        error.message = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
     // A click on a window without focus still reaches the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -57,6 +75,13 @@ bool SdlBackend::start(SdlOpenError& error) {
         return false;
     }
     mSdlStarted = true;
+    // SDL falls back to drivers that show nothing; they count as a display only when asked for by name.
+    if (std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        !chosenDriver && (current == "offscreen" || current == "dummy")) {
+        error.noDisplay = true;
+        error.message = "SDL found only its \"" + current + "\" video driver";
+        return false;
+    }
     mStartCounter = SDL_GetPerformanceCounter();
     mCounterFrequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
@@ -84,7 +109,8 @@ bool SdlBackend::start(SdlOpenError& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(mRenderer, &info);
     engine::logInfo(std::string("Renderer: ") + (mKind == RendererKind::Software ? "software" : "hardware") +
-                    " (SDL driver \"" + (info.name ? info.name : "?") + "\"; " + decision.reason + ")");
+                    " (SDL render driver \"" + (info.name ? info.name : "?") + "\" on video driver \"" +
+                    SDL_GetCurrentVideoDriver() + "\"; " + decision.reason + ")");
 
     auto platform = std::make_unique<SdlPlatform>(mWindow);
     mPlatform = platform.get();

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The desktop game in a real window on a virtual X server, driven with xdotool.
+#   desktop_test.sh play EXE        start, screenshot the title, Play, bid, drag a card of the hand onto
+#                                   the table and see in the log that the human's card was played
+#   desktop_test.sh bad-assets EXE  damaged pictures and a missing asset folder: messages, no crash
+#   desktop_test.sh no-display EXE  no display at all: a clear message and exit code 1
+# Exits 77 (reported as skipped) when xvfb-run, xdotool or ImageMagick is missing. Every wait polls
+# with a deadline; nothing waits a fixed time to synchronise.
+set -uo pipefail
+
+SKIP=77
+mode=${1:?mode}
+exe=${2:?trickfour executable}
+inside=${3:-}
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n "${log:-}" && -f "$log" ]]; then
+        echo "--- game log (last 40 lines) ---" >&2
+        tail -n 40 "$log" >&2
+    fi
+    exit 1
+}
+
+need() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || {
+            echo "SKIP: $tool is not installed (apt-get install xvfb xdotool imagemagick)"
+            exit $SKIP
+        }
+    done
+}
+
+[[ -x "$exe" ]] || fail "no executable at $exe"
+
+if [[ "$mode" == no-display ]]; then
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$exe" --frames 1 2>&1)
+    status=$?
+    [[ $status -eq 1 ]] || fail "exit status $status without a display (expected 1): $out"
+    grep -q "xvfb-run -a trickfour" <<<"$out" || fail "the message does not tell how to run under Xvfb: $out"
+    grep -q "trickfour-sim" <<<"$out" || fail "the message does not name the headless runner: $out"
+    echo "PASS: no display -> $(head -n 1 <<<"$out")"
+    exit 0
+fi
+
+if [[ "$inside" != --inside ]]; then
+    need xvfb-run Xvfb xdotool import convert timeout
+    exec timeout 150 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$(realpath "$0")" "$mode" "$exe" --inside
+fi
+
+work=$(mktemp -d)
+log=$work/game.log
+pid=
+cleanup() {
+    [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls the game log for an extended regular expression until the deadline (seconds).
+wait_for_log() {
+    local pattern=$1 seconds=$2
+    local deadline=$((SECONDS + seconds))
+    while ((SECONDS < deadline)); do
+        grep -Eq -- "$pattern" "$log" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for: $pattern"
+        sleep 0.1
+    done
+    fail "no log line matching \"$pattern\" within ${seconds}s"
+}
+
+# A frame that shows something: the standard deviation of its pixels is well above a flat fill's.
+check_not_blank() {
+    local file=$1
+    import -window root "$file" || fail "could not take a screenshot"
+    local sd
+    sd=$(convert "$file" -colorspace Gray -format '%[fx:standard_deviation]' info:) || fail "could not read $file"
+    awk -v sd="$sd" 'BEGIN { exit !(sd > 0.04) }' || fail "$file looks blank (standard deviation $sd)"
+    echo "screenshot $(basename "$file"): standard deviation $sd"
+}
+
+start_game() {
+    "$exe" --prefs "$work/prefs.json" "$@" >"$log" 2>&1 &
+    pid=$!
+}
+
+stop_game() {
+    kill -TERM "$pid"
+    local deadline=$((SECONDS + 10))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the game did not end within 10 s of SIGTERM"
+        sleep 0.1
+    done
+    wait "$pid"
+    local status=$?
+    pid=
+    [[ $status -eq 0 ]] || fail "the game ended with status $status"
+}
+
+if [[ "$mode" == bad-assets ]]; then
+    # A copy of the asset folder with damaged pictures: cut short, and not a picture at all.
+    src=$(dirname "$exe")/../../assets
+    [[ -f "$src/manifest.txt" ]] || fail "no generated assets at $src"
+    cp -r "$src" "$work/assets"
+    head -c 100 "$src/Title/background.png" >"$work/assets/Title/background.png"
+    printf '\x89PNG\r\n\x1a\n%s' "garbage that only starts like a picture" >"$work/assets/Title/logo.png"
+    start_game --assets "$work/assets" --frames 20 --screenshot "$work/damaged.png"
+    wait "$pid"
+    status=$?
+    pid=
+    [[ $status -eq 0 ]] || fail "exit status $status with damaged pictures"
+    grep -q 'Could not load picture "Title/background"' "$log" || fail "no message about the damaged picture"
+    grep -q 'Could not load picture "Title/logo"' "$log" || fail "no message about the fake picture"
+    [[ -s "$work/damaged.png" ]] || fail "no screenshot with damaged pictures"
+
+    start_game --assets "$work/no-such-folder" --frames 5
+    wait "$pid"
+    status=$?
+    pid=
+    [[ $status -eq 0 ]] || fail "exit status $status without assets"
+    grep -q "is not a folder" "$log" || fail "no message about the missing asset folder"
+    grep -q "runs with empty pictures" "$log" || fail "no message that pictures stay empty"
+    echo "PASS: damaged and missing assets are reported and the game still runs"
+    exit 0
+fi
+
+[[ "$mode" == play ]] || fail "unknown mode $mode"
+
+start_game
+wid=$(timeout 20 xdotool search --sync --name '^Trickfour$' | head -n 1)
+[[ -n "$wid" ]] || fail "no Trickfour window within 20 s"
+wait_for_log "first frame drawn after [0-9]+ ms" 20
+grep -q "Renderer: software" "$log" || fail "a virtual X server has no GPU: the software renderer should be chosen"
+check_not_blank "$work/title.png"
+
+# The window is 1280 x 720, the canvas 1280 x 720 UI units around the centre: Play sits at (0, -120).
+xdotool mousemove --window "$wid" 640 480 click 1
+wait_for_log "Deal 1 dealt" 20
+wait_for_log "Bid chooser open" 20
+check_not_blank "$work/table.png"
+
+# The bid chooser's Bid button, at (0, -52): bid what the slider shows.
+xdotool mousemove --window "$wid" 640 412 click 1
+wait_for_log "Seat 0 bids [0-9]+" 10
+wait_for_log "Your turn \(leading\)" 20
+
+# A card grabbed while its hand still glides into place (the cards turn up after the bid) is pulled
+# back by that motion and returns to the hand: wait until two looks at the hand in a row are the same,
+# drag, and try again while the turn lasts if the card came back.
+wait_for_still_hand() {
+    local deadline=$((SECONDS + 10)) previous= now
+    while ((SECONDS < deadline)); do
+        now=$(import -window root -crop 680x190+300+530 +repage rgb:- | md5sum)
+        [[ "$now" == "$previous" ]] && return 0
+        previous=$now
+    done
+    fail "the hand did not come to rest within 10 s"
+}
+
+# The middle card of the hand, dragged out of the hand area to the middle of the table.
+drag_middle_card() {
+    xdotool mousemove --window "$wid" 640 650 mousedown 1 \
+        mousemove --window "$wid" 640 610 sleep 0.05 mousemove --window "$wid" 640 540 sleep 0.05 \
+        mousemove --window "$wid" 640 450 sleep 0.05 mousemove --window "$wid" 640 380 sleep 0.05 \
+        mousemove --window "$wid" 640 340 sleep 0.05 mouseup 1
+}
+
+played="Seat 0 played the .* into its turn"
+for attempt in 1 2 3; do
+    wait_for_still_hand
+    drag_middle_card
+    deadline=$((SECONDS + 2))
+    while ((SECONDS < deadline)) && ! grep -Eq -- "$played" "$log"; do sleep 0.1; done
+    grep -Eq -- "$played" "$log" && break
+    echo "attempt $attempt: the card went back to the hand"
+done
+wait_for_log "$played" 10
+line=$(grep -Em1 "Seat 0 played the .* into its turn" "$log")
+secs=$(sed -E 's/.* ([0-9.]+) s into its turn.*/\1/' <<<"$line")
+# The turn runs out after 9 s and then a card is played for the human: well before that it was the drag.
+awk -v s="$secs" 'BEGIN { exit !(s < 8) }' || fail "the card was played only after $secs s: the turn ran out"
+grep -q "onCardDroppedByPlayer.*ignored" "$log" && fail "the drop was refused"
+echo "human played: ${line#*] }"
+wait_for_log "Seat 3 played" 10
+check_not_blank "$work/played.png"
+
+stop_game
+grep -q "Frames: [0-9]+ drawn" -E "$log" || fail "no frame statistics at exit"
+echo "PASS: title, table and the human's card played by dragging"

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "backends/sdl/sdl_input.h"
+#include "engine/input/input.h"
+
+using backends::sdl::SdlInput;
+using engine::PointerAction;
+using engine::Vec2;
+
+namespace {
+
+SDL_Event mouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMove(int x, int y, int dx, int dy, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, float dx = 0, float dy = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.dx = dx;
+    e.tfinger.dy = dy;
+    return e;
+}
+
+SDL_Event key(SDL_Scancode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+}  // namespace
+
+// On a high-dpi screen (2 pixels per window point) the mouse is pointer 0 in renderer pixels; moves
+// count only while the button is held; touch copies and other buttons are not the mouse pointer.
+TEST(SdlInput, MouseIsPointerZeroInRendererPixels) {
+    SdlInput in;
+    engine::Input queue;
+    const Vec2 ppp{2, 2}, output{2560, 1440};
+    EXPECT_FALSE(in.handle(mouseMove(10, 10, 1, 1), queue, ppp, output));  // hovering
+    EXPECT_FALSE(in.handle(mouseButton(true, 5, 5, SDL_BUTTON_RIGHT), queue, ppp, output));
+    EXPECT_FALSE(in.handle(mouseButton(true, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), queue, ppp, output));
+    EXPECT_TRUE(in.handle(mouseButton(true, 100, 50), queue, ppp, output));
+    EXPECT_TRUE(in.handle(mouseMove(110, 40, 10, -10), queue, ppp, output));
+    EXPECT_FALSE(in.handle(mouseMove(110, 40, 10, -10, SDL_TOUCH_MOUSEID), queue, ppp, output));
+    EXPECT_TRUE(in.handle(mouseButton(false, 110, 40), queue, ppp, output));
+    queue.beginFrame();
+    const auto& ev = queue.frameEvents();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].action, PointerAction::Press);
+    EXPECT_EQ(ev[0].pointerId, 0);
+    EXPECT_EQ(ev[0].screen, (Vec2{200, 100}));
+    EXPECT_EQ(ev[1].action, PointerAction::Move);
+    EXPECT_EQ(ev[1].screen, (Vec2{220, 80}));
+    EXPECT_EQ(ev[1].delta, (Vec2{20, -20}));
+    EXPECT_EQ(ev[2].action, PointerAction::Release);
+    EXPECT_FALSE(in.mouseHeld());
+}
+
+TEST(SdlInput, HeldMouseIsReleasedWhenFocusGoes) {
+    SdlInput in;
+    engine::Input queue;
+    EXPECT_FALSE(in.releaseHeldMouse(queue));
+    in.handle(mouseButton(true, 30, 40), queue, {1, 1}, {800, 600});
+    EXPECT_TRUE(in.releaseHeldMouse(queue));
+    queue.beginFrame();
+    ASSERT_EQ(queue.frameEvents().size(), 2u);
+    EXPECT_EQ(queue.frameEvents()[1].action, PointerAction::Release);
+    EXPECT_EQ(queue.frameEvents()[1].screen, (Vec2{30, 40}));
+}
+
+// Fingers get the smallest free pointer id from 1 while they touch, at window fractions times the
+// renderer size; a second finger's moves carry its own id.
+TEST(SdlInput, FingersArePointersOfTheirOwn) {
+    SdlInput in;
+    engine::Input queue;
+    const Vec2 out{1000, 500};
+    in.handle(finger(SDL_FINGERDOWN, 71, 0.5f, 0.5f), queue, {1, 1}, out);
+    in.handle(finger(SDL_FINGERDOWN, 93, 0.1f, 0.2f), queue, {1, 1}, out);
+    in.handle(finger(SDL_FINGERMOTION, 93, 0.2f, 0.2f, 0.1f, 0), queue, {1, 1}, out);
+    in.handle(finger(SDL_FINGERUP, 71, 0.5f, 0.5f), queue, {1, 1}, out);
+    EXPECT_FALSE(in.handle(finger(SDL_FINGERMOTION, 71, 0.6f, 0.5f), queue, {1, 1}, out));  // already up
+    in.handle(finger(SDL_FINGERDOWN, 12, 0.9f, 0.9f), queue, {1, 1}, out);
+    queue.beginFrame();
+    const auto& ev = queue.frameEvents();
+    ASSERT_EQ(ev.size(), 5u);
+    EXPECT_EQ(ev[0].pointerId, 1);
+    EXPECT_EQ(ev[0].screen, (Vec2{500, 250}));
+    EXPECT_EQ(ev[1].pointerId, 2);
+    EXPECT_EQ(ev[2].pointerId, 2);
+    EXPECT_EQ(ev[2].action, PointerAction::Move);
+    EXPECT_EQ(ev[2].delta, (Vec2{100, 0}));
+    EXPECT_EQ(ev[3].pointerId, 1);
+    EXPECT_EQ(ev[3].action, PointerAction::Release);
+    EXPECT_EQ(ev[4].pointerId, 1);  // the freed id is used again
+    EXPECT_EQ(in.fingersDown(), 2u);
+}
+
+TEST(SdlInput, EscapeAndThePhoneBackKeyAreTheBackKey) {
+    struct Case {
+        SDL_Scancode code;
+        bool repeat;
+        bool back;
+    };
+    for (const Case& c : {Case{SDL_SCANCODE_ESCAPE, false, true}, Case{SDL_SCANCODE_AC_BACK, false, true},
+                          Case{SDL_SCANCODE_ESCAPE, true, false}, Case{SDL_SCANCODE_SPACE, false, false}}) {
+        SdlInput in;
+        engine::Input queue;
+        EXPECT_EQ(in.handle(key(c.code, c.repeat), queue, {1, 1}, {800, 600}), c.back) << c.code;
+        queue.beginFrame();
+        EXPECT_EQ(queue.backKeyDown(), c.back) << c.code;
+    }
+}
