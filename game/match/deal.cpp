@@ -7,8 +7,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/cards/deck_manager.h"
+#include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
+#include "game/match/score_board.h"
 #include "game/table/card_manager.h"
 #include "game/table/drag_drop_item_ex.h"
 
@@ -89,14 +91,25 @@ void GamePlayScript::sortOtherPlayerCards() {
     }
 }
 
-void GamePlayScript::onNewGame() {
-    // Whatever the old game still had running ends here, so nothing of it acts on the new deal.
+void GamePlayScript::stopMatchFlow() {
     stopAllRoutines();
     for (const char* name : {"onSeeCards", "startTurnTimer", "startBidTimer", "dealCardsForNewRound",
                              "showScoreBoardOnTrickComplete"})
         cancelInvoke(name);
+    ++mGameSerial;  // the interstitial step's pending continuation belongs to the old game
+    if (mLoadingScreen) mLoadingScreen->setActive(false);
+    if (mScoreBoard) mScoreBoard->stopCountDown();
     if (Player* human = mPlayers[0].get()) human->stopTurnTimer();
+    setDragStateForUserCards(false);
     mIsHumanTurn = false;
+    if (mBidSlider) mBidSlider->hide();
+    mIsShowingBidPrompt = false;
+    mIsDealing = false;
+}
+
+void GamePlayScript::onNewGame() {
+    // Whatever the old game still had running ends here, so nothing of it acts on the new deal.
+    stopMatchFlow();
     reshuffleCards();
     CardManager* faces = CardManager::Instance();
     int d = 0;

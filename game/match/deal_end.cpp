@@ -21,12 +21,15 @@ void GamePlayScript::showInterstitialAd(bool exit) {
     if (mProgressMsg) mProgressMsg->setText("Please wait...");
     if (mLoadingScreen) mLoadingScreen->setActive(true);
     logInfo("Adhelper is null");
-    after(1.2, [this, exit] {
-        if (mLoadingScreen) mLoadingScreen->setActive(false);
+    after(1.2, [this, exit, game = mGameSerial] {
         if (exit) {
+            if (mLoadingScreen) mLoadingScreen->setActive(false);
             world().scenes().loadScene("TitleScene");
             return;
         }
+        // A new game begun meanwhile has no scored deal to show.
+        if (game != mGameSerial) return;
+        if (mLoadingScreen) mLoadingScreen->setActive(false);
         showScoreBoardOnTrickComplete();
     });
 }
@@ -45,12 +48,8 @@ void GamePlayScript::showScoreBoardOnTrickComplete() {
     if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, mRound == DEALS, true);
     if (mRound == DEALS) {
         std::array<float, 4> totals{};
-        int winner = 0;
-        for (int k = 0; k < SEATS; ++k) {
-            totals[static_cast<std::size_t>(k)] =
-                seats[static_cast<std::size_t>(k)] ? seats[static_cast<std::size_t>(k)]->getScoreSum() : 0;
-            if (totals[static_cast<std::size_t>(k)] > totals[static_cast<std::size_t>(winner)]) winner = k;
-        }
+        for (std::size_t k = 0; k < totals.size(); ++k) totals[k] = seats[k] ? seats[k]->getScoreSum() : 0;
+        const int winner = ScoreBoard::chooseWinner({totals.begin(), totals.end()});
         notify([&](MatchObserver& o) { o.onGameOver(totals, winner); });
     }
     mRound += 1;

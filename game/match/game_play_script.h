@@ -30,6 +30,7 @@ class BidSlider;
 class Dialog;
 class MatchObserver;
 class ScoreBoard;
+struct StoredTable;
 
 class GamePlayScript : public engine::Component {
 public:
@@ -214,6 +215,17 @@ private:
     void reshuffleCards();
     void mirrorFlagsIntoSeats();
     void startHumanTurn(bool isLeading);
+    // Ends whatever the running match is doing: its routines, timers, the human's turn, the bid
+    // chooser and the board's count-down. What is already on the table stays where it is.
+    void stopMatchFlow();
+    // Empties the hands, the trick, the taken pile and the pass selection, and frees the pass slots.
+    void clearTable();
+    // Starts the turn a restored table is waiting for (a new trick or the rest of one).
+    void resumeStoredTable(const StoredTable& table);
+    // The stored match as read into the seats and lists, with every repeated mention counted.
+    StoredTable storedTableShape() const;
+    // Counts games started in this scene; a delayed step of an earlier game does nothing.
+    int mGameSerial = 0;
     int scoreBoardHideSubscription = 0;
 
     // mCards is the deck's own list until the first reshuffle of the scene, then the controller's.

@@ -1,9 +1,12 @@
 // The dormant restore of a stored match: no flow starts it and nothing writes the keys it reads, but
-// it lays a stored match back on the table consistently with the rest of the game.
+// it lays a stored match back on the table consistently with the rest of the game. A stored match
+// that is not a whole table (see stored_table.h) is not laid out: a new game starts instead.
 
+#include <set>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/label.h"
@@ -11,6 +14,7 @@
 #include "game/cards/constants.h"
 #include "game/cards/deck_manager.h"
 #include "game/match/game_play_script.h"
+#include "game/match/stored_table.h"
 #include "game/table/card_manager.h"
 #include "game/table/drag_drop_item_ex.h"
 
@@ -75,8 +79,11 @@ void GamePlayScript::moveCardsToTarget(Player* player) {
             faces->TurnUpCard(card);
             card->IsFaceDown = false;
             if (d) d->mIsActive = true;
-        } else if (d) {
-            d->mIsActive = false;
+        } else {
+            // A bot's cards never show their faces, whichever face they had before the restore.
+            faces->TurnDownCard(card);
+            card->IsFaceDown = true;
+            if (d) d->mIsActive = false;
         }
     }
     if (Card* trick = player->mTrickCard) {
@@ -89,12 +96,58 @@ void GamePlayScript::moveCardsToTarget(Player* player) {
         o.setLocalScale({0.6f, 0.6f, 0.6f});
         faces->TurnUpCard(trick);
         trick->IsFaceDown = false;
-        if (DragDropItemEx* d = dragOf(trick)) d->mIsActive = false;
+        if (DragDropItemEx* d = dragOf(trick)) {
+            d->mIsActive = false;
+            d->mCurrentTargetLocation = player->mLeadTarget;
+        }
     }
+}
+
+void GamePlayScript::clearTable() {
+    for (auto& p : mPlayers)
+        if (p) {
+            p->clearCards();
+            p->mTrickCard = nullptr;
+        }
+    for (Card* c : mUserPassCards)
+        if (DragDropItemEx* d = dragOf(c)) d->mIsPassCard = false;
+    mTrickCards.clear();
+    mTakenTrickCards.clear();
+    mUserPassCards.clear();
+    mPlayerToCardMap.clear();
+    mPassTargets.clear();
+    for (GameObject* slot : {mPassTarget1, mPassTarget2, mPassTarget3})
+        if (slot) mPassTargets.push_back(slot);
+}
+
+StoredTable GamePlayScript::storedTableShape() const {
+    StoredTable t;
+    std::set<const Card*> placed;
+    auto place = [&](const Card* c) {
+        if (c && !placed.insert(c).second) ++t.repeatedCards;
+    };
+    for (const PlayerToCard& entry : mPlayerToCardMap) place(entry.mCard);
+    for (const Card* c : mTakenTrickCards) place(c);
+    for (std::size_t k = 0; k < mPlayers.size(); ++k) {
+        const Player* p = mPlayers[k].get();
+        if (!p) continue;
+        t.handSizes[k] = static_cast<int>(p->getCards().size());
+        t.hasTrickCard[k] = p->mTrickCard != nullptr;
+        for (const Card* c : p->getCards()) place(c);
+    }
+    for (const Card* c : mUserPassCards) place(c);
+    t.takenCards = static_cast<int>(mTakenTrickCards.size());
+    t.passCards = static_cast<int>(mUserPassCards.size());
+    t.passing = mIsPassing;
+    return t;
 }
 
 void GamePlayScript::onLoadSavedGame() {
     PrefsStore& store = prefs();
+    if (!mPlayers[0]) initBots();
+    // The stored match replaces whatever the table was doing; nothing of that goes on beside it.
+    stopMatchFlow();
+    clearTable();
     if (store.getInt(C::PREF_KEY_IS_GAME_FINISHED, 0) == 1) {
         callNamed("dealCards");
         return;
@@ -104,20 +157,42 @@ void GamePlayScript::onLoadSavedGame() {
         callNamed("dealCards");
         return;
     }
-    if (!mPlayers[0]) initBots();
     parseTrickCards(store.getString(C::PREF_KEY_TRICK_CARDS, ""));
     parseTakenTrickCards(store.getString(C::PREF_KEY_TAKEN_TRICK_CARDS, ""));
     static constexpr const char* HAND_KEYS[4] = {C::PREF_KEY_P1_CARDS, C::PREF_KEY_P2_CARDS,
                                                  C::PREF_KEY_P3_CARDS, C::PREF_KEY_P4_CARDS};
+    for (int i = 0; i < SEATS; ++i)
+        if (Player* p = seat(i)) p->setCards(store.getString(HAND_KEYS[i], ""));
+    if (mIsPassing)
+        for (std::string_view token : cardListPieces(store.getString(C::PREF_KEY_PASS_CARDS, "")))
+            if (Card* card = lookUp(token)) mUserPassCards.push_back(card);
+
+    StoredTable table = storedTableShape();
+    table.leadPlayer = store.getInt(C::PREF_KEY_LEAD_PLAYER_INDEX, 0);
+    table.isNewTrick = store.getInt(C::PREF_KEY_IS_NEW_TRICK, 0);
+    const RestoreStep step = restoreStepFor(table);
+    if (step == RestoreStep::Damaged || step == RestoreStep::NewGame) {
+        if (step == RestoreStep::Damaged)
+            logWarn("onLoadSavedGame: the stored match is not a whole table (" +
+                    std::to_string(table.placedCards()) + " cards, " + std::to_string(table.repeatedCards) +
+                    " repeated); a new game starts");
+        clearTable();
+        onNewGame();
+        for (auto& p : mPlayers)
+            if (p && p->mScoreLabel) p->mScoreLabel->setText("0");
+        mHandsPlayed = store.getInt(C::PREF_KEY_HANDS_PLAYED, 0);
+        if (mHandsPlayed == 0) mHandsPlayed = 1;
+        return;
+    }
+
     for (int i = 0; i < SEATS; ++i) {
         Player* p = seat(i);
         if (!p) continue;
-        p->setCards(store.getString(HAND_KEYS[i], ""));
         moveCardsToTarget(p);
         repositionCards(p);
         repositionCardsToCenter(p->getCards(), i);
     }
-    mlastTrickPlayer = store.getInt(C::PREF_KEY_LEAD_PLAYER_INDEX, 0);
+    mlastTrickPlayer = table.leadPlayer;
     int suit = store.getInt(C::PREF_KEY_CURRENT_SUIT, 0);
     if (suit >= 0 && suit <= 3)
         if (DeckManager* deck = DeckManager::existing())
@@ -127,14 +202,12 @@ void GamePlayScript::onLoadSavedGame() {
     mHandsPlayed = store.getInt(C::PREF_KEY_HANDS_PLAYED, 0);
     mirrorFlagsIntoSeats();
 
-    if (mIsPassing) {
-        for (std::string_view token : cardListPieces(store.getString(C::PREF_KEY_PASS_CARDS, "")))
-            if (Card* card = lookUp(token)) {
-                mUserPassCards.push_back(card);
+    switch (step) {
+        case RestoreStep::PassSelection: {
+            for (Card* card : mUserPassCards) {
                 GameObject* slot = getEmptySlot();
-                DragDropItemEx* d = dragOf(card);
                 if (slot) tween(card->gameObject()).moveTo(slot->worldPosition(), 0.3);
-                if (d) {
+                if (DragDropItemEx* d = dragOf(card)) {
                     d->mIsPassCard = true;
                     d->mCurrentTargetLocation = slot;
                     d->mIsActive = true;
@@ -142,41 +215,42 @@ void GamePlayScript::onLoadSavedGame() {
                 CardManager::Instance()->TurnUpCard(card);
                 card->IsFaceDown = false;
             }
-        bool three = mUserPassCards.size() == 3;
-        setPassButtonState(three);
-        setDragStateForUserCards(!three);
-        return;
+            bool three = mUserPassCards.size() == 3;
+            setPassButtonState(three);
+            setDragStateForUserCards(!three);
+            return;
+        }
+        case RestoreStep::FullHands:
+            startGame();
+            return;
+        default:
+            resumeStoredTable(table);
+            return;
     }
+}
 
-    int n = store.getInt(C::PREF_KEY_IS_NEW_TRICK, 0);
-    mlastTrickPlayer = store.getInt(C::PREF_KEY_LEAD_PLAYER_INDEX, 0);
-    bool allFull = true, anyCards = false;
-    for (auto& p : mPlayers) {
-        if (!p) continue;
-        allFull = allFull && p->getCards().size() == 13;
-        anyCards = anyCards || !p->getCards().empty();
-    }
-    if (allFull) {
-        startGame();
-        return;
-    }
-    if (anyCards) {
-        if (n != 1) return;  // a partly played trick cannot be continued from what is stored
+void GamePlayScript::resumeStoredTable(const StoredTable& table) {
+    if (table.trickCards() == 0) {
+        // A new trick: the stored seat leads it (the human when none is stored).
         for (auto& p : mPlayers)
             if (p && p->mScoreLabel) p->mScoreLabel->setText("0");
-        if (mlastTrickPlayer == -1) mlastTrickPlayer = 0;
-        if (mlastTrickPlayer > 0 && mlastTrickPlayer < SEATS) {
-            startRoutine(LeadTrickAi(seat(mlastTrickPlayer)));
-        } else if (mlastTrickPlayer == 0) {
-            startHumanTurn(true);
-            disablePlayerNonThrowableCards(true);
-        }
+        onNewTrick(storedNextPlayer(table));
         return;
     }
-    onNewGame();
-    for (auto& p : mPlayers)
-        if (p && p->mScoreLabel) p->mScoreLabel->setText("0");
-    if (mHandsPlayed == 0) mHandsPlayed = 1;
+    // The rest of a trick in progress, in the table's descending turn order.
+    const int leader = storedTrickLeader(table);
+    mLeadPlayer = seat(leader);
+    mlastTrickPlayer = table.leadPlayer;
+    if (mLeadPlayer && mLeadPlayer->mTrickCard) setSuitCardToAllPlayers(mLeadPlayer->mTrickCard);
+    const int next = storedNextPlayer(table);
+    if (next == 0) {
+        startHumanTurn(false);
+        disablePlayerNonThrowableCards(false);
+        return;
+    }
+    if (mTurnIndicator) mTurnIndicator->setText("");
+    setDragStateForUserCards(false);
+    startRoutine(throwCardAi(next));
 }
 
 }  // namespace game

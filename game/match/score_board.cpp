@@ -108,17 +108,21 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
 
     setActive(timerText, roundCompleted);
     if (timerCount) timerCount->gameObject().setActive(roundCompleted);
-    timerSeconds = 9;
-    if (timerCount) timerCount->setText("10");
-    cancelInvoke("countStep");
-    if (roundCompleted) invokeRepeating("countStep", 1.0, 1.0);
+    // The table's scoreboard view opened during the count between deals leaves that count running:
+    // the next deal still starts when it ends.
+    if (roundCompleted || !isCountingDown()) {
+        timerSeconds = 9;
+        if (timerCount) timerCount->setText("10");
+    }
+    if (roundCompleted) {
+        stopCountDown();
+        invokeRepeating("countStep", 1.0, 1.0);
+    }
     mGameFinished = false;
 
     if (isGameFinished) {
-        cancelInvoke("countStep");
-        int winner = 0;
-        for (int k = 1; k < n; ++k)
-            if (totals[static_cast<std::size_t>(k)] > totals[static_cast<std::size_t>(winner)]) winner = k;
+        stopCountDown();
+        const int winner = chooseWinner(totals);
         setActive(rematchButton, true);
         setActive(homeButton, true);
         setActive(closeButton, false);
@@ -152,6 +156,21 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
     setActive(mDialog, true);
 }
 
+int ScoreBoard::chooseWinner(const std::vector<float>& totals) {
+    int winner = 0;
+    for (std::size_t k = 1; k < totals.size(); ++k)
+        if (totals[k] > totals[static_cast<std::size_t>(winner)]) winner = static_cast<int>(k);
+    return winner;
+}
+
+void ScoreBoard::stopCountDown() {
+    cancelInvoke("countStep");
+}
+
+bool ScoreBoard::isCountingDown() const {
+    return isInvoking("countStep");
+}
+
 void ScoreBoard::hide() {
     mIsShowing = false;
     setActive(mDialog, false);
@@ -169,7 +188,7 @@ void ScoreBoard::countStep() {
         return;
     }
     engine::logInfo("Count down finished");
-    cancelInvoke("countStep");
+    stopCountDown();
     raiseScoreBoardHide();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,6 +34,11 @@ public:
 
     // Formats a score with one decimal and group separators ("1,234.5", "-4.0").
     static std::string formatN1(float value);
+    // The winning seat: the first (lowest index) of the seats with the largest total; 0 when empty.
+    static int chooseWinner(const std::vector<float>& totals);
+    // Stops a running count-down without raising onScoreBoardHide.
+    void stopCountDown();
+    bool isCountingDown() const;
 
     bool mIsShowing = false;
     engine::GameObject* mDialog = nullptr;

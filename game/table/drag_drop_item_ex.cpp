@@ -82,6 +82,13 @@ void DragDropItemEx::returnHome() {
     tween(gameObject()).moveTo(mCurrentTargetLocation->worldPosition(), 0.2);
 }
 
+void DragDropItemEx::cancelHold() {
+    if (!mPressed) return;
+    mPressed = false;
+    mIsDragging = false;
+    setOwnColliderEnabled(true);
+}
+
 void DragDropItemEx::Drop() {
     Card* card = gameObject().getComponent<Card>();
     GameObject* controllerObject = world().find("GameScene");

@@ -33,6 +33,9 @@ public:
     bool isInsidePassCollider();
     // A 0.2 s move back to the card's home.
     void returnHome();
+    // Ends a hold without moving the card (it has just been played for the human): the holding
+    // pointer's later moves and release do nothing.
+    void cancelHold();
 
     bool mIsActive = false;
     engine::GameObject* mCurrentTargetLocation = nullptr;

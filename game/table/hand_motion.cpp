@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/sprite.h"
 #include "game/cards/card_sorters.h"
@@ -97,6 +98,13 @@ void GamePlayScript::repositionCardsToCenter(int removedCardIndex, CardList& inL
 
 void GamePlayScript::throwCard_2(Player* player, Card* card) {
     if (!card || !player) return;
+    CardList& hand = player->getCards();
+    if (std::find(hand.begin(), hand.end(), card) == hand.end()) {
+        // Only a card of the seat's own hand can be played; anything else would leave it in two places.
+        logWarn("throwCard_2: " + card->gameObject().name() + " is not in seat " +
+                std::to_string(player->mID) + "'s hand; nothing is played");
+        return;
+    }
     playSound(2);
     GameObject& obj = card->gameObject();
     if (GameObject* target = player->mLeadTarget) {
@@ -109,9 +117,11 @@ void GamePlayScript::throwCard_2(Player* player, Card* card) {
     CardManager* faces = CardManager::Instance();
     faces->TurnUpCard(card);
     card->IsFaceDown = false;
-    if (drag) drag->mIsActive = false;
+    if (drag) {
+        drag->mIsActive = false;
+        drag->cancelHold();  // a card played while held no longer follows the pointer
+    }
     faces->SetCardDepth(card, 5);
-    CardList& hand = player->getCards();
     std::size_t index = Utils::getCardIndexFromList(hand, card);
     player->removeCard(card);
     repositionCardsToCenter(static_cast<int>(index), hand, player);
