@@ -1,7 +1,8 @@
 #pragma once
-// A dialog panel of a screen: shown and hidden by its screen's controller. A hide with notification
-// sends the dialog's hide message ("onHideRestartDlg", ...) to every component of the controller's
-// object once the panel is hidden.
+// A dialog of a screen: a component on its screen controller's object that shows and hides one panel.
+// This base shows a panel by activating it; the sliding dialogs move theirs instead. hide(true) is a
+// dialog's own hide, with whatever completion notice it sends; hide(false) is its quiet variant
+// (hideEx) where it has one. mIsShowing changes when a show or hide starts, not when it ends.
 
 #include <string>
 
@@ -16,6 +17,7 @@ namespace game {
 class Dialog : public engine::Component {
 public:
     Dialog() { setReceivesUpdates(false); }
+    // A dialog that sends `hideMessage` to the components of its object when it is hidden while showing.
     explicit Dialog(std::string hideMessage) : mHideMessage(std::move(hideMessage)) {
         setReceivesUpdates(false);
     }

@@ -36,6 +36,8 @@ GamePlayScript::GamePlayScript() : mCards(&mNoCards) {
     named("startBidTimer", &GamePlayScript::startBidTimer);
     named("dealCardsForNewRound", &GamePlayScript::dealCardsForNewRound);
     named("onHideRestartDlg", &GamePlayScript::onHideRestartDlg);
+    named("onHideThemeDialog", &GamePlayScript::onHideThemeDialog);
+    named("onBack", &GamePlayScript::onBack);
     named("onInterstitialClosed", &GamePlayScript::onInterstitialClosed);
     named("showScoreBoardOnTrickComplete", &GamePlayScript::showScoreBoardOnTrickComplete);
 }
@@ -80,13 +82,7 @@ void GamePlayScript::start() {
 void GamePlayScript::update() {
     if (world().input().backKeyDown()) {
         playSound(1);
-        // The quit dialog toggles on the back key.
-        if (mQuitDialog) {
-            if (mQuitDialog->isShowing())
-                mQuitDialog->hide();
-            else
-                mQuitDialog->show();
-        }
+        onBack();
     }
 }
 

@@ -100,6 +100,22 @@ public:
     void onRestartNO();
     void onHideRestartDlg();
 
+    // Dialogs, the back key and the theme selector.
+    void onBack();
+    void onBackButtonClicked();
+    void onPauseGame();
+    void onQuitAppYES();
+    void onQuitAppNO();
+    void showRateUsDlg();
+    void onRateUsYES();
+    void onRateUsNO();
+    void onShowThemeSelector();
+    void onHideThemeDialog();
+    // A theme tile passes itself.
+    void onCardThemeChange(engine::GameObject* tile);
+    void onBGThemeChange(engine::GameObject* tile);
+    void updateBG();
+
     // Hand layout and card motion.
     void repositionCards(Player* player);
     void repositionCardsToCenter(int removedCardIndex, CardList& inList, Player* player);

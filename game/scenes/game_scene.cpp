@@ -12,7 +12,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/cards/deck_manager.h"
-#include "game/frontend/dialog.h"
+#include "game/frontend/game_dialogs.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/rgb_filler.h"
@@ -184,21 +184,6 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     panel.setActive(false);
 }
 
-Dialog& yesNoDialog(World& w, GameObject& root, GameObject& controller, const std::string& name,
-                    const std::string& hideMessage, const std::string& question, std::function<void()> yes,
-                    std::function<void()> no) {
-    Dialog& dialog = controller.addComponent<Dialog>(hideMessage);
-    GameObject& panel =
-        sprite(w, &root, name, "UI/panel_small", {0, 20, 0}, {480, 280}, DEPTH_DIALOG).gameObject();
-    label(w, &panel, "question", question, {0, 50, 0}, 28, DEPTH_DIALOG + 1);
-    button(w, &panel, "yes", "UI/button_green", "Yes", {-110, -60, 0}, {170, 56}, DEPTH_DIALOG + 1,
-           std::move(yes));
-    button(w, &panel, "no", "UI/button_red", "No", {110, -60, 0}, {170, 56}, DEPTH_DIALOG + 1, std::move(no));
-    panel.setActive(false);
-    dialog.mDialog = &panel;
-    return dialog;
-}
-
 void buildPassing(World& w, GameObject& root, GamePlayScript& gp) {
     GameObject& passArea = node(w, &root, "pass_colliider", layout::PASS_AREA_CENTRE);
     passArea.addComponent<BoxCollider>(layout::PASS_AREA_SIZE)
@@ -272,26 +257,8 @@ void buildGameScene(World& w) {
     buildScoreBoard(w, root, gp, board);
     buildPassing(w, root, gp);
 
-    gp.mRestartDlg = &yesNoDialog(
-        w, root, controller, "RestartDialog", "onHideRestartDlg", "Restart this game?",
-        [&gp] { gp.onRestartGameYES(); }, [&gp] { gp.onRestartNO(); });
-    gp.mQuitDialog = &yesNoDialog(
-        w, root, controller, "QuitDialog", "", "Leave this game?", [&gp] { gp.showInterstitialAd(true); },
-        [&gp] {
-            gp.playSound(1);
-            if (gp.mQuitDialog) gp.mQuitDialog->hide();
-        });
-
-    // Table controls along the top right.
-    const float y = 322;
-    button(w, &root, "scoreboardButton", "UI/icon_scoreboard", "", {470, y, 0}, {56, 56}, DEPTH_CONTROLS,
-           [&gp] { gp.showScoreboard(); });
-    button(w, &root, "restartButton", "UI/icon_restart", "", {540, y, 0}, {56, 56}, DEPTH_CONTROLS,
-           [&gp] { gp.onShowRestartDialog(); });
-    button(w, &root, "backButton", "UI/icon_back", "", {610, y, 0}, {56, 56}, DEPTH_CONTROLS, [&gp] {
-        gp.playSound(1);
-        if (gp.mQuitDialog) gp.mQuitDialog->show();
-    });
+    // The dialogs with their controls, and the table's look for the stored theme choices.
+    buildGameDialogs(w, root, controller, gp, DEPTH_DIALOG, DEPTH_CONTROLS);
 
     GameObject& loading =
         sprite(w, &root, "LoadingScreen", "UI/dim", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_LOADING)

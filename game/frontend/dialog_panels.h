@@ -1,0 +1,41 @@
+#pragma once
+// The panels of the front end's dialogs, laid out in UI units on the 1280 x 720 canvas (origin at the
+// centre, y up). A sliding dialog's panel rests above the screen and slides down onto its marker.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/vec.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class SlidingDialog;
+
+namespace panels {
+
+inline constexpr engine::Vec3 ON_SCREEN{0, 20, 0};
+// Above the top edge of the canvas for any panel up to 640 units high.
+inline constexpr engine::Vec3 OFF_SCREEN{0, 720, 0};
+inline constexpr engine::Vec2 SMALL{480, 280};
+
+// A question with Yes and No on a small panel, at `pos` under `parent`. The panel takes the pointer,
+// so a press on it never reaches what lies beneath.
+engine::GameObject& yesNoPanel(engine::World& w, engine::GameObject* parent, const std::string& name,
+                               const std::string& question, engine::Vec3 pos, int depth,
+                               std::function<void()> yes, std::function<void()> no);
+
+// Gives a sliding dialog its panel, resting at `restPos`, and a marker at `shownPos` under `parent`.
+void placeSliding(engine::World& w, engine::GameObject* parent, SlidingDialog& dialog,
+                  engine::GameObject& panel, engine::Vec3 restPos, engine::Vec3 shownPos);
+
+// A dimmer over the whole canvas with a turning spinner, inactive: the progress indicator.
+engine::GameObject& progressIndicator(engine::World& w, engine::GameObject* parent, const std::string& name,
+                                      int depth);
+
+}  // namespace panels
+}  // namespace game

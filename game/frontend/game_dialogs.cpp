@@ -1,0 +1,69 @@
+#include "game/frontend/game_dialogs.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/sprite.h"
+#include "game/frontend/dialog_panels.h"
+#include "game/frontend/quit_dialog.h"
+#include "game/frontend/restart_dialog.h"
+#include "game/frontend/sliding_dialog.h"
+#include "game/match/game_play_script.h"
+#include "game/scenes/scene_builder.h"
+#include "game/themes/table_theme.h"
+#include "game/themes/theme_dialog.h"
+#include "game/themes/theme_manager.h"
+#include "game/themes/theme_panel.h"
+
+namespace game {
+
+using namespace engine;
+
+void buildGameDialogs(World& w, GameObject& root, GameObject& controller, GamePlayScript& gp, int depth,
+                      int controlsDepth) {
+    ThemeManager::Instance();
+    GameObject* table = root.findChild("Table");
+    controller.addComponent<TableTheme>(table ? table->getComponent<Sprite>() : nullptr);
+
+    QuitDialog& quit = controller.addComponent<QuitDialog>();
+    quit.mQuitDlg = &panels::yesNoPanel(
+        w, &root, "QuitDialog", "Leave this game?", panels::ON_SCREEN, depth + 20,
+        [&gp] { gp.onQuitAppYES(); }, [&gp] { gp.onQuitAppNO(); });
+    quit.mQuitDlg->setActive(false);
+    gp.mQuitDialog = &quit;
+
+    RestartDialog& restart = controller.addComponent<RestartDialog>();
+    GameObject& restartPanel = panels::yesNoPanel(
+        w, &root, "RestartDialog", "Restart this game?", {}, depth, [&gp] { gp.onRestartGameYES(); },
+        [&gp] { gp.onRestartNO(); });
+    panels::placeSliding(w, &root, restart, restartPanel, panels::OFF_SCREEN, panels::ON_SCREEN);
+    gp.mRestartDlg = &restart;
+
+    RateDialog& rate = controller.addComponent<RateDialog>();
+    GameObject& ratePanel = panels::yesNoPanel(
+        w, &root, "RateDialog", "Enjoying Trickfour? Rate it!", {}, depth, [&gp] { gp.onRateUsYES(); },
+        [&gp] { gp.onRateUsNO(); });
+    panels::placeSliding(w, &root, rate, ratePanel, panels::OFF_SCREEN, panels::ON_SCREEN);
+    gp.mRateDlg = &rate;
+
+    gp.mThemeDialog = &buildThemeDialog(w, root, controller, gp, depth + 10);
+
+    // Table controls: pause and rate in the top left corner, themes, scoreboard, restart and back at
+    // the top right.
+    const float y = 322;
+    const float LEFT_Y = 330;  // just clear of the left seat's avatar
+    const Vec2 icon{56, 56};
+    scene::button(w, &root, "pauseButton", "UI/icon_pause", "", {-610, LEFT_Y, 0}, icon, controlsDepth,
+                  [&gp] { gp.onPauseGame(); });
+    scene::button(w, &root, "rateButton", "UI/icon_rate", "", {-540, LEFT_Y, 0}, icon, controlsDepth,
+                  [&gp] { gp.showRateUsDlg(); });
+    scene::button(w, &root, "themesButton", "UI/icon_themes", "", {400, y, 0}, icon, controlsDepth,
+                  [&gp] { gp.onShowThemeSelector(); });
+    scene::button(w, &root, "scoreboardButton", "UI/icon_scoreboard", "", {470, y, 0}, icon, controlsDepth,
+                  [&gp] { gp.showScoreboard(); });
+    scene::button(w, &root, "restartButton", "UI/icon_restart", "", {540, y, 0}, icon, controlsDepth,
+                  [&gp] { gp.onShowRestartDialog(); });
+    scene::button(w, &root, "backButton", "UI/icon_back", "", {610, y, 0}, icon, controlsDepth,
+                  [&gp] { gp.onBackButtonClicked(); });
+}
+
+}  // namespace game

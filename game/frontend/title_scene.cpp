@@ -1,0 +1,137 @@
+#include "game/frontend/title_scene.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/controls.h"
+#include "game/cards/constants.h"
+#include "game/frontend/ad_requests.h"
+#include "game/frontend/click_sound.h"
+#include "game/frontend/quit_dialog.h"
+#include "game/frontend/settings.h"
+#include "game/frontend/sliding_dialog.h"
+#include "game/scenes/about_scene.h"
+#include "game/scenes/game_scene.h"
+
+namespace game {
+
+using namespace engine;
+
+TitleScene::TitleScene() {
+    named("showInterstitialAd", &TitleScene::showInterstitialAd);
+    named("OnInitComplete", &TitleScene::OnInitComplete);
+    named("showAppOpenAd", &TitleScene::showAppOpenAd);
+}
+
+void TitleScene::start() {
+    mResumeDialog = gameObject().getComponent<ResumeDialog>();
+    mQuitDialog = gameObject().getComponent<QuitDialog>();
+    mAudio = gameObject().getComponent<AudioSource>();
+    toggleBtnSound = false;
+    const bool muted =
+        prefs().getInt(Constants::PREF_KEY_IS_SOUND_ENABLED, Constants::PREF_DEFAULT_IS_SOUND_ENABLED) != 1;
+    // The toggle's handler runs for this first setting even when the toggle already shows it, so the
+    // sound flag follows the store and the next change by the player is the one that clicks.
+    if (mSoundToggle) mSoundToggle->setValue(muted, false);
+    onSoundToggle();
+    mAdHelper = adManager();
+    OnInitComplete();
+}
+
+void TitleScene::update() {
+    if (world().input().backKeyDown()) onBack();
+}
+
+void TitleScene::OnInitComplete() {
+    logInfo("OnInitComplete");
+    mInit = true;
+    // Each run schedules its own start; the ad manager ignores the repeats once it is started.
+    if (mAdHelper)
+        after(AD_MANAGER_START_DELAY, [] {
+            if (AdRequests* ads = adManager()) ads->StartAdManager(false);
+        });
+}
+
+void TitleScene::showAppOpenAd() {
+    logInfo("TitleScene: showAppOpenAd");
+    if (AdRequests* ads = adManager()) ads->showAppOpenAd();
+}
+
+void TitleScene::onPlay() {
+    if (!mInit) return;
+    playSound();
+    // The human always plays as a guest (GamePlayScript::IS_GUEST is fixed true in this build).
+    world().scenes().loadScene(GAME_SCENE);
+}
+
+void TitleScene::onAbout() {
+    if (!mInit) return;
+    playSound();
+    after(ABOUT_DELAY, [this] { world().scenes().loadScene(ABOUT_SCENE); });
+}
+
+void TitleScene::onSoundToggle() {
+    if (toggleBtnSound) playSound();  // with the sound flag as it was before this change
+    toggleBtnSound = true;
+    const bool muted = mSoundToggle && mSoundToggle->value();
+    prefs().setInt(Constants::PREF_KEY_IS_SOUND_ENABLED, muted ? 0 : 1);
+    mIsSoundEnabled = !muted;
+    logInfo(std::string("SoundToggle val: ") + (muted ? "True" : "False"));
+}
+
+void TitleScene::onRateUs() {
+    logInfo("onRateUs");
+    prefs().setInt(Constants::PREF_KEY_IS_APP_RATED, 1);
+    platform().openUrl(frontEndSettings().RATE_US_URL);
+}
+
+void TitleScene::onQuitAppYes() {
+    playSound();
+    platform().quit();
+}
+
+void TitleScene::onQuitAppNo() {
+    playSound();
+    if (mQuitDialog) mQuitDialog->hide();
+}
+
+void TitleScene::onResumeYES() {
+    prefs().setInt(Constants::PREF_KEY_IS_RESUME_GAME, 1);
+    if (mResumeDialog) mResumeDialog->hide();
+    world().scenes().loadScene(GAME_SCENE);
+}
+
+void TitleScene::onResumeNO() {
+    prefs().setInt(Constants::PREF_KEY_IS_RESUME_GAME, 0);
+    if (mResumeDialog) mResumeDialog->hide();
+    world().scenes().loadScene(GAME_SCENE);
+}
+
+void TitleScene::onBack() {
+    if (mResumeDialog && mResumeDialog->isShowing()) {
+        mResumeDialog->hide();
+        return;
+    }
+    if (mQuitDialog && mQuitDialog->isShowing()) {
+        mQuitDialog->hide();
+        return;
+    }
+    if (mProgressDlg) mProgressDlg->setActive(true);
+    invoke("showInterstitialAd", QUIT_DIALOG_DELAY);
+}
+
+void TitleScene::showInterstitialAd() {
+    if (AdRequests* ads = adManager(); ads && ads->goodTimeToShowInterstitial()) ads->ShowInterstitial(false);
+    // The quit dialog stands behind the interstitial, answered once the ad is closed.
+    if (mQuitDialog) mQuitDialog->show();
+    if (mProgressDlg) mProgressDlg->setActive(false);
+}
+
+void TitleScene::playSound() {
+    if (mIsSoundEnabled) playClip(mAudio, mAudioClip);
+}
+
+}  // namespace game

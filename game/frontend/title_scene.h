@@ -1,0 +1,70 @@
+#pragma once
+// The title screen's controller: restores the sound toggle, lets the ad manager start shortly after
+// the screen appears, and answers Play, About, the sound toggle, Rate us, the quit dialog, the resume
+// prompt and the back key (close an open prompt, else the quit dialog after the progress indicator
+// and the interstitial's chance).
+
+#include "engine/core/component.h"
+#include "engine/resources/resources.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Toggle;
+}  // namespace engine
+
+namespace game {
+
+class AdRequests;
+class QuitDialog;
+class ResumeDialog;
+
+class TitleScene : public engine::Component {
+public:
+    static constexpr double AD_MANAGER_START_DELAY = 0.5;
+    static constexpr double ABOUT_DELAY = 0.3;
+    static constexpr double QUIT_DIALOG_DELAY = 0.8;
+
+    TitleScene();
+
+    void start() override;
+    void update() override;
+
+    // Start-up continuation: at scene start, and again whenever the tracking-consent screen is done.
+    void OnInitComplete();
+    // The ad manager announced a loaded app-open ad.
+    void showAppOpenAd();
+
+    void onPlay();
+    void onAbout();
+    // On every change of the sound toggle (its on state means muted).
+    void onSoundToggle();
+    void onRateUs();
+    void onQuitAppYes();
+    void onQuitAppNo();
+    void onResumeYES();
+    void onResumeNO();
+    // The back key: close the open prompt, else the progress indicator and, 0.8 s later, the quit
+    // dialog. The quit control of the screen does the same.
+    void onBack();
+    // The end of the back key's wait: the interstitial's chance, then the quit dialog.
+    void showInterstitialAd();
+    void playSound();
+
+    // Set once OnInitComplete has run; Play and About do nothing before that. Lives for the process.
+    static inline bool mInit = false;
+
+    ResumeDialog* mResumeDialog = nullptr;
+    QuitDialog* mQuitDialog = nullptr;
+    engine::Toggle* mSoundToggle = nullptr;
+    bool mIsSoundEnabled = true;
+    bool toggleBtnSound = true;
+    engine::AudioClip mAudioClip;
+    AdRequests* mAdHelper = nullptr;
+    engine::GameObject* mProgressDlg = nullptr;
+
+private:
+    engine::AudioSource* mAudio = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,112 @@
+// The controller's answers to the dialogs and controls of the table: the back key and back button,
+// the pause control, the quit dialog, the rate prompt and the theme selector.
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "game/cards/constants.h"
+#include "game/frontend/dialog.h"
+#include "game/match/game_play_script.h"
+#include "game/match/score_board.h"
+#include "game/table/card_manager.h"
+#include "game/themes/table_theme.h"
+#include "game/themes/theme_dialog.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+constexpr double BACK_BUTTON_DELAY = 0.2;
+}
+
+void GamePlayScript::onBack() {
+    if (!mQuitDialog) return;
+    if (mQuitDialog->isShowing())
+        mQuitDialog->hide();
+    else
+        mQuitDialog->show();
+}
+
+void GamePlayScript::onBackButtonClicked() {
+    playSound(1);
+    invoke("onBack", BACK_BUTTON_DELAY);
+}
+
+void GamePlayScript::onPauseGame() {
+    if (mIsDealing) return;
+    playSound(3);
+    if (mQuitDialog) mQuitDialog->hide();
+    if (mThemeDialog) mThemeDialog->hide(true);
+    if (mRateDlg) mRateDlg->hide();
+    if (mRestartDlg) mRestartDlg->hide(false);
+}
+
+void GamePlayScript::onQuitAppYES() {
+    playSound(1);
+    // No room service is wired in yet, so there is never a room to leave or a connection to close.
+    if (mQuitDialog) mQuitDialog->hide();
+    showInterstitialAd(true);
+}
+
+void GamePlayScript::onQuitAppNO() {
+    playSound(1);
+    if (mQuitDialog) mQuitDialog->hide();
+}
+
+void GamePlayScript::showRateUsDlg() {
+    if (mQuitDialog) mQuitDialog->hide();
+    if (mThemeDialog) mThemeDialog->hide(false);
+    if (prefs().getInt(Constants::PREF_KEY_IS_APP_RATED, 0) == 0 && mRateDlg) mRateDlg->show();
+}
+
+void GamePlayScript::onRateUsYES() {
+    playSound(3);
+    prefs().setInt(Constants::PREF_KEY_IS_APP_RATED, 1);
+    if (mRateDlg) mRateDlg->hide();
+}
+
+void GamePlayScript::onRateUsNO() {
+    playSound(3);
+    if (mRateDlg) mRateDlg->hide();
+}
+
+void GamePlayScript::onShowThemeSelector() {
+    playSound(3);
+    if (mQuitDialog) mQuitDialog->hide();
+    if (mRateDlg) mRateDlg->hide();
+    isScoreBoardShowing = false;
+    if (mScoreBoard) mScoreBoard->hide();
+    if (mThemeDialog) mThemeDialog->show();
+}
+
+void GamePlayScript::onHideThemeDialog() {
+    if (mThemeDialog && mThemeDialog->isShowing()) mThemeDialog->hide(true);
+    if (mIsGameOver) onNewGame();
+}
+
+void GamePlayScript::onCardThemeChange(GameObject* tile) {
+    if (!tile) return;
+    if (GameObject* frame = world().find(ThemeDialog::CARD_SELECTOR))
+        frame->setWorldPosition(tile->worldPosition());
+    prefs().setString(Constants::PREF_KEY_CARD_BG, tile->name());
+    CardManager* faces = CardManager::Instance();
+    for (Card* card : *mCards) faces->UpdateCardTheme(card);
+    // The fresh renders show the fixed back; the chosen one goes in its place at once.
+    if (auto* look = gameObject().getComponent<TableTheme>()) look->apply();
+}
+
+void GamePlayScript::onBGThemeChange(GameObject* tile) {
+    if (!tile) return;
+    if (GameObject* frame = world().find(ThemeDialog::BG_SELECTOR))
+        frame->setWorldPosition(tile->worldPosition());
+    prefs().setString(Constants::PREF_KEY_GAME_BG, tile->name());
+    updateBG();
+}
+
+void GamePlayScript::updateBG() {
+    // The table shows the stored background (read, and checked against the tiles, by the look).
+    if (auto* look = gameObject().getComponent<TableTheme>()) look->apply();
+}
+
+}  // namespace game
