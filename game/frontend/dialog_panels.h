@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/vec.h"
 
 namespace engine {
-class GameObject;
 class World;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -32,6 +32,19 @@ engine::GameObject& yesNoPanel(engine::World& w, engine::GameObject* parent, con
 // Gives a sliding dialog its panel, resting at `restPos`, and a marker at `shownPos` under `parent`.
 void placeSliding(engine::World& w, engine::GameObject* parent, SlidingDialog& dialog,
                   engine::GameObject& panel, engine::Vec3 restPos, engine::Vec3 shownPos);
+
+// A sliding dialog of type D on the controller with a Yes/No panel that rests off screen and slides
+// onto ON_SCREEN.
+template <class D>
+D& slidingPrompt(engine::World& w, engine::GameObject& root, engine::GameObject& controller,
+                 const std::string& name, const std::string& question, int depth, std::function<void()> yes,
+                 std::function<void()> no) {
+    D& dialog = controller.addComponent<D>();
+    engine::GameObject& panel =
+        yesNoPanel(w, &root, name, question, {}, depth, std::move(yes), std::move(no));
+    placeSliding(w, &root, dialog, panel, OFF_SCREEN, ON_SCREEN);
+    return dialog;
+}
 
 // A dimmer over the whole canvas with a turning spinner, inactive: the progress indicator.
 engine::GameObject& progressIndicator(engine::World& w, engine::GameObject* parent, const std::string& name,

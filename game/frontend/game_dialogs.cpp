@@ -31,30 +31,23 @@ void buildGameDialogs(World& w, GameObject& root, GameObject& controller, GamePl
     quit.mQuitDlg->setActive(false);
     gp.mQuitDialog = &quit;
 
-    RestartDialog& restart = controller.addComponent<RestartDialog>();
-    GameObject& restartPanel = panels::yesNoPanel(
-        w, &root, "RestartDialog", "Restart this game?", {}, depth, [&gp] { gp.onRestartGameYES(); },
+    gp.mRestartDlg = &panels::slidingPrompt<RestartDialog>(
+        w, root, controller, "RestartDialog", "Restart this game?", depth, [&gp] { gp.onRestartGameYES(); },
         [&gp] { gp.onRestartNO(); });
-    panels::placeSliding(w, &root, restart, restartPanel, panels::OFF_SCREEN, panels::ON_SCREEN);
-    gp.mRestartDlg = &restart;
-
-    RateDialog& rate = controller.addComponent<RateDialog>();
-    GameObject& ratePanel = panels::yesNoPanel(
-        w, &root, "RateDialog", "Enjoying Trickfour? Rate it!", {}, depth, [&gp] { gp.onRateUsYES(); },
+    gp.mRateDlg = &panels::slidingPrompt<RateDialog>(
+        w, root, controller, "RateDialog", "Enjoying Trickfour? Rate it!", depth, [&gp] { gp.onRateUsYES(); },
         [&gp] { gp.onRateUsNO(); });
-    panels::placeSliding(w, &root, rate, ratePanel, panels::OFF_SCREEN, panels::ON_SCREEN);
-    gp.mRateDlg = &rate;
 
     gp.mThemeDialog = &buildThemeDialog(w, root, controller, gp, depth + 10);
 
     // Table controls: pause and rate in the top left corner, themes, scoreboard, restart and back at
     // the top right.
     const float y = 322;
-    const float LEFT_Y = 330;  // just clear of the left seat's avatar
+    const float yLeft = 330;  // just clear of the left seat's avatar
     const Vec2 icon{56, 56};
-    scene::button(w, &root, "pauseButton", "UI/icon_pause", "", {-610, LEFT_Y, 0}, icon, controlsDepth,
+    scene::button(w, &root, "pauseButton", "UI/icon_pause", "", {-610, yLeft, 0}, icon, controlsDepth,
                   [&gp] { gp.onPauseGame(); });
-    scene::button(w, &root, "rateButton", "UI/icon_rate", "", {-540, LEFT_Y, 0}, icon, controlsDepth,
+    scene::button(w, &root, "rateButton", "UI/icon_rate", "", {-540, yLeft, 0}, icon, controlsDepth,
                   [&gp] { gp.showRateUsDlg(); });
     scene::button(w, &root, "themesButton", "UI/icon_themes", "", {400, y, 0}, icon, controlsDepth,
                   [&gp] { gp.onShowThemeSelector(); });

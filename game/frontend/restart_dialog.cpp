@@ -10,9 +10,7 @@ void RestartDialog::hide(bool notify) {
         hideEx();
         return;
     }
-    mIsShowing = false;
-    captureInitialPos();
-    slideTo(mInitialPos, engine::Ease::Linear, 0, [this] {
+    slideOut(engine::Ease::Linear, 0, [this] {
         engine::logInfo("OnHide");
         gameObject().sendMessage(HIDE_MESSAGE);
     });

@@ -37,10 +37,14 @@ void SlidingDialog::show() {
     slideTo(targetPos(), Ease::QuadOut);
 }
 
-void SlidingDialog::hide(bool) {
+void SlidingDialog::slideOut(Ease ease, double delay, std::function<void()> done) {
     mIsShowing = false;
     captureInitialPos();
-    slideTo(mInitialPos, Ease::QuadOut);
+    slideTo(mInitialPos, ease, delay, std::move(done));
+}
+
+void SlidingDialog::hide(bool) {
+    slideOut(Ease::QuadOut);
 }
 
 }  // namespace game

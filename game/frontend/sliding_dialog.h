@@ -33,6 +33,8 @@ protected:
     // dialog is gone by then.
     void slideTo(engine::Vec3 to, engine::Ease ease, double delay = 0, std::function<void()> done = {});
     engine::Vec3 targetPos() const;
+    // Starts a hide: not showing from now on, the panel back to its resting place.
+    void slideOut(engine::Ease ease, double delay = 0, std::function<void()> done = {});
     // Taken once, at scene start, or at the first slide if that comes earlier.
     void captureInitialPos();
 

@@ -74,11 +74,9 @@ void buildTitleScene(World& w) {
         [&title] { title.onQuitAppYes(); }, [&title] { title.onQuitAppNo(); });
     quit.mQuitDlg->setActive(false);
 
-    ResumeDialog& resume = controller.addComponent<ResumeDialog>();
-    GameObject& resumePanel = panels::yesNoPanel(
-        w, &root, "ResumeDialog", "Resume your last game?", {}, DEPTH_DIALOG,
+    panels::slidingPrompt<ResumeDialog>(
+        w, root, controller, "ResumeDialog", "Resume your last game?", DEPTH_DIALOG,
         [&title] { title.onResumeYES(); }, [&title] { title.onResumeNO(); });
-    panels::placeSliding(w, &root, resume, resumePanel, panels::OFF_SCREEN, panels::ON_SCREEN);
 
     title.mProgressDlg = &panels::progressIndicator(w, &root, "ProgressIndicator", DEPTH_PROGRESS);
 }

@@ -40,9 +40,7 @@ void ThemeDialog::hide(bool notify) {
         hideEx();
         return;
     }
-    mIsShowing = false;
-    captureInitialPos();
-    slideTo(mInitialPos, Ease::Linear, HIDE_DELAY, [this] { gameObject().sendMessage(HIDE_MESSAGE); });
+    slideOut(Ease::Linear, HIDE_DELAY, [this] { gameObject().sendMessage(HIDE_MESSAGE); });
 }
 
 void ThemeDialog::hideEx() {
