@@ -4,6 +4,9 @@
 #                                   the table and see in the log that the human's card was played
 #   desktop_test.sh bad-assets EXE  damaged pictures and a missing asset folder: messages, no crash
 #   desktop_test.sh no-display EXE  no display at all: a clear message and exit code 1
+#   desktop_test.sh installed EXE BUILD_DIR
+#                                   cmake --install into a scratch prefix: program, assets, menu entry
+#                                   and icon in place, and the installed game finds its assets
 # Exits 77 (reported as skipped) when xvfb-run, xdotool or ImageMagick is missing. Every wait polls
 # with a deadline; nothing waits a fixed time to synchronise.
 set -uo pipefail
@@ -11,7 +14,7 @@ set -uo pipefail
 SKIP=77
 mode=${1:?mode}
 exe=${2:?trickfour executable}
-inside=${3:-}
+build=${3:-}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -43,9 +46,10 @@ if [[ "$mode" == no-display ]]; then
     exit 0
 fi
 
-if [[ "$inside" != --inside ]]; then
+if [[ "${DESKTOP_TEST_INSIDE:-}" != 1 ]]; then
     need xvfb-run Xvfb xdotool import convert timeout
-    exec timeout 150 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$(realpath "$0")" "$mode" "$exe" --inside
+    DESKTOP_TEST_INSIDE=1 exec timeout 150 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+        "$(realpath "$0")" "$@"
 fi
 
 work=$(mktemp -d)
@@ -72,7 +76,7 @@ wait_for_log() {
 # A frame that shows something: the standard deviation of its pixels is well above a flat fill's.
 check_not_blank() {
     local file=$1
-    import -window root "$file" || fail "could not take a screenshot"
+    [[ -f "$file" ]] || import -window root "$file" || fail "could not take a screenshot"
     local sd
     sd=$(convert "$file" -colorspace Gray -format '%[fx:standard_deviation]' info:) || fail "could not read $file"
     awk -v sd="$sd" 'BEGIN { exit !(sd > 0.04) }' || fail "$file looks blank (standard deviation $sd)"
@@ -121,6 +125,27 @@ if [[ "$mode" == bad-assets ]]; then
     grep -q "is not a folder" "$log" || fail "no message about the missing asset folder"
     grep -q "runs with empty pictures" "$log" || fail "no message that pictures stay empty"
     echo "PASS: damaged and missing assets are reported and the game still runs"
+    exit 0
+fi
+
+if [[ "$mode" == installed ]]; then
+    [[ -d "$build" ]] || fail "no build folder given"
+    prefix=$work/prefix
+    cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed: $(tail -5 "$work/install.log")"
+    for f in bin/trickfour share/trickfour/assets/manifest.txt share/applications/trickfour.desktop \
+        share/icons/hicolor/256x256/apps/trickfour.png; do
+        [[ -s "$prefix/$f" ]] || fail "$f was not installed"
+    done
+    grep -qx "Exec=$prefix/bin/trickfour" "$prefix/share/applications/trickfour.desktop" ||
+        fail "the menu entry does not start the installed program: $(grep Exec "$prefix/share/applications/trickfour.desktop")"
+    grep -qx "Icon=trickfour" "$prefix/share/applications/trickfour.desktop" || fail "the menu entry names no icon"
+    # From another folder, with nothing pointing at the assets: the program finds its own.
+    (cd "$work" && env -u TRICKFOUR_ASSETS "$prefix/bin/trickfour" --prefs "$work/prefs.json" --frames 3 \
+        --screenshot "$work/installed.png") >"$log" 2>&1 || fail "the installed game failed"
+    grep -q "no game assets found" "$log" && fail "the installed game did not find its assets"
+    grep -q "Missing picture" "$log" && fail "the installed game misses pictures"
+    check_not_blank "$work/installed.png"
+    echo "PASS: installed program, assets, menu entry and icon; the installed game finds its assets"
     exit 0
 fi
 
