@@ -11,8 +11,10 @@ void LatencyHistogram::add(std::int64_t ns) {
     ns = std::max<std::int64_t>(ns, 0);
     mMaxNs = std::max(mMaxNs, ns);
     const std::int64_t us = ns / 1000;
-    if (us < FINE) ++mFine[static_cast<std::size_t>(us)];
-    else ++mCoarse[static_cast<std::size_t>(std::min<std::int64_t>(us / 1000, COARSE))];
+    if (us < FINE)
+        ++mFine[static_cast<std::size_t>(us)];
+    else
+        ++mCoarse[static_cast<std::size_t>(std::min<std::int64_t>(us / 1000, COARSE))];
     ++mCount;
 }
 
@@ -25,7 +27,8 @@ void LatencyHistogram::merge(const LatencyHistogram& o) {
 
 double LatencyHistogram::quantileMicros(double q) const {
     if (mCount == 0) return 0;
-    const auto rank = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::ceil(q * static_cast<double>(mCount))));
+    const auto rank =
+        std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::ceil(q * static_cast<double>(mCount))));
     std::uint64_t seen = 0;
     for (std::size_t i = 0; i < mFine.size(); ++i)
         if ((seen += mFine[i]) >= rank) return static_cast<double>(i);

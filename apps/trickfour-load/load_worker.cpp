@@ -16,7 +16,8 @@ using asio::ip::tcp;
 using namespace trickfour::net;
 
 std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -39,7 +40,8 @@ namespace {
 
 ByteString bigEndian(std::int64_t v) {
     ByteString b(8);
-    for (int i = 7; i >= 0; --i, v >>= 8) b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v & 0xFF);
+    for (int i = 7; i >= 0; --i, v >>= 8)
+        b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v & 0xFF);
     return b;
 }
 
@@ -53,7 +55,9 @@ std::int64_t fromBigEndian(const ByteString& b) {
 std::string callFrame(std::uint32_t seq, std::int64_t sentAt, int frameBytes) {
     constexpr int FIXED = 4 + 1 + 4 + 1 + 3 + 1 + 5 + 11 + 3;  // header .. padding's own length field
     const int padding = std::max(0, frameBytes - FIXED);
-    SendCall call{TO_ALL, false, "m",
+    SendCall call{TO_ALL,
+                  false,
+                  "m",
                   {static_cast<std::int32_t>(seq), bigEndian(sentAt),
                    ByteString(static_cast<std::size_t>(padding), 0x78)}};
     return frameOf(ClientMessage{std::move(call)});
@@ -92,7 +96,8 @@ void LoadWorker::run() {
         read(*m);
         flush(*m);
     }
-    std::sort(mBySchedule.begin(), mBySchedule.end(), [](auto* a, auto* b) { return a->phaseNs < b->phaseNs; });
+    std::sort(mBySchedule.begin(), mBySchedule.end(),
+              [](auto* a, auto* b) { return a->phaseNs < b->phaseNs; });
     mLastPingPass = nowNs();
     mTimer.expires_after(std::chrono::milliseconds(1));
     mTimer.async_wait([this](const asio::error_code& ec) {
@@ -104,33 +109,35 @@ void LoadWorker::run() {
 
 void LoadWorker::read(Member& m) {
     auto space = m.frames.prepare(1024);
-    m.socket.async_read_some(asio::buffer(space.data(), space.size()), [this, &m](const asio::error_code& ec, std::size_t n) {
-        if (ec) {
-            if (!m.dead && !mContext.stopped()) ++disconnects;
-            m.dead = true;
-            return;
-        }
-        const std::int64_t at = nowNs();
-        m.frames.commit(n);
-        std::string_view payload;
-        for (;;) {
-            auto status = m.frames.next(payload);
-            if (status == FrameReader::Status::NeedMore) break;
-            auto message = status == FrameReader::Status::Frame ? decodeServerMessage(payload, Limits{}) : std::nullopt;
-            if (!message) {
-                error = "bad frame from the server";
+    m.socket.async_read_some(
+        asio::buffer(space.data(), space.size()), [this, &m](const asio::error_code& ec, std::size_t n) {
+            if (ec) {
+                if (!m.dead && !mContext.stopped()) ++disconnects;
                 m.dead = true;
                 return;
             }
-            onMessage(m, std::move(*message), at);
-        }
-        for (Member* d : mDirty) {
-            d->dirty = false;
-            flush(*d);
-        }
-        mDirty.clear();
-        read(m);
-    });
+            const std::int64_t at = nowNs();
+            m.frames.commit(n);
+            std::string_view payload;
+            for (;;) {
+                auto status = m.frames.next(payload);
+                if (status == FrameReader::Status::NeedMore) break;
+                auto message = status == FrameReader::Status::Frame ? decodeServerMessage(payload, Limits{})
+                                                                    : std::nullopt;
+                if (!message) {
+                    error = "bad frame from the server";
+                    m.dead = true;
+                    return;
+                }
+                onMessage(m, std::move(*message), at);
+            }
+            for (Member* d : mDirty) {
+                d->dirty = false;
+                flush(*d);
+            }
+            mDirty.clear();
+            read(m);
+        });
 }
 
 void LoadWorker::onMessage(Member& m, ServerMessage message, std::int64_t at) {
@@ -139,8 +146,10 @@ void LoadWorker::onMessage(Member& m, ServerMessage message, std::int64_t at) {
         const auto seq = std::get<std::int32_t>(call->args[0]);
         const std::int64_t sentAt = fromBigEndian(std::get<ByteString>(call->args[1]));
         std::int32_t& last = m.lastSeen[static_cast<std::size_t>(call->sender)];
-        if (seq == last) ++duplicates;
-        else if (seq < last) ++reordered;
+        if (seq == last)
+            ++duplicates;
+        else if (seq < last)
+            ++reordered;
         else {
             if (seq != last + 1 && last >= 0) ++gaps;
             last = seq;
@@ -191,15 +200,16 @@ void LoadWorker::flush(Member& m) {
     m.writing = true;
     m.inflight.swap(m.pending);
     m.pending.clear();
-    asio::async_write(m.socket, asio::buffer(m.inflight), [this, &m](const asio::error_code& ec, std::size_t) {
-        m.writing = false;
-        m.inflight.clear();
-        if (ec) {
-            m.dead = true;
-            return;
-        }
-        flush(m);
-    });
+    asio::async_write(m.socket, asio::buffer(m.inflight),
+                      [this, &m](const asio::error_code& ec, std::size_t) {
+                          m.writing = false;
+                          m.inflight.clear();
+                          if (ec) {
+                              m.dead = true;
+                              return;
+                          }
+                          flush(m);
+                      });
 }
 
 void LoadWorker::postJoins() {
@@ -232,7 +242,8 @@ void LoadWorker::tick() {
             if (due > now) break;
             const std::int64_t sentAt = nowNs();
             queue(m, callFrame(m.seq++, sentAt, mPlan.payloadBytes));
-            if (sentAt >= mWindow.from && sentAt < mWindow.until) sentInWindow.fetch_add(1, std::memory_order_relaxed);
+            if (sentAt >= mWindow.from && sentAt < mWindow.until)
+                sentInWindow.fetch_add(1, std::memory_order_relaxed);
             if (++mCursor == mBySchedule.size()) {
                 mCursor = 0;
                 ++mCycle;
@@ -257,6 +268,8 @@ void LoadWorker::tick() {
     });
 }
 
-void LoadWorker::stop() { mContext.stop(); }
+void LoadWorker::stop() {
+    mContext.stop();
+}
 
 }  // namespace trickfour::load

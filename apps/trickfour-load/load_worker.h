@@ -21,8 +21,8 @@ struct LoadPlan {
     std::uint16_t port = 7450;
     int rooms = 250;
     int members = 4;
-    double rate = 2;       // calls per second per member
-    int payloadBytes = 40; // size of one call frame on the wire
+    double rate = 2;        // calls per second per member
+    int payloadBytes = 40;  // size of one call frame on the wire
     int threads = 8;
 };
 
@@ -36,9 +36,9 @@ struct SetupCounters {
 
 // The measured window, in steady-clock nanoseconds.
 struct Window {
-    std::int64_t start = 0;   // sending begins
-    std::int64_t from = 0;    // measuring begins (after the warm-up)
-    std::int64_t until = 0;   // sending and measuring end
+    std::int64_t start = 0;  // sending begins
+    std::int64_t from = 0;   // measuring begins (after the warm-up)
+    std::int64_t until = 0;  // sending and measuring end
 };
 
 std::int64_t nowNs();

@@ -1,7 +1,7 @@
 // trickfour-load: N rooms of four clients on loopback, each member sending R calls a second to
 // its whole room; reports throughput, delivery latency, losses and the server's memory and CPU.
-//   trickfour-load --spawn build/release/apps/trickfour-server/trickfour-server --server-threads 4 --rooms 2500
-//   trickfour-load --server 127.0.0.1:7450 --server-pid PID --rooms 250
+//   trickfour-load --spawn build/release/apps/trickfour-server/trickfour-server --server-threads 4 --rooms
+//   2500 trickfour-load --server 127.0.0.1:7450 --server-pid PID --rooms 250
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -44,19 +44,23 @@ int main(int argc, char** argv) {
     app.add_option("--rate", plan.rate, "calls per second per member")->check(CLI::Range(0.01, 1000.0));
     app.add_option("--seconds", seconds, "measured window")->check(CLI::Range(1.0, 600.0));
     app.add_option("--warmup", warmup, "sending before the window")->check(CLI::Range(0.0, 60.0));
-    app.add_option("--drain", drain, "longest wait for calls still on their way")->check(CLI::Range(0.0, 60.0));
+    app.add_option("--drain", drain, "longest wait for calls still on their way")
+        ->check(CLI::Range(0.0, 60.0));
     app.add_option("--threads", plan.threads, "client threads")->check(CLI::Range(1, 64));
     app.add_option("--payload", plan.payloadBytes, "bytes of one call frame")->check(CLI::Range(40, 8000));
     auto* serverOpt = app.add_option("--server", server, "host:port of a running server");
     app.add_option("--server-pid", serverPid, "its PID, for memory and CPU figures");
-    app.add_option("--spawn", spawn, "start this trickfour-server binary on a free port")->excludes(serverOpt);
-    app.add_option("--server-threads", serverThreads, "event loops of the spawned server")->check(CLI::Range(1, 64));
+    app.add_option("--spawn", spawn, "start this trickfour-server binary on a free port")
+        ->excludes(serverOpt);
+    app.add_option("--server-threads", serverThreads, "event loops of the spawned server")
+        ->check(CLI::Range(1, 64));
     CLI11_PARSE(app, argc, argv);
 
     const long files = raiseFileLimit();
     const int clients = plan.rooms * plan.members;
     if (clients + 64 > files) {
-        std::fprintf(stderr, "open-file limit %ld is too low for %d clients (raise ulimit -n)\n", files, clients);
+        std::fprintf(stderr, "open-file limit %ld is too low for %d clients (raise ulimit -n)\n", files,
+                     clients);
         return 2;
     }
     std::unique_ptr<ServerProcess> process;
@@ -98,8 +102,9 @@ int main(int argc, char** argv) {
         std::string error;
         for (auto& w : workers)
             if (!w->error.empty()) error = w->error;
-        std::printf("setup failed: %d in lobby, %d rooms created, %d joined, %d failures %s\n", counters.inLobby.load(),
-                    counters.created.load(), counters.joined.load(), counters.failures.load(), error.c_str());
+        std::printf("setup failed: %d in lobby, %d rooms created, %d joined, %d failures %s\n",
+                    counters.inLobby.load(), counters.created.load(), counters.joined.load(),
+                    counters.failures.load(), error.c_str());
         return finish(1);
     }
 
@@ -134,7 +139,8 @@ int main(int argc, char** argv) {
         },
         drain);
     const double drained = static_cast<double>(nowNs() - drainStart) / 1e9;
-    const double rss = serverPid ? residentMiB(serverPid) : -1, peak = serverPid ? residentMiB(serverPid, "VmHWM") : -1;
+    const double rss = serverPid ? residentMiB(serverPid) : -1,
+                 peak = serverPid ? residentMiB(serverPid, "VmHWM") : -1;
     finish(0);
 
     LatencyHistogram latency;
@@ -153,34 +159,37 @@ int main(int argc, char** argv) {
     const double serverCpu = serverPid ? (cpu1 - cpu0) / wall * 100 : -1;
     const double clientCpu = (self1 - self0) / wall * 100;
 
-    std::printf("rooms %d (%d clients), %g calls/s per member, %d-byte calls, %d client threads%s\n", plan.rooms,
-                clients, plan.rate, plan.payloadBytes, plan.threads,
+    std::printf("rooms %d (%d clients), %g calls/s per member, %d-byte calls, %d client threads%s\n",
+                plan.rooms, clients, plan.rate, plan.payloadBytes, plan.threads,
                 process ? (", server threads " + std::to_string(serverThreads)).c_str() : "");
     std::printf("setup %.1f s, window %.0f s, drain %.2f s\n", setupSeconds, seconds, drained);
     std::printf("calls/s %.0f   deliveries/s %.0f\n", static_cast<double>(sent) / seconds,
                 static_cast<double>(received) / seconds);
-    std::printf("latency p50 %.0f us   p99 %.0f us   p99.9 %.0f us   max %.0f us\n", latency.quantileMicros(0.5),
-                latency.quantileMicros(0.99), latency.quantileMicros(0.999), latency.maxMicros());
+    std::printf("latency p50 %.0f us   p99 %.0f us   p99.9 %.0f us   max %.0f us\n",
+                latency.quantileMicros(0.5), latency.quantileMicros(0.99), latency.quantileMicros(0.999),
+                latency.maxMicros());
     std::printf("lost %lld   reordered %llu   duplicated %llu   gaps %llu   disconnects %llu\n", lost,
                 static_cast<unsigned long long>(reordered), static_cast<unsigned long long>(duplicates),
                 static_cast<unsigned long long>(gaps), static_cast<unsigned long long>(disconnects));
-    std::printf("server RSS %.1f MB (peak %.1f MB)   server CPU %.0f %%   load tool CPU %.0f %%\n", rss, peak, serverCpu,
-                clientCpu);
-    std::printf("ROW %-6d %-5g %-4d %-10.0f %-10.0f %-9.0f %-9.0f %-9.0f %-9.0f %-6lld %-6llu %-7.1f %-8.1f %-9.1f\n",
-                plan.rooms, plan.rate, process ? serverThreads : 0, static_cast<double>(expected) / seconds,
-                static_cast<double>(received) / seconds, latency.quantileMicros(0.5), latency.quantileMicros(0.99),
-                latency.quantileMicros(0.999), latency.maxMicros(), lost,
-                static_cast<unsigned long long>(reordered + duplicates), rss, serverCpu, clientCpu);
+    std::printf("server RSS %.1f MB (peak %.1f MB)   server CPU %.0f %%   load tool CPU %.0f %%\n", rss, peak,
+                serverCpu, clientCpu);
+    std::printf(
+        "ROW %-6d %-5g %-4d %-10.0f %-10.0f %-9.0f %-9.0f %-9.0f %-9.0f %-6lld %-6llu %-7.1f %-8.1f %-9.1f\n",
+        plan.rooms, plan.rate, process ? serverThreads : 0, static_cast<double>(expected) / seconds,
+        static_cast<double>(received) / seconds, latency.quantileMicros(0.5), latency.quantileMicros(0.99),
+        latency.quantileMicros(0.999), latency.maxMicros(), lost,
+        static_cast<unsigned long long>(reordered + duplicates), rss, serverCpu, clientCpu);
     std::printf(
         "JSON {\"ok\":%s,\"rooms\":%d,\"rate\":%g,\"server_threads\":%d,\"sent\":%llu,\"expected\":%llu,"
-        "\"received\":%llu,\"lost\":%lld,\"reordered\":%llu,\"duplicates\":%llu,\"gaps\":%llu,\"p50_us\":%.0f,"
+        "\"received\":%llu,\"lost\":%lld,\"reordered\":%llu,\"duplicates\":%llu,\"gaps\":%llu,\"p50_us\":%."
+        "0f,"
         "\"p99_us\":%.0f,\"p999_us\":%.0f,\"max_us\":%.0f,\"server_rss_mb\":%.1f,\"server_peak_mb\":%.1f,"
         "\"server_cpu_pct\":%.1f,\"client_cpu_pct\":%.1f}\n",
         ok ? "true" : "false", plan.rooms, plan.rate, process ? serverThreads : 0,
         static_cast<unsigned long long>(sent), static_cast<unsigned long long>(expected),
         static_cast<unsigned long long>(received), lost, static_cast<unsigned long long>(reordered),
         static_cast<unsigned long long>(duplicates), static_cast<unsigned long long>(gaps),
-        latency.quantileMicros(0.5), latency.quantileMicros(0.99), latency.quantileMicros(0.999), latency.maxMicros(),
-        rss, peak, serverCpu, clientCpu);
+        latency.quantileMicros(0.5), latency.quantileMicros(0.99), latency.quantileMicros(0.999),
+        latency.maxMicros(), rss, peak, serverCpu, clientCpu);
     return ok ? 0 : 1;
 }

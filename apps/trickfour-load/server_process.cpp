@@ -53,8 +53,8 @@ ServerProcess::ServerProcess(const std::string& binary, int threads) : mPort(fre
     if (mPid < 0) throw std::runtime_error("cannot fork");
     if (mPid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server ends with the tool
-        const char* argv[] = {binary.c_str(), "--listen", listen.c_str(), "--threads", threadText.c_str(),
-                              "--log-level", "warn", nullptr};
+        const char* argv[] = {binary.c_str(),     "--listen",    listen.c_str(), "--threads",
+                              threadText.c_str(), "--log-level", "warn",         nullptr};
         ::execv(argv[0], const_cast<char* const*>(argv));
         ::_exit(127);
     }

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <sstream>
 
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
 
 #include "net/server/server.h"
 
@@ -44,9 +44,11 @@ int main(int argc, char** argv) {
     int metricsPort = -1;
     std::string logLevel = "info";
     app.add_option("--listen", listen, "address:port to listen on (default 127.0.0.1:7450)");
-    app.add_option("--threads", threads, "event loops (default: cores, at most 8)")->check(CLI::Range(1, 256));
+    app.add_option("--threads", threads, "event loops (default: cores, at most 8)")
+        ->check(CLI::Range(1, 256));
     app.add_option("--settings", settingsFile, "JSON settings file")->check(CLI::ExistingFile);
-    app.add_option("--metrics", metricsPort, "port for Prometheus counters (GET /metrics)")->check(CLI::Range(0, 65535));
+    app.add_option("--metrics", metricsPort, "port for Prometheus counters (GET /metrics)")
+        ->check(CLI::Range(0, 65535));
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
     CLI11_PARSE(app, argc, argv);
@@ -82,7 +84,8 @@ int main(int argc, char** argv) {
         spdlog::error("cannot start: {}", e.what());
         return 1;
     }
-    if (server.metricsPort() != 0) spdlog::info("metrics on {}:{}", settings.metricsHost, server.metricsPort());
+    if (server.metricsPort() != 0)
+        spdlog::info("metrics on {}:{}", settings.metricsHost, server.metricsPort());
 
     // The main thread only waits for SIGINT or SIGTERM, then stops the server cleanly.
     asio::io_context signals;

@@ -9,7 +9,9 @@ namespace trickfour::net {
 BasicRoomClient::BasicRoomClient(std::unique_ptr<Transport> transport, Limits limits)
     : mTransport(std::move(transport)), mLimits(limits) {}
 
-BasicRoomClient::~BasicRoomClient() { mTransport->close(); }
+BasicRoomClient::~BasicRoomClient() {
+    mTransport->close();
+}
 
 void BasicRoomClient::reset() {
     mPhase = Phase::Idle;
@@ -39,7 +41,9 @@ void BasicRoomClient::disconnect() {
     mLocal.clear();
 }
 
-void BasicRoomClient::setMaxMissedHeartbeats(int count) { mTransport->setMaxMissedHeartbeats(std::max(1, count)); }
+void BasicRoomClient::setMaxMissedHeartbeats(int count) {
+    mTransport->setMaxMissedHeartbeats(std::max(1, count));
+}
 
 bool BasicRoomClient::transmit(const ClientMessage& message) {
     auto frame = checkedFrame(message, mLimits);
@@ -106,8 +110,10 @@ std::vector<Event> BasicRoomClient::poll() {
     mTransport->receive(incoming);
     for (auto& item : incoming) {
         if (auto* ended = std::get_if<LinkEnded>(&item)) {
-            if (mPhase == Phase::Connected) out.emplace_back(event::ConnectionLost{ended->reason});
-            else if (mPhase == Phase::Connecting) out.emplace_back(event::ConnectFailed{ended->reason});
+            if (mPhase == Phase::Connected)
+                out.emplace_back(event::ConnectionLost{ended->reason});
+            else if (mPhase == Phase::Connecting)
+                out.emplace_back(event::ConnectFailed{ended->reason});
             mTransport->close();
             reset();
             break;

@@ -53,9 +53,10 @@ struct Refused {
 };
 }  // namespace event
 
-using Event = std::variant<event::Connected, event::ConnectFailed, event::ConnectionLost, event::JoinedLobby,
-                           event::LeftLobby, event::JoinRandomFailed, event::JoinRoomFailed, event::CreateRoomFailed,
-                           event::JoinedRoom, event::LeftRoom, event::MemberJoined, event::MemberLeft,
-                           event::OwnerChanged, event::RoomUpdated, event::CallReceived, event::Refused>;
+using Event =
+    std::variant<event::Connected, event::ConnectFailed, event::ConnectionLost, event::JoinedLobby,
+                 event::LeftLobby, event::JoinRandomFailed, event::JoinRoomFailed, event::CreateRoomFailed,
+                 event::JoinedRoom, event::LeftRoom, event::MemberJoined, event::MemberLeft,
+                 event::OwnerChanged, event::RoomUpdated, event::CallReceived, event::Refused>;
 
 }  // namespace trickfour::net

@@ -81,10 +81,13 @@ struct HubCore {
             Pending p = pending.top();
             pending.pop();
             auto it = endpoints.find(p.endpoint);
-            if (it == endpoints.end() || it->second.generation != p.generation || !it->second.linked) continue;
+            if (it == endpoints.end() || it->second.generation != p.generation || !it->second.linked)
+                continue;
             processing = p.due;
-            if (!p.message) linkUp(p.endpoint);
-            else handle(p.endpoint, std::move(*p.message));
+            if (!p.message)
+                linkUp(p.endpoint);
+            else
+                handle(p.endpoint, std::move(*p.message));
         }
         processing = t;
     }
@@ -197,13 +200,16 @@ struct HubCore {
                     if (!roomOf(id)) return tell(id, Refused{MessageType::LeaveRoom, Reason::NotInRoom});
                     leave(id, true);
                 } else if constexpr (std::is_same_v<T, SetRoomVisible> || std::is_same_v<T, SetRoomOpen>) {
-                    constexpr MessageType type =
-                        std::is_same_v<T, SetRoomVisible> ? MessageType::SetRoomVisible : MessageType::SetRoomOpen;
+                    constexpr MessageType type = std::is_same_v<T, SetRoomVisible>
+                                                     ? MessageType::SetRoomVisible
+                                                     : MessageType::SetRoomOpen;
                     HubRoom* room = roomOf(id);
                     if (!room) return tell(id, Refused{type, Reason::NotInRoom});
                     if (numberOf(*room, id) != room->owner) return tell(id, Refused{type, Reason::NotOwner});
-                    if constexpr (std::is_same_v<T, SetRoomVisible>) room->options.visible = m.visible;
-                    else room->options.open = m.open;
+                    if constexpr (std::is_same_v<T, SetRoomVisible>)
+                        room->options.visible = m.visible;
+                    else
+                        room->options.open = m.open;
                     toRoom(*room, RoomUpdated{room->options.visible, room->options.open});
                 } else if constexpr (std::is_same_v<T, SendCall>) {
                     HubRoom* room = roomOf(id);
@@ -297,14 +303,18 @@ std::unique_ptr<RoomClient> LocalHub::makeClient() {
     return std::make_unique<HubRoomClient>(mCore, id);
 }
 
-void LocalHub::setLatency(double seconds) { mCore->latency = std::max(0.0, seconds); }
+void LocalHub::setLatency(double seconds) {
+    mCore->latency = std::max(0.0, seconds);
+}
 
 void LocalHub::setLatency(const RoomClient& client, double seconds) {
     if (auto it = mCore->clients.find(&client); it != mCore->clients.end())
         mCore->endpoints[it->second].latency = std::max(0.0, seconds);
 }
 
-void LocalHub::refuseConnections(bool refuse) { mCore->refuse = refuse; }
+void LocalHub::refuseConnections(bool refuse) {
+    mCore->refuse = refuse;
+}
 
 bool LocalHub::dropMember(const RoomClient& client) {
     auto it = mCore->clients.find(&client);
@@ -333,6 +343,8 @@ bool LocalHub::moveOwner(const RoomClient& anyMember, MemberNumber newOwner) {
     return true;
 }
 
-std::size_t LocalHub::roomCount() const { return mCore->rooms.size(); }
+std::size_t LocalHub::roomCount() const {
+    return mCore->rooms.size();
+}
 
 }  // namespace trickfour::net

@@ -52,9 +52,11 @@ struct TcpTransport::Link {
     asio::awaitable<void> run() {
         asio::error_code ec;
         tcp::resolver resolver(context);
-        auto endpoints = co_await resolver.async_resolve(owner.mSettings.host, std::to_string(owner.mSettings.port),
-                                                         asio::redirect_error(asio::use_awaitable, ec));
-        if (!ec && !ended) co_await asio::async_connect(socket, endpoints, asio::redirect_error(asio::use_awaitable, ec));
+        auto endpoints =
+            co_await resolver.async_resolve(owner.mSettings.host, std::to_string(owner.mSettings.port),
+                                            asio::redirect_error(asio::use_awaitable, ec));
+        if (!ec && !ended)
+            co_await asio::async_connect(socket, endpoints, asio::redirect_error(asio::use_awaitable, ec));
         if (ended) co_return;
         if (ec) {
             end("cannot connect: " + ec.message());
@@ -112,15 +114,18 @@ struct TcpTransport::Link {
         while (!ended) {
             {
                 std::lock_guard lock(owner.mMutex);
-                if (owner.mOutgoing.empty()) owner.mWriterWaiting = true;
-                else sending.swap(owner.mOutgoing);
+                if (owner.mOutgoing.empty())
+                    owner.mWriterWaiting = true;
+                else
+                    sending.swap(owner.mOutgoing);
             }
             if (sending.empty()) {
                 wake.expires_at(Clock::time_point::max());
                 co_await wake.async_wait(asio::redirect_error(asio::use_awaitable, ec));
                 continue;
             }
-            co_await asio::async_write(socket, asio::buffer(sending), asio::redirect_error(asio::use_awaitable, ec));
+            co_await asio::async_write(socket, asio::buffer(sending),
+                                       asio::redirect_error(asio::use_awaitable, ec));
             if (ec) {
                 end(ec.message());
                 co_return;
@@ -152,7 +157,8 @@ struct TcpTransport::Link {
             if (heartbeatMs == 0) {
                 if (now - started > std::chrono::milliseconds(owner.mSettings.connectTimeoutMs))
                     end("no answer from the service");
-            } else if (now - lastReceived > std::chrono::milliseconds(heartbeatMs) * owner.mMaxMissed.load()) {
+            } else if (now - lastReceived >
+                       std::chrono::milliseconds(heartbeatMs) * owner.mMaxMissed.load()) {
                 end("no heartbeat from the service");
             }
         }
@@ -162,7 +168,9 @@ struct TcpTransport::Link {
 TcpTransport::TcpTransport(TcpClientSettings settings)
     : mSettings(std::move(settings)), mMaxMissed(mSettings.maxMissedHeartbeats) {}
 
-TcpTransport::~TcpTransport() { close(); }
+TcpTransport::~TcpTransport() {
+    close();
+}
 
 void TcpTransport::open() {
     close();
@@ -190,7 +198,9 @@ void TcpTransport::close() {
     mEnded = true;
 }
 
-void TcpTransport::send(const ClientMessage&, std::string frame) { queueFrame(std::move(frame)); }
+void TcpTransport::send(const ClientMessage&, std::string frame) {
+    queueFrame(std::move(frame));
+}
 
 void TcpTransport::queueFrame(std::string frame) {
     bool wake = false;
@@ -226,6 +236,8 @@ TcpRoomClient::TcpRoomClient(TcpClientSettings settings)
     : BasicRoomClient(std::make_unique<TcpTransport>(settings), settings.limits),
       mTcp(static_cast<TcpTransport*>(&transport())) {}
 
-bool TcpRoomClient::waitForIncoming(std::chrono::milliseconds timeout) { return mTcp->waitForIncoming(timeout); }
+bool TcpRoomClient::waitForIncoming(std::chrono::milliseconds timeout) {
+    return mTcp->waitForIncoming(timeout);
+}
 
 }  // namespace trickfour::net

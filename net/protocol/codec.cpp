@@ -39,12 +39,18 @@ public:
         std::visit(
             [this](const auto& x) {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, std::int32_t>) i32(x);
-                else if constexpr (std::is_same_v<T, bool>) boolean(x);
-                else if constexpr (std::is_same_v<T, std::string>) text(x);
-                else if constexpr (std::is_same_v<T, ByteString>) bytes(x);
-                else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) ints(x);
-                else ints(x.numbers);
+                if constexpr (std::is_same_v<T, std::int32_t>)
+                    i32(x);
+                else if constexpr (std::is_same_v<T, bool>)
+                    boolean(x);
+                else if constexpr (std::is_same_v<T, std::string>)
+                    text(x);
+                else if constexpr (std::is_same_v<T, ByteString>)
+                    bytes(x);
+                else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>)
+                    ints(x);
+                else
+                    ints(x.numbers);
             },
             v);
     }
@@ -68,7 +74,8 @@ public:
         if (o.listedKeys.size() > 0xFF) throw std::length_error("too many listed keys");
         u8(static_cast<std::uint8_t>(o.listedKeys.size()));
         for (const auto& k : o.listedKeys) text(k);
-        u8(static_cast<std::uint8_t>((o.visible ? 1 : 0) | (o.open ? 2 : 0) | (o.removeCachedCallsOfLeaver ? 4 : 0)));
+        u8(static_cast<std::uint8_t>((o.visible ? 1 : 0) | (o.open ? 2 : 0) |
+                                     (o.removeCachedCallsOfLeaver ? 4 : 0)));
     }
 
     // Body encoders, one per message.
@@ -126,9 +133,11 @@ private:
 
 template <class T>
 constexpr MessageType typeOfMessage();
-#define TRICKFOUR_MESSAGE_TYPE(T) \
-    template <>                   \
-    constexpr MessageType typeOfMessage<T>() { return MessageType::T; }
+#define TRICKFOUR_MESSAGE_TYPE(T)              \
+    template <>                                \
+    constexpr MessageType typeOfMessage<T>() { \
+        return MessageType::T;                 \
+    }
 TRICKFOUR_MESSAGE_TYPE(Hello)
 TRICKFOUR_MESSAGE_TYPE(JoinRandom)
 TRICKFOUR_MESSAGE_TYPE(CreateRoom)
@@ -261,12 +270,18 @@ public:
     }
     Value value() {
         switch (static_cast<ValueType>(u8())) {
-            case ValueType::Int32: return i32();
-            case ValueType::Bool: return boolean();
-            case ValueType::Text: return text(mLimits.maxTextBytes, true);
-            case ValueType::Bytes: return bytes();
-            case ValueType::Int32Array: return ints();
-            case ValueType::MemberArray: return MemberNumbers{ints()};
+            case ValueType::Int32:
+                return i32();
+            case ValueType::Bool:
+                return boolean();
+            case ValueType::Text:
+                return text(mLimits.maxTextBytes, true);
+            case ValueType::Bytes:
+                return bytes();
+            case ValueType::Int32Array:
+                return ints();
+            case ValueType::MemberArray:
+                return MemberNumbers{ints()};
         }
         fail("an unknown value type tag");
         return std::int32_t{0};
@@ -286,7 +301,8 @@ public:
             std::string key = name();
             Value v = value();
             // Keys come in ascending order, once each: one encoding per set of properties.
-            if (ok() && !p.empty() && !(p.rbegin()->first < key)) fail("property keys out of order or repeated");
+            if (ok() && !p.empty() && !(p.rbegin()->first < key))
+                fail("property keys out of order or repeated");
             if (ok()) p.emplace_hint(p.end(), std::move(key), std::move(v));
         }
         return p;
@@ -334,7 +350,8 @@ private:
 };
 
 bool isClientType(std::uint8_t t) {
-    return t >= static_cast<std::uint8_t>(MessageType::Hello) && t <= static_cast<std::uint8_t>(MessageType::Ping);
+    return t >= static_cast<std::uint8_t>(MessageType::Hello) &&
+           t <= static_cast<std::uint8_t>(MessageType::Ping);
 }
 
 std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
@@ -349,10 +366,14 @@ std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
             m.memberLimit = r.i32();
             return m;
         }
-        case MessageType::CreateRoom: return CreateRoom{r.roomOptions()};
-        case MessageType::LeaveRoom: return LeaveRoom{};
-        case MessageType::SetRoomVisible: return SetRoomVisible{r.boolean()};
-        case MessageType::SetRoomOpen: return SetRoomOpen{r.boolean()};
+        case MessageType::CreateRoom:
+            return CreateRoom{r.roomOptions()};
+        case MessageType::LeaveRoom:
+            return LeaveRoom{};
+        case MessageType::SetRoomVisible:
+            return SetRoomVisible{r.boolean()};
+        case MessageType::SetRoomOpen:
+            return SetRoomOpen{r.boolean()};
         case MessageType::SendCall: {
             SendCall m;
             m.target = r.i32();
@@ -361,16 +382,22 @@ std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
             m.args = r.args();
             return m;
         }
-        case MessageType::Ping: return Ping{};
-        default: r.fail("not a client message type"); return std::nullopt;
+        case MessageType::Ping:
+            return Ping{};
+        default:
+            r.fail("not a client message type");
+            return std::nullopt;
     }
 }
 
 std::optional<ServerMessage> readServer(Reader& r, MessageType type) {
     switch (type) {
-        case MessageType::Welcome: return Welcome{r.i32()};
-        case MessageType::LobbyJoined: return LobbyJoined{};
-        case MessageType::LobbyLeft: return LobbyLeft{};
+        case MessageType::Welcome:
+            return Welcome{r.i32()};
+        case MessageType::LobbyJoined:
+            return LobbyJoined{};
+        case MessageType::LobbyLeft:
+            return LobbyLeft{};
         case MessageType::RoomJoined: {
             RoomJoined m;
             m.room = r.roomOptions();
@@ -379,13 +406,20 @@ std::optional<ServerMessage> readServer(Reader& r, MessageType type) {
             m.members = r.ints();
             return m;
         }
-        case MessageType::RoomLeft: return RoomLeft{};
-        case MessageType::JoinRandomFailed: return JoinRandomFailed{};
-        case MessageType::JoinFailed: return JoinFailed{r.reason()};
-        case MessageType::CreateFailed: return CreateFailed{r.reason()};
-        case MessageType::MemberJoined: return MemberJoined{r.i32()};
-        case MessageType::MemberLeft: return MemberLeft{r.i32()};
-        case MessageType::OwnerChanged: return OwnerChanged{r.i32()};
+        case MessageType::RoomLeft:
+            return RoomLeft{};
+        case MessageType::JoinRandomFailed:
+            return JoinRandomFailed{};
+        case MessageType::JoinFailed:
+            return JoinFailed{r.reason()};
+        case MessageType::CreateFailed:
+            return CreateFailed{r.reason()};
+        case MessageType::MemberJoined:
+            return MemberJoined{r.i32()};
+        case MessageType::MemberLeft:
+            return MemberLeft{r.i32()};
+        case MessageType::OwnerChanged:
+            return OwnerChanged{r.i32()};
         case MessageType::RoomUpdated: {
             RoomUpdated m;
             m.visible = r.boolean();
@@ -407,9 +441,13 @@ std::optional<ServerMessage> readServer(Reader& r, MessageType type) {
             m.reason = r.reason();
             return m;
         }
-        case MessageType::Pong: return Pong{};
-        case MessageType::Bye: return Bye{r.reason()};
-        default: r.fail("not a server message type"); return std::nullopt;
+        case MessageType::Pong:
+            return Pong{};
+        case MessageType::Bye:
+            return Bye{r.reason()};
+        default:
+            r.fail("not a server message type");
+            return std::nullopt;
     }
 }
 
@@ -418,8 +456,10 @@ std::optional<Message> decodeWith(std::string_view payload, const Limits& limits
                                   std::optional<Message> (*read)(Reader&, MessageType)) {
     Reader r(payload, limits);
     std::optional<Message> m;
-    if (payload.empty()) r.fail("an empty frame");
-    else if (payload.size() > limits.maxFrameBytes) r.fail("a frame larger than allowed");
+    if (payload.empty())
+        r.fail("an empty frame");
+    else if (payload.size() > limits.maxFrameBytes)
+        r.fail("a frame larger than allowed");
     else {
         r.u8();  // the type byte, read again below for the dispatch
         m = read(r, static_cast<MessageType>(static_cast<std::uint8_t>(payload[0])));
@@ -432,10 +472,15 @@ std::optional<Message> decodeWith(std::string_view payload, const Limits& limits
 
 }  // namespace
 
-void appendFrame(std::string& out, const ClientMessage& message) { appendAnyFrame(out, message); }
-void appendFrame(std::string& out, const ServerMessage& message) { appendAnyFrame(out, message); }
+void appendFrame(std::string& out, const ClientMessage& message) {
+    appendAnyFrame(out, message);
+}
+void appendFrame(std::string& out, const ServerMessage& message) {
+    appendAnyFrame(out, message);
+}
 
-std::optional<std::string> checkedFrame(const ClientMessage& message, const Limits& limits, std::string* error) {
+std::optional<std::string> checkedFrame(const ClientMessage& message, const Limits& limits,
+                                        std::string* error) {
     std::string frame;
     try {
         appendFrame(frame, message);
@@ -444,15 +489,18 @@ std::optional<std::string> checkedFrame(const ClientMessage& message, const Limi
         return std::nullopt;
     }
     // The receiver's own decoder is the one definition of what it accepts.
-    if (!decodeClientMessage(std::string_view(frame).substr(FRAME_HEADER_BYTES), limits, error)) return std::nullopt;
+    if (!decodeClientMessage(std::string_view(frame).substr(FRAME_HEADER_BYTES), limits, error))
+        return std::nullopt;
     return frame;
 }
 
-std::optional<ClientMessage> decodeClientMessage(std::string_view payload, const Limits& limits, std::string* error) {
+std::optional<ClientMessage> decodeClientMessage(std::string_view payload, const Limits& limits,
+                                                 std::string* error) {
     return decodeWith<ClientMessage>(payload, limits, error, &readClient);
 }
 
-std::optional<ServerMessage> decodeServerMessage(std::string_view payload, const Limits& limits, std::string* error) {
+std::optional<ServerMessage> decodeServerMessage(std::string_view payload, const Limits& limits,
+                                                 std::string* error) {
     return decodeWith<ServerMessage>(payload, limits, error, &readServer);
 }
 

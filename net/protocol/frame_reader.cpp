@@ -27,7 +27,9 @@ std::span<char> FrameReader::prepare(std::size_t minSpace) {
     return {mBuffer.data() + mEnd, mBuffer.size() - mEnd};
 }
 
-void FrameReader::commit(std::size_t n) { mEnd = std::min(mEnd + n, mBuffer.size()); }
+void FrameReader::commit(std::size_t n) {
+    mEnd = std::min(mEnd + n, mBuffer.size());
+}
 
 void FrameReader::feed(std::string_view bytes) {
     auto space = prepare(bytes.size());

@@ -15,10 +15,10 @@ public:
     explicit FrameReader(std::uint32_t maxFrameBytes, std::size_t initialCapacity = 1024);
 
     enum class Status {
-        Frame,     // `payload` holds the next frame's payload
-        NeedMore,  // no whole frame buffered yet
-        Oversized, // the next frame says it is longer than allowed
-        Empty,     // the next frame has no payload at all
+        Frame,      // `payload` holds the next frame's payload
+        NeedMore,   // no whole frame buffered yet
+        Oversized,  // the next frame says it is longer than allowed
+        Empty,      // the next frame has no payload at all
     };
 
     // Writable space at the end of the buffer, at least `minSpace` bytes.

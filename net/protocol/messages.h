@@ -186,8 +186,8 @@ struct Bye {
     bool operator==(const Bye&) const = default;
 };
 
-using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomJoined, RoomLeft, JoinRandomFailed,
-                                   JoinFailed, CreateFailed, MemberJoined, MemberLeft, OwnerChanged, RoomUpdated,
-                                   Call, Refused, Pong, Bye>;
+using ServerMessage =
+    std::variant<Welcome, LobbyJoined, LobbyLeft, RoomJoined, RoomLeft, JoinRandomFailed, JoinFailed,
+                 CreateFailed, MemberJoined, MemberLeft, OwnerChanged, RoomUpdated, Call, Refused, Pong, Bye>;
 
 }  // namespace trickfour::net

@@ -2,16 +2,24 @@
 
 namespace trickfour::net {
 
-ValueType typeOf(const Value& value) { return static_cast<ValueType>(value.index() + 1); }
+ValueType typeOf(const Value& value) {
+    return static_cast<ValueType>(value.index() + 1);
+}
 
 const char* typeName(ValueType type) {
     switch (type) {
-        case ValueType::Int32: return "int32";
-        case ValueType::Bool: return "bool";
-        case ValueType::Text: return "text";
-        case ValueType::Bytes: return "bytes";
-        case ValueType::Int32Array: return "int32[]";
-        case ValueType::MemberArray: return "member[]";
+        case ValueType::Int32:
+            return "int32";
+        case ValueType::Bool:
+            return "bool";
+        case ValueType::Text:
+            return "text";
+        case ValueType::Bytes:
+            return "bytes";
+        case ValueType::Int32Array:
+            return "int32[]";
+        case ValueType::MemberArray:
+            return "member[]";
     }
     return "?";
 }

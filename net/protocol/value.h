@@ -30,7 +30,8 @@ enum class ValueType : std::uint8_t {
 };
 
 // One argument of a remote call, or one room property value. The alternatives are in tag order.
-using Value = std::variant<std::int32_t, bool, std::string, ByteString, std::vector<std::int32_t>, MemberNumbers>;
+using Value =
+    std::variant<std::int32_t, bool, std::string, ByteString, std::vector<std::int32_t>, MemberNumbers>;
 
 using Args = std::vector<Value>;
 

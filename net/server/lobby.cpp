@@ -29,7 +29,8 @@ Reason Lobby::create(const std::string& version, RoomOptions& options, std::shar
     listing.name = options.name;
     listing.memberLimit = options.memberLimit;
     for (const auto& key : options.listedKeys)
-        if (auto it = options.properties.find(key); it != options.properties.end()) listing.listed.insert(*it);
+        if (auto it = options.properties.find(key); it != options.properties.end())
+            listing.listed.insert(*it);
     listing.visible = options.visible;
     listing.open = options.open;
     listing.seats = 1;

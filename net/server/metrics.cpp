@@ -3,7 +3,8 @@
 namespace trickfour::net::server {
 namespace {
 
-void metric(std::string& out, const char* name, const char* type, const char* help, const std::string& value) {
+void metric(std::string& out, const char* name, const char* type, const char* help,
+            const std::string& value) {
     out += "# HELP ";
     out += name;
     out += ' ';
@@ -21,14 +22,22 @@ void metric(std::string& out, const char* name, const char* type, const char* he
 
 const char* cutLabel(Reason r) {
     switch (r) {
-        case Reason::RateLimit: return "rate";
-        case Reason::SlowReader: return "slow_reader";
-        case Reason::FrameTooLarge: return "frame_too_large";
-        case Reason::Malformed: return "malformed";
-        case Reason::ProtocolViolation: return "protocol";
-        case Reason::Timeout: return "timeout";
-        case Reason::ServerFull: return "server_full";
-        default: return nullptr;
+        case Reason::RateLimit:
+            return "rate";
+        case Reason::SlowReader:
+            return "slow_reader";
+        case Reason::FrameTooLarge:
+            return "frame_too_large";
+        case Reason::Malformed:
+            return "malformed";
+        case Reason::ProtocolViolation:
+            return "protocol";
+        case Reason::Timeout:
+            return "timeout";
+        case Reason::ServerFull:
+            return "server_full";
+        default:
+            return nullptr;
     }
 }
 
@@ -38,7 +47,8 @@ std::string Metrics::prometheusText(std::size_t rooms) const {
     std::string out;
     metric(out, "trickfour_connections_accepted_total", "counter", "Connections accepted.",
            std::to_string(connectionsAccepted.load()));
-    metric(out, "trickfour_connections", "gauge", "Connections open.", std::to_string(connectionsOpen.load()));
+    metric(out, "trickfour_connections", "gauge", "Connections open.",
+           std::to_string(connectionsOpen.load()));
     metric(out, "trickfour_rooms", "gauge", "Rooms open.", std::to_string(rooms));
     metric(out, "trickfour_calls_relayed_total", "counter", "Remote calls relayed.",
            std::to_string(callsRelayed.load()));

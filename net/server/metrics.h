@@ -19,7 +19,9 @@ struct Metrics {
     std::array<std::atomic<std::uint64_t>, LAST_REASON + 1> connectionsCut{};  // by Reason
 
     void cut(Reason reason) { connectionsCut[static_cast<std::size_t>(reason)].fetch_add(1); }
-    std::uint64_t cutCount(Reason reason) const { return connectionsCut[static_cast<std::size_t>(reason)].load(); }
+    std::uint64_t cutCount(Reason reason) const {
+        return connectionsCut[static_cast<std::size_t>(reason)].load();
+    }
 
     // The Prometheus text exposition format; `rooms` is read from the lobby by the caller.
     std::string prometheusText(std::size_t rooms) const;

@@ -26,16 +26,20 @@ asio::awaitable<void> answer(ServerCore& core, std::shared_ptr<asio::ip::tcp::so
     char buffer[1024];
     asio::error_code ec;
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < MAX_REQUEST_BYTES) {
-        std::size_t n = co_await socket->async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+        std::size_t n = co_await socket->async_read_some(asio::buffer(buffer),
+                                                         asio::redirect_error(asio::use_awaitable, ec));
         if (ec) co_return;
         request.append(buffer, n);
     }
     const bool wanted = request.rfind("GET /metrics ", 0) == 0 || request.rfind("GET /metrics?", 0) == 0;
-    std::string body = wanted ? core.metrics.prometheusText(core.lobby.roomCount()) : std::string("not found\n");
-    std::string response = std::string(wanted ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                           "Content-Type: text/plain; version=0.0.4\r\nContent-Length: " +
-                           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    co_await asio::async_write(*socket, asio::buffer(response), asio::redirect_error(asio::use_awaitable, ec));
+    std::string body =
+        wanted ? core.metrics.prometheusText(core.lobby.roomCount()) : std::string("not found\n");
+    std::string response =
+        std::string(wanted ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+        "Content-Type: text/plain; version=0.0.4\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\nConnection: close\r\n\r\n" + body;
+    co_await asio::async_write(*socket, asio::buffer(response),
+                               asio::redirect_error(asio::use_awaitable, ec));
     deadline.cancel();
     socket->close(ec);
 }

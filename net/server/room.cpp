@@ -52,7 +52,8 @@ MemberNumber Room::join(std::shared_ptr<MemberSink> sink) {
 }
 
 bool Room::leave(const MemberSink* sink) {
-    auto it = std::find_if(mMembers.begin(), mMembers.end(), [sink](const Member& m) { return m.sink.get() == sink; });
+    auto it = std::find_if(mMembers.begin(), mMembers.end(),
+                           [sink](const Member& m) { return m.sink.get() == sink; });
     if (it == mMembers.end()) return false;
     const MemberNumber number = it->number;
     mMembers.erase(it);
@@ -75,9 +76,12 @@ Reason Room::relay(const MemberSink* from, SendCall call) {
     }
     const Member* target = call.target == TO_ALL ? nullptr : find(call.target);
     Reason refusal = Reason::None;
-    if (call.target != TO_ALL && !target) refusal = Reason::TargetNotInRoom;
-    else if (call.cached && call.target != TO_ALL) refusal = Reason::BadOptions;
-    else if (call.cached && mCache.size() >= mMaxCachedCalls) refusal = Reason::CacheFull;
+    if (call.target != TO_ALL && !target)
+        refusal = Reason::TargetNotInRoom;
+    else if (call.cached && call.target != TO_ALL)
+        refusal = Reason::BadOptions;
+    else if (call.cached && mCache.size() >= mMaxCachedCalls)
+        refusal = Reason::CacheFull;
     if (refusal != Reason::None) {
         if (mMetrics) mMetrics->callsRefused.fetch_add(1, std::memory_order_relaxed);
         refuse(*sender->sink, MessageType::SendCall, refusal);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+#include <spdlog/spdlog.h>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/executor_work_guard.hpp>
@@ -12,7 +13,6 @@
 #include <asio/steady_timer.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
-#include <spdlog/spdlog.h>
 
 #include "net/server/metrics_http.h"
 #include "net/server/server_core.h"
@@ -58,7 +58,8 @@ asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor) {
         EventLoop& loop = *core.loops[next];
         next = (next + 1) % core.loops.size();
         asio::error_code ec;
-        tcp::socket socket = co_await acceptor.async_accept(loop.context, asio::redirect_error(asio::use_awaitable, ec));
+        tcp::socket socket =
+            co_await acceptor.async_accept(loop.context, asio::redirect_error(asio::use_awaitable, ec));
         if (ec == asio::error::operation_aborted || !acceptor.is_open() || core.stopping) co_return;
         if (ec) {
             // Out of descriptors or the like: wait a moment rather than spin.
@@ -106,7 +107,8 @@ void Server::start() {
     bindListening(mListeners->acceptor, endpointOf(s.listenHost, s.listenPort));
     mPort = mListeners->acceptor.local_endpoint().port();
     if (s.metricsPort >= 0) {
-        bindListening(mListeners->metrics, endpointOf(s.metricsHost, static_cast<std::uint16_t>(s.metricsPort)));
+        bindListening(mListeners->metrics,
+                      endpointOf(s.metricsHost, static_cast<std::uint16_t>(s.metricsPort)));
         mMetricsPort = mListeners->metrics.local_endpoint().port();
         asio::co_spawn(mCore->loops[0]->context, serveMetrics(*mCore, mListeners->metrics), asio::detached);
     }
@@ -145,8 +147,14 @@ void Server::stop() {
     spdlog::info("stopped");
 }
 
-const Metrics& Server::metrics() const { return mCore->metrics; }
-std::size_t Server::roomCount() const { return mCore->lobby.roomCount(); }
-std::string Server::metricsText() const { return mCore->metrics.prometheusText(mCore->lobby.roomCount()); }
+const Metrics& Server::metrics() const {
+    return mCore->metrics;
+}
+std::size_t Server::roomCount() const {
+    return mCore->lobby.roomCount();
+}
+std::string Server::metricsText() const {
+    return mCore->metrics.prometheusText(mCore->lobby.roomCount());
+}
 
 }  // namespace trickfour::net::server

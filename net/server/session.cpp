@@ -1,5 +1,6 @@
 #include "net/server/session.h"
 
+#include <spdlog/spdlog.h>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
@@ -7,7 +8,6 @@
 #include <asio/redirect_error.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
-#include <spdlog/spdlog.h>
 
 namespace trickfour::net::server {
 
@@ -25,7 +25,8 @@ void SessionLink::deliver(const SharedFrame& frame) {
             break;
         case Outbox::Push::Sent:
         case Outbox::Push::Queued:
-        case Outbox::Push::Closed: break;
+        case Outbox::Push::Closed:
+            break;
     }
 }
 
@@ -42,7 +43,9 @@ Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket
     mCore.metrics.connectionsOpen.fetch_add(1);
 }
 
-Session::~Session() { mCore.metrics.connectionsOpen.fetch_sub(1); }
+Session::~Session() {
+    mCore.metrics.connectionsOpen.fetch_sub(1);
+}
 
 void Session::start() {
     mLink->session = weak_from_this();
@@ -51,9 +54,12 @@ void Session::start() {
     mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
     mLink->outbox.attach(mSocket.native_handle());
     auto self = shared_from_this();
-    asio::co_spawn(mLoop.context, [self] { return self->reader(); }, asio::detached);
-    asio::co_spawn(mLoop.context, [self] { return self->writer(); }, asio::detached);
-    asio::co_spawn(mLoop.context, [self] { return self->watchdog(); }, asio::detached);
+    asio::co_spawn(
+        mLoop.context, [self] { return self->reader(); }, asio::detached);
+    asio::co_spawn(
+        mLoop.context, [self] { return self->writer(); }, asio::detached);
+    asio::co_spawn(
+        mLoop.context, [self] { return self->watchdog(); }, asio::detached);
 }
 
 asio::awaitable<void> Session::reader() {
@@ -69,9 +75,12 @@ asio::awaitable<void> Session::reader() {
         while (!mClosing) {
             auto status = mFrames.next(payload);
             if (status == FrameReader::Status::NeedMore) break;
-            if (status == FrameReader::Status::Oversized) cut(Reason::FrameTooLarge, true);
-            else if (status == FrameReader::Status::Empty) cut(Reason::Malformed, true);
-            else onFrame(payload);
+            if (status == FrameReader::Status::Oversized)
+                cut(Reason::FrameTooLarge, true);
+            else if (status == FrameReader::Status::Empty)
+                cut(Reason::Malformed, true);
+            else
+                onFrame(payload);
         }
     }
     if (!mClosing) close(Reason::None, false);  // the peer went away
@@ -109,7 +118,8 @@ asio::awaitable<void> Session::watchdog() {
     const auto timeout = interval * mCore.settings.missedHeartbeats;
     asio::error_code ec;
     while (!mClosed) {
-        mWatchTimer.expires_after(mClosing ? std::chrono::milliseconds(mCore.settings.closeGraceMs) : interval);
+        mWatchTimer.expires_after(mClosing ? std::chrono::milliseconds(mCore.settings.closeGraceMs)
+                                           : interval);
         co_await mWatchTimer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
         if (mClosed) break;
         const auto now = Clock::now();
@@ -239,7 +249,8 @@ void Session::setVisibility(bool isVisible, bool value) {
     if (mState != State::InRoom) return send(Refused{request, Reason::NotInRoom});
     asio::post(mRoom->executor, [host = mRoom, link = mLink, isVisible, value, &core = mCore] {
         if (isVisible) {
-            if (host->room.setVisible(link.get(), value) == Reason::None) core.lobby.setVisible(host.get(), value);
+            if (host->room.setVisible(link.get(), value) == Reason::None)
+                core.lobby.setVisible(host.get(), value);
         } else {
             if (host->room.setOpen(link.get(), value) == Reason::None) core.lobby.setOpen(host.get(), value);
         }
@@ -252,7 +263,9 @@ void Session::cut(Reason reason, bool sayBye) {
     close(reason, sayBye);
 }
 
-void Session::onOutboxOverflow() { cut(Reason::SlowReader, false); }
+void Session::onOutboxOverflow() {
+    cut(Reason::SlowReader, false);
+}
 
 void Session::close(Reason reason, bool sayBye) {
     if (mClosing) return;
@@ -272,7 +285,9 @@ void Session::close(Reason reason, bool sayBye) {
     }
 }
 
-void Session::wakeWriter() { mWakeTimer.cancel(); }
+void Session::wakeWriter() {
+    mWakeTimer.cancel();
+}
 
 void Session::hardClose() {
     if (mClosed) return;

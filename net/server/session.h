@@ -81,9 +81,9 @@ private:
     State mState = State::AwaitHello;
     std::string mVersion;
     std::shared_ptr<RoomHost> mRoom;
-    bool mClosing = false;     // no more input is handled
-    bool mFlushing = false;    // the writer ends once the outbox is empty
-    bool mClosed = false;      // socket closed
+    bool mClosing = false;   // no more input is handled
+    bool mFlushing = false;  // the writer ends once the outbox is empty
+    bool mClosed = false;    // socket closed
 };
 
 }  // namespace trickfour::net::server

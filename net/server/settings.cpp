@@ -46,11 +46,12 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
         throw std::runtime_error(std::string("settings: not JSON: ") + e.what());
     }
     if (!root.is_object()) throw std::runtime_error("settings: the file must hold one JSON object");
-    rejectUnknown(root,
-                  {"listenHost", "listenPort", "threads", "metricsHost", "metricsPort", "limits", "maxConnections",
-                   "maxRooms", "maxMembersPerRoom", "maxCachedCallsPerRoom", "callsPerSecond", "callBurst",
-                   "maxUnsentBytes", "heartbeatMs", "missedHeartbeats", "closeGraceMs"},
-                  "the settings");
+    rejectUnknown(
+        root,
+        {"listenHost", "listenPort", "threads", "metricsHost", "metricsPort", "limits", "maxConnections",
+         "maxRooms", "maxMembersPerRoom", "maxCachedCallsPerRoom", "callsPerSecond", "callBurst",
+         "maxUnsentBytes", "heartbeatMs", "missedHeartbeats", "closeGraceMs"},
+        "the settings");
     take(root, "listenHost", s.listenHost);
     take(root, "listenPort", s.listenPort);
     take(root, "threads", s.threads);

@@ -17,17 +17,17 @@ struct ServerSettings {
     std::string metricsHost = "127.0.0.1";
     int metricsPort = -1;  // below 0: no metrics listener; 0: any free port
 
-    Limits limits;                         // frame size, argument count, name/text/array lengths
-    std::size_t maxConnections = 16384;    // connections at once
-    std::size_t maxRooms = 10000;          // rooms at once
-    std::int32_t maxMembersPerRoom = 16;   // highest member limit a room may be created with
+    Limits limits;                        // frame size, argument count, name/text/array lengths
+    std::size_t maxConnections = 16384;   // connections at once
+    std::size_t maxRooms = 10000;         // rooms at once
+    std::int32_t maxMembersPerRoom = 16;  // highest member limit a room may be created with
     std::size_t maxCachedCallsPerRoom = 64;
-    double callsPerSecond = 20;            // token bucket refill, per connection, every message counted
-    double callBurst = 40;                 // token bucket size
+    double callsPerSecond = 20;               // token bucket refill, per connection, every message counted
+    double callBurst = 40;                    // token bucket size
     std::size_t maxUnsentBytes = 256 * 1024;  // output queued for one connection; past it the reader is cut
-    int heartbeatMs = 1000;                // the clients' ping interval, told to them on connecting
-    int missedHeartbeats = 10;             // a connection silent for this many intervals is closed
-    int closeGraceMs = 1000;               // time a closing connection has to take its last message
+    int heartbeatMs = 1000;                   // the clients' ping interval, told to them on connecting
+    int missedHeartbeats = 10;                // a connection silent for this many intervals is closed
+    int closeGraceMs = 1000;                  // time a closing connection has to take its last message
 
     int resolvedThreads() const;
 };

@@ -8,7 +8,9 @@
 namespace trickfour::net::server {
 namespace {
 
-std::shared_ptr<RoomHandle> handle() { return std::make_shared<RoomHandle>(); }
+std::shared_ptr<RoomHandle> handle() {
+    return std::make_shared<RoomHandle>();
+}
 
 RoomOptions listed(int limit = 4) {
     RoomOptions o;

@@ -28,7 +28,8 @@ static TcpClientSettings clientSettings(std::uint16_t port, int missed) {
     return s;
 }
 
-Peer::Peer(std::uint16_t port, int maxMissedHeartbeats) : mClient(clientSettings(port, maxMissedHeartbeats)) {}
+Peer::Peer(std::uint16_t port, int maxMissedHeartbeats)
+    : mClient(clientSettings(port, maxMissedHeartbeats)) {}
 
 bool Peer::pollOnce() {
     auto fresh = mClient.poll();
@@ -75,7 +76,8 @@ bool Peer::joinRandom(const Properties& expected, int memberLimit) {
 std::vector<event::CallReceived> Peer::calls(const std::string& method, std::size_t count) {
     std::vector<event::CallReceived> out;
     // The deadline restarts with each call found, so long runs of calls are fine.
-    while (out.size() < count) out.push_back(waitFor<event::CallReceived>([&](auto& c) { return c.method == method; }));
+    while (out.size() < count)
+        out.push_back(waitFor<event::CallReceived>([&](auto& c) { return c.method == method; }));
     return out;
 }
 
@@ -105,8 +107,10 @@ std::optional<ServerMessage> RawConnection::read(std::chrono::milliseconds timeo
         mSocket.async_read_some(asio::buffer(space.data(), space.size()),
                                 [&](const asio::error_code& ec, std::size_t n) {
                                     done = true;
-                                    if (ec && ec != asio::error::operation_aborted) mClosed = true;
-                                    else mFrames.commit(n);
+                                    if (ec && ec != asio::error::operation_aborted)
+                                        mClosed = true;
+                                    else
+                                        mFrames.commit(n);
                                 });
         mContext.restart();
         mContext.run_for(timeout);
@@ -122,7 +126,8 @@ std::optional<ServerMessage> RawConnection::read(std::chrono::milliseconds timeo
 bool RawConnection::waitClosed(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!mClosed) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         read(left);
     }

@@ -77,7 +77,9 @@ TEST(Protocol, EveryServerMessageRoundTrips) {
     for (const auto& m : messages) expectRoundTrip(m, decodeServerMessage);
 }
 
-std::string payloadOf(const ClientMessage& m) { return frameOf(m).substr(FRAME_HEADER_BYTES); }
+std::string payloadOf(const ClientMessage& m) {
+    return frameOf(m).substr(FRAME_HEADER_BYTES);
+}
 
 TEST(Protocol, MalformedPayloadsAreRejected) {
     const std::string call = payloadOf(SendCall{TO_ALL, false, "m", {std::int32_t{1}}});
@@ -156,7 +158,8 @@ TEST(FrameReader, CutsFramesFedOneByteAtATime) {
     for (char c : stream) {
         reader.feed(std::string_view(&c, 1));
         std::string_view payload;
-        while (reader.next(payload) == FrameReader::Status::Frame) got.push_back(*decodeClientMessage(payload, Limits{}));
+        while (reader.next(payload) == FrameReader::Status::Frame)
+            got.push_back(*decodeClientMessage(payload, Limits{}));
     }
     ASSERT_EQ(got.size(), 3u);
     EXPECT_TRUE(std::holds_alternative<Hello>(got[0]));

@@ -95,7 +95,8 @@ TEST_F(RoomTest, CallsFromOutsideOrToAbsentMembersAreRefused) {
     EXPECT_EQ(room.relay(a.get(), SendCall{9, false, "deal", {}}), Reason::TargetNotInRoom);
     ASSERT_EQ(a->all<Refused>().size(), 1u);
     EXPECT_EQ(a->all<Refused>()[0].reason, Reason::TargetNotInRoom);
-    EXPECT_EQ(room.relay(a.get(), SendCall{2, true, "deal", {}}), Reason::BadOptions);  // only calls to all are kept
+    EXPECT_EQ(room.relay(a.get(), SendCall{2, true, "deal", {}}),
+              Reason::BadOptions);  // only calls to all are kept
 }
 
 TEST_F(RoomTest, CachedCallsReachLateJoinersUntilTheirSenderLeaves) {

@@ -98,7 +98,8 @@ TEST(ServerOrder, FourConcurrentSendersAreSeenInOneOrderByAll) {
     }
     peers[0]->create(gameRoom("order"));
     for (int i = 1; i < 4; ++i) ASSERT_TRUE(peers[i]->joinRandom(RT1, 4));
-    for (int i = 1; i < 4; ++i) peers[0]->waitFor<event::MemberJoined>([&](auto& e) { return e.member == i + 1; });
+    for (int i = 1; i < 4; ++i)
+        peers[0]->waitFor<event::MemberJoined>([&](auto& e) { return e.member == i + 1; });
 
     constexpr int PER_SENDER = 300;
     std::vector<std::thread> senders;
@@ -113,7 +114,8 @@ TEST(ServerOrder, FourConcurrentSendersAreSeenInOneOrderByAll) {
         for (const auto& call : peers[r]->calls("seq", 4 * PER_SENDER))
             seen[r].emplace_back(call.sender, std::get<std::int32_t>(call.args.at(0)));
         std::map<MemberNumber, int> next;
-        for (auto [sender, n] : seen[r]) EXPECT_EQ(n, next[sender]++) << "receiver " << r << " sender " << sender;
+        for (auto [sender, n] : seen[r])
+            EXPECT_EQ(n, next[sender]++) << "receiver " << r << " sender " << sender;
         EXPECT_EQ(next.size(), 4u);
     }
     for (int r = 1; r < 4; ++r) EXPECT_EQ(seen[r], seen[0]) << "receiver " << r << " saw another order";
