@@ -41,7 +41,10 @@ inline constexpr std::array<engine::Vec3, 4> TRICK_TARGETS{
     {{470, -250, 0}, {-470, -210, 0}, {-330, 270, 0}, {470, 210, 0}}};
 // The left avatar moves 75 left at scene start on screens without a cut-out.
 inline constexpr std::array<engine::Vec3, 4> AVATARS{
-    {{-440, -262, 0}, {-485, 250, 0}, {230, 292, 0}, {560, -210, 0}}};
+    {{-440, -262, 0}, {-485, 262, 0}, {230, 292, 0}, {560, -210, 0}}};
+// The "tricks/bid" badge of each seat, relative to its avatar: above the lower seats, below the upper.
+inline constexpr std::array<engine::Vec3, 4> SCORE_BADGES{
+    {{0, 70, 0}, {0, -104, 0}, {0, -104, 0}, {0, 70, 0}}};
 inline constexpr engine::Vec3 DECK_ANCHOR{0, 10, 0};
 inline constexpr engine::Vec3 LED_SUIT{250, 130, 0};
 inline constexpr engine::Vec3 DEAL_LABEL{-330, 328, 0};
