@@ -96,7 +96,8 @@ bool SdlBackend::start(SdlOpenError& error) {
         error.message = std::string("could not open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(mWindow, 480, 270);
+    // Small enough to stay usable, never above the size asked for.
+    SDL_SetWindowMinimumSize(mWindow, std::min(mOptions.width, 480), std::min(mOptions.height, 270));
     if (mOptions.icon)
         if (SDL_Surface* icon = IMG_Load(mOptions.icon->c_str())) {
             SDL_SetWindowIcon(mWindow, icon);

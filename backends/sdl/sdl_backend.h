@@ -66,6 +66,7 @@ public:
 
     RendererKind rendererKind() const { return mKind; }
     engine::FrameLoop& loop() { return mLoop; }
+    int framesDrawn() const { return mFramesDrawn; }
 
 private:
     SdlBackend(engine::World& world, const SdlOptions& options);

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "backends/sdl/sdl_backend.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/platform.h"
+
+using backends::sdl::SdlBackend;
+
+namespace {
+
+// Records what the game would see: pause notifications and back-key presses.
+struct Witness : engine::Component {
+    std::vector<bool> pauses;
+    int backPresses = 0;
+    void onApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void update() override {
+        if (world().input().backKeyDown()) ++backPresses;
+    }
+};
+
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+// SDL's offscreen video driver, asked for by name: a real window and renderer without a display.
+class OffscreenBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        backends::sdl::SdlOptions options;
+        options.width = 320;
+        options.height = 180;
+        backends::sdl::SdlOpenError error;
+        mBackend = SdlBackend::open(mWorld, options, error);
+        ASSERT_NE(mBackend, nullptr) << error.message;
+        mWitness = &mWorld.createObject("witness").addComponent<Witness>();
+    }
+    void TearDown() override {
+        mBackend.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        engine::setLogToStderr(true);
+    }
+    engine::World mWorld;
+    std::unique_ptr<SdlBackend> mBackend;
+    Witness* mWitness = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OffscreenBackend, MinimisingPausesAndEscapeIsTheBackKey) {
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    push(esc);
+    // Quit once the frames after those events have run.
+    mWitness->after(0.05, [] { engine::platform().quit(); });
+    EXPECT_EQ(mBackend->run(), 0);
+    EXPECT_EQ(mWitness->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(mWitness->backPresses, 1);
+    EXPECT_FALSE(engine::platform().isPaused());
+    EXPECT_EQ(engine::platform().screenWidth(), 320);
+    EXPECT_EQ(engine::platform().orientation(), engine::ScreenOrientation::LandscapeLeft);
+}
+
+// Nothing moves and one timer is due in 0.3 s: the loop sleeps until it instead of drawing frame
+// after frame (a busy loop would draw about 18 frames in that time).
+TEST_F(OffscreenBackend, SleepsWhileNothingIsDue) {
+    mWitness->after(0.3, [] { engine::platform().quit(); });
+    EXPECT_EQ(mBackend->run(), 0);
+    EXPECT_GE(mWorld.now(), 0.3 - 1e-6);
+    EXPECT_LE(mBackend->framesDrawn(), 4);
+}
+
+TEST_F(OffscreenBackend, TheWindowClosingEndsTheLoop) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_EQ(mBackend->run(), 0);
+}
