@@ -1,6 +1,9 @@
 #include "net/server/session.h"
 
 #include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <utility>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
@@ -11,35 +14,57 @@
 
 namespace trickfour::net::server {
 
+void SessionLink::bind(asio::io_context::executor_type executor, std::weak_ptr<Session> session) {
+    std::lock_guard lock(mMutex);
+    mExecutor = executor;
+    mSession = std::move(session);
+}
+
+template <class F>
+void SessionLink::postToSession(F f) {
+    asio::io_context::executor_type executor = [this] {
+        std::lock_guard lock(mMutex);
+        return mExecutor;
+    }();
+    std::weak_ptr<Session> weak = [this] {
+        std::lock_guard lock(mMutex);
+        return mSession;
+    }();
+    asio::post(executor, [weak = std::move(weak), f = std::move(f)] {
+        if (auto s = weak.lock()) f(*s);
+    });
+}
+
 void SessionLink::deliver(const SharedFrame& frame) {
     switch (outbox.push(frame)) {
-        case Outbox::Push::WakeWriter:
-            asio::post(executor, [weak = session] {
-                if (auto s = weak.lock()) s->wakeWriter();
-            });
-            break;
-        case Outbox::Push::Overflow:
-            asio::post(executor, [weak = session] {
-                if (auto s = weak.lock()) s->onOutboxOverflow();
-            });
-            break;
+        case Outbox::Push::WakeWriter: postToSession([](Session& s) { s.wakeWriter(); }); break;
+        case Outbox::Push::Overflow: postToSession([](Session& s) { s.onOutboxOverflow(); }); break;
         case Outbox::Push::Sent:
         case Outbox::Push::Queued:
-        case Outbox::Push::Closed:
-            break;
+        case Outbox::Push::Closed: break;
     }
 }
 
 Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket)
+    : Session(core, loop, std::move(socket),
+              Carried{FrameReader(core.settings.limits.maxFrameBytes),
+                      TokenBucket(core.settings.callsPerSecond, core.settings.callBurst, Clock::now()), Clock::now(),
+                      State::AwaitHello, {}, nullptr,
+                      std::make_shared<SessionLink>(core.settings.maxUnsentBytes, loop.context.get_executor())}) {}
+
+Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket, Carried carried)
     : mCore(core),
       mLoop(loop),
       mSocket(std::move(socket)),
-      mLink(std::make_shared<SessionLink>(core.settings.maxUnsentBytes, loop.context.get_executor())),
+      mLink(std::move(carried.link)),
       mWakeTimer(loop.context),
       mWatchTimer(loop.context),
-      mFrames(core.settings.limits.maxFrameBytes),
-      mBucket(core.settings.callsPerSecond, core.settings.callBurst, Clock::now()),
-      mLastReceived(Clock::now()) {
+      mFrames(std::move(carried.frames)),
+      mBucket(carried.bucket),
+      mLastReceived(carried.lastReceived),
+      mState(carried.state),
+      mVersion(std::move(carried.version)),
+      mRoom(std::move(carried.room)) {
     mCore.metrics.connectionsOpen.fetch_add(1);
 }
 
@@ -48,52 +73,66 @@ Session::~Session() {
 }
 
 void Session::start() {
-    mLink->session = weak_from_this();
+    mLink->bind(mLoop.context.get_executor(), weak_from_this());
     mLoop.sessions.emplace(this, shared_from_this());
     asio::error_code ignored;
     mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
     mLink->outbox.attach(mSocket.native_handle());
     auto self = shared_from_this();
-    asio::co_spawn(
-        mLoop.context, [self] { return self->reader(); }, asio::detached);
-    asio::co_spawn(
-        mLoop.context, [self] { return self->writer(); }, asio::detached);
-    asio::co_spawn(
-        mLoop.context, [self] { return self->watchdog(); }, asio::detached);
+    mRunning = 3;
+    asio::co_spawn(mLoop.context, [self] { return self->reader(); }, asio::detached);
+    asio::co_spawn(mLoop.context, [self] { return self->writer(); }, asio::detached);
+    asio::co_spawn(mLoop.context, [self] { return self->watchdog(); }, asio::detached);
+}
+
+void Session::coroutineEnded() {
+    if (--mRunning == 0 && mMovingTo && !mClosed) finishMove();
 }
 
 asio::awaitable<void> Session::reader() {
     asio::error_code ec;
-    while (!mClosing) {
-        auto space = mFrames.prepare(1024);
-        std::size_t n = co_await mSocket.async_read_some(asio::buffer(space.data(), space.size()),
-                                                         asio::redirect_error(asio::use_awaitable, ec));
-        if (ec) break;
-        mFrames.commit(n);
-        mLastReceived = Clock::now();
+    // Frames carried over from the loop this session came from come first.
+    for (bool fresh = false; !mClosed && !mMovingTo; fresh = true) {
+        if (fresh) {
+            auto space = mFrames.prepare(1024);
+            std::size_t n = co_await mSocket.async_read_some(asio::buffer(space.data(), space.size()),
+                                                             asio::redirect_error(asio::use_awaitable, ec));
+            if (ec) break;
+            // While saying goodbye, input is read and dropped: closing on unread input would
+            // reset the connection and could cost the client the goodbye itself.
+            if (mClosing) continue;
+            mFrames.commit(n);
+            mLastReceived = Clock::now();
+        }
         std::string_view payload;
-        while (!mClosing) {
+        while (!mClosing && !mMovingTo) {
             auto status = mFrames.next(payload);
             if (status == FrameReader::Status::NeedMore) break;
-            if (status == FrameReader::Status::Oversized)
-                cut(Reason::FrameTooLarge, true);
-            else if (status == FrameReader::Status::Empty)
-                cut(Reason::Malformed, true);
-            else
-                onFrame(payload);
+            if (status == FrameReader::Status::Oversized) cut(Reason::FrameTooLarge, true);
+            else if (status == FrameReader::Status::Empty) cut(Reason::Malformed, true);
+            else onFrame(payload);
         }
     }
-    if (!mClosing) close(Reason::None, false);  // the peer went away
+    if (!mMovingTo) {
+        if (mClosing) hardClose();              // the client has closed its end after the goodbye
+        else close(Reason::None, false);        // the peer went away
+    }
+    coroutineEnded();
 }
 
 asio::awaitable<void> Session::writer() {
     std::vector<SharedFrame> batch;
     std::vector<asio::const_buffer> buffers;
     asio::error_code ec;
-    while (!mClosed) {
+    while (!mClosed && !mMovingTo) {
         std::size_t offset = 0;
         if (!mLink->outbox.takeAll(batch, offset)) {
-            if (mFlushing || mLink->outbox.closed()) break;
+            if (mFlushing) {
+                // All said: end our half; the reader waits for the client to end its own.
+                mSocket.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+                break;
+            }
+            if (mLink->outbox.closed()) break;
             mWakeTimer.expires_at(Clock::time_point::max());
             co_await mWakeTimer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
             continue;
@@ -110,18 +149,20 @@ asio::awaitable<void> Session::writer() {
         mLink->outbox.written(bytes);
     }
     batch.clear();
-    hardClose();
+    // A move leaves what is queued to the writer on the new loop; a goodbye leaves the closing
+    // to the reader (or the watchdog's deadline).
+    if ((!mMovingTo && !mFlushing) || mClosed) hardClose();
+    coroutineEnded();
 }
 
 asio::awaitable<void> Session::watchdog() {
     const auto interval = std::chrono::milliseconds(mCore.settings.heartbeatMs);
     const auto timeout = interval * mCore.settings.missedHeartbeats;
     asio::error_code ec;
-    while (!mClosed) {
-        mWatchTimer.expires_after(mClosing ? std::chrono::milliseconds(mCore.settings.closeGraceMs)
-                                           : interval);
+    while (!mClosed && !mMovingTo) {
+        mWatchTimer.expires_after(mClosing ? std::chrono::milliseconds(mCore.settings.closeGraceMs) : interval);
         co_await mWatchTimer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
-        if (mClosed) break;
+        if (mClosed || mMovingTo) break;
         const auto now = Clock::now();
         if (mClosing) {
             if (now >= mCloseDeadline) hardClose();
@@ -129,6 +170,7 @@ asio::awaitable<void> Session::watchdog() {
             cut(Reason::Timeout, false);  // a silent peer is not reading either
         }
     }
+    coroutineEnded();
 }
 
 void Session::onFrame(std::string_view payload) {
@@ -206,26 +248,35 @@ void Session::createRoom(CreateRoom request) {
     enterRoom(std::move(host));
 }
 
+template <class F>
+void Session::onRoomLoop(const std::shared_ptr<RoomHost>& host, F f) {
+    if (host->executor == mLoop.context.get_executor()) f();
+    else asio::post(host->executor, std::move(f));
+}
+
 void Session::enterRoom(std::shared_ptr<RoomHost> host) {
     mState = State::InRoom;
     mRoom = host;
     send(LobbyLeft{});
-    asio::post(host->executor, [host, link = mLink] { host->room.join(link); });
+    onRoomLoop(host, [host, link = mLink] { host->room.join(link); });
+    // The join was posted before the move, so the room knows this member when it arrives there.
+    if (host->executor != mLoop.context.get_executor()) {
+        for (auto& loop : mCore.loops)
+            if (loop->context.get_executor() == host->executor) moveTo(*loop);
+    }
 }
 
 void Session::leaveRoom(bool requested) {
     if (!mRoom) return;
     mState = requested ? State::Leaving : State::InLobby;
-    auto executor = mRoom->executor;
-    asio::post(executor, [host = std::move(mRoom), link = mLink, requested, &core = mCore] {
+    auto host = std::move(mRoom);
+    onRoomLoop(host, [host, link = mLink, requested, &core = mCore] {
         host->room.leave(link.get());
         core.lobby.release(host.get());  // one seat was taken for this session's entry
         if (requested) {
             link->deliver(makeFrame(RoomLeft{}));
             link->deliver(makeFrame(LobbyJoined{}));
-            asio::post(link->executor, [weak = link->session] {
-                if (auto s = weak.lock()) s->onRoomLeft();
-            });
+            link->postToSession([](Session& s) { s.onRoomLeft(); });
         }
     });
 }
@@ -239,7 +290,7 @@ void Session::relay(SendCall call) {
         mCore.metrics.callsRefused.fetch_add(1);
         return send(Refused{MessageType::SendCall, Reason::NotInRoom});
     }
-    asio::post(mRoom->executor, [host = mRoom, link = mLink, call = std::move(call)]() mutable {
+    onRoomLoop(mRoom, [host = mRoom, link = mLink, call = std::move(call)]() mutable {
         host->room.relay(link.get(), std::move(call));
     });
 }
@@ -247,13 +298,57 @@ void Session::relay(SendCall call) {
 void Session::setVisibility(bool isVisible, bool value) {
     const MessageType request = isVisible ? MessageType::SetRoomVisible : MessageType::SetRoomOpen;
     if (mState != State::InRoom) return send(Refused{request, Reason::NotInRoom});
-    asio::post(mRoom->executor, [host = mRoom, link = mLink, isVisible, value, &core = mCore] {
+    onRoomLoop(mRoom, [host = mRoom, link = mLink, isVisible, value, &core = mCore] {
         if (isVisible) {
-            if (host->room.setVisible(link.get(), value) == Reason::None)
-                core.lobby.setVisible(host.get(), value);
+            if (host->room.setVisible(link.get(), value) == Reason::None) core.lobby.setVisible(host.get(), value);
         } else {
             if (host->room.setOpen(link.get(), value) == Reason::None) core.lobby.setOpen(host.get(), value);
         }
+    });
+}
+
+void Session::moveTo(EventLoop& target) {
+    // The reader stops after the frames it holds; the writer after its current write; the
+    // watchdog at once. The last of them to end hands the socket over (finishMove).
+    mMovingTo = &target;
+    mWakeTimer.cancel();
+    mWatchTimer.cancel();
+}
+
+namespace {
+
+// A descriptor on its way to another loop; closed if it never gets there.
+struct HandedSocket {
+    explicit HandedSocket(int fd) : fd(fd) {}
+    HandedSocket(HandedSocket&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+    HandedSocket& operator=(HandedSocket&&) = delete;
+    ~HandedSocket() {
+        if (fd >= 0) ::close(fd);
+    }
+    int take() { return std::exchange(fd, -1); }
+    int fd;
+};
+
+}  // namespace
+
+void Session::finishMove() {
+    EventLoop& target = *std::exchange(mMovingTo, nullptr);
+    asio::error_code ec;
+    const auto protocol = mSocket.local_endpoint(ec).protocol();
+    if (ec) return close(Reason::None, false);
+    HandedSocket handed(mSocket.release(ec));
+    if (ec) return close(Reason::None, false);
+    mClosed = true;  // this object is done; the connection lives on in its successor
+    Carried carried{std::move(mFrames), mBucket, mLastReceived, mState, std::move(mVersion), std::move(mRoom), mLink};
+    mLoop.sessions.erase(this);
+    asio::post(target.context, [&core = mCore, &target, protocol, handed = std::move(handed),
+                                carried = std::move(carried)]() mutable {
+        asio::ip::tcp::socket socket(target.context);
+        asio::error_code error;
+        socket.assign(protocol, handed.take(), error);
+        auto successor = std::make_shared<Session>(core, target, std::move(socket), std::move(carried));
+        if (error) return successor->close(Reason::None, false);
+        successor->start();
     });
 }
 
@@ -268,7 +363,12 @@ void Session::onOutboxOverflow() {
 }
 
 void Session::close(Reason reason, bool sayBye) {
-    if (mClosing) return;
+    if (mClosing || mClosed) return;
+    if (mMovingTo) {
+        // Halfway through a move the writer may be gone already: no goodbye, just close.
+        mMovingTo = nullptr;
+        sayBye = false;
+    }
     mClosing = true;
     if (mState == State::InRoom) leaveRoom(false);
     mRoom.reset();
@@ -276,8 +376,6 @@ void Session::close(Reason reason, bool sayBye) {
         send(Bye{reason});
         mFlushing = true;
         mCloseDeadline = Clock::now() + std::chrono::milliseconds(mCore.settings.closeGraceMs);
-        asio::error_code ignored;
-        mSocket.shutdown(asio::ip::tcp::socket::shutdown_receive, ignored);
         mWakeTimer.cancel();
         mWatchTimer.cancel();  // the watchdog now keeps the grace deadline
     } else {

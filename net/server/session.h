@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include <asio/awaitable.hpp>
@@ -18,20 +20,30 @@ namespace trickfour::net::server {
 class Session;
 
 // The part of a session that rooms hold: its outbox and the way to wake its writer. Holding no
-// socket, it can be kept and used from any loop; the session itself lives on its own loop.
+// socket, it can be kept and used from any loop; it stays the same when its session moves.
 class SessionLink : public MemberSink {
 public:
     SessionLink(std::size_t maxUnsentBytes, asio::io_context::executor_type executor)
-        : outbox(maxUnsentBytes), executor(executor) {}
+        : outbox(maxUnsentBytes), mExecutor(executor) {}
     void deliver(const SharedFrame& frame) override;
 
+    // Where the session now runs; runs `f` there with the session, if it still exists.
+    template <class F>
+    void postToSession(F f);
+    void bind(asio::io_context::executor_type executor, std::weak_ptr<Session> session);
+
     Outbox outbox;
-    asio::io_context::executor_type executor;
-    std::weak_ptr<Session> session;
+
+private:
+    std::mutex mMutex;
+    asio::io_context::executor_type mExecutor;
+    std::weak_ptr<Session> mSession;
 };
 
 // One client connection: a reader and a writer coroutine on the socket and a watchdog for
-// silence. It runs on one event loop; its room may run on another.
+// silence, all on one event loop. On entering a room that runs on another loop, the session moves
+// there (the same socket, buffers and state), so a room and its members share a thread and a
+// relay crosses no thread at all.
 class Session : public std::enable_shared_from_this<Session> {
 public:
     using Clock = std::chrono::steady_clock;
@@ -45,13 +57,30 @@ public:
 
     void wakeWriter();
     void onOutboxOverflow();
+    void onRoomLeft();
 
 private:
     enum class State { AwaitHello, InLobby, InRoom, Leaving };
 
+    // What a session takes along when it moves to another loop.
+    struct Carried {
+        FrameReader frames;
+        TokenBucket bucket;
+        Clock::time_point lastReceived;
+        State state;
+        std::string version;
+        std::shared_ptr<RoomHost> room;
+        std::shared_ptr<SessionLink> link;
+    };
+
+public:
+    Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket, Carried carried);
+
+private:
     asio::awaitable<void> reader();
     asio::awaitable<void> writer();
     asio::awaitable<void> watchdog();
+    void coroutineEnded();
 
     void onFrame(std::string_view payload);
     void handle(ClientMessage message);
@@ -65,7 +94,11 @@ private:
     void leaveRoom(bool requested);
     void relay(SendCall call);
     void setVisibility(bool isVisible, bool value);
-    void onRoomLeft();
+    // Runs `f` on the room's loop: at once when that is this loop, else posted (in order).
+    template <class F>
+    void onRoomLoop(const std::shared_ptr<RoomHost>& host, F f);
+    void moveTo(EventLoop& target);
+    void finishMove();
 
     ServerCore& mCore;
     EventLoop& mLoop;
@@ -81,9 +114,11 @@ private:
     State mState = State::AwaitHello;
     std::string mVersion;
     std::shared_ptr<RoomHost> mRoom;
-    bool mClosing = false;   // no more input is handled
-    bool mFlushing = false;  // the writer ends once the outbox is empty
-    bool mClosed = false;    // socket closed
+    EventLoop* mMovingTo = nullptr;  // set while the coroutines wind down for a move
+    int mRunning = 0;                // coroutines not yet ended
+    bool mClosing = false;           // no more input is handled
+    bool mFlushing = false;          // the writer ends once the outbox is empty
+    bool mClosed = false;            // socket closed
 };
 
 }  // namespace trickfour::net::server
