@@ -56,7 +56,7 @@ void buildTitleScene(World& w) {
     controller.addComponent<AudioSource>();
     title.mAudioClip = resources().clip("Sounds/1");
 
-    scene::button(w, &root, "Play", "UI/button_green", "Play", {0, -70, 0}, {300, 96}, DEPTH_CONTROLS,
+    scene::button(w, &root, "Play", "UI/button_green", "Play", {0, -120, 0}, {300, 96}, DEPTH_CONTROLS,
                   [&title] { title.onPlay(); });
     scene::button(w, &root, "About", "UI/icon_about", "", {-180, ICON_ROW_Y, 0}, ICON, DEPTH_CONTROLS,
                   [&title] { title.onAbout(); });
