@@ -61,6 +61,12 @@ GameObject* PointerRouter::heldBy(int pointerId) const {
     return it == mHeld.end() ? nullptr : it->second.get();
 }
 
+bool PointerRouter::holds(const GameObject& object) const {
+    for (const auto& [id, ref] : mHeld)
+        if (ref.get() == &object) return true;
+    return false;
+}
+
 void PointerRouter::route(World& world) {
     for (PointerEvent e : world.input().frameEvents()) dispatch(world, e);
 }

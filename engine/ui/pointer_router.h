@@ -25,6 +25,8 @@ public:
     static Vec3 screenToWorld(World& world, Vec2 screen);
     // The object the pointer is holding, if any.
     GameObject* heldBy(int pointerId) const;
+    bool holds(const GameObject& object) const;
+    bool anyHeld() const { return !mHeld.empty(); }
 
 private:
     void dispatch(World& world, PointerEvent e);

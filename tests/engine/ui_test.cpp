@@ -163,6 +163,22 @@ TEST(DrawList, OrdersByDepthAndSkipsInactive) {
     EXPECT_EQ(items[1].depth, 5);
 }
 
+TEST(DrawList, AnObjectAPointerHoldsDrawsOverEverythingUntilLetGo) {
+    std::vector<std::string> log;
+    World w;
+    HeadlessBackend hb(w, {1000, 1000});
+    widgetAt(w, "label", {300, 0, 0}, 900, log);
+    widgetAt(w, "card", {}, 20, log);
+    auto topDepth = [&] { return collectDrawItems(w).back().depth; };
+    EXPECT_EQ(topDepth(), 900);
+    hb.press(0.1, 0, {500, 500});
+    hb.runFor(0.2);
+    EXPECT_EQ(topDepth(), 20);
+    hb.release(0.3, 0, {500, 500});
+    hb.runFor(0.2);
+    EXPECT_EQ(topDepth(), 900);
+}
+
 TEST(Resources, MissingPictureIsEmptyAndLoggedOnce) {
     auto dir = std::filesystem::temp_directory_path() / ("trickfour-res-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Cards");
