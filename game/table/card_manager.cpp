@@ -62,7 +62,13 @@ engine::Color CardManager::rankTextColor(SUIT suit) {
 
 void CardManager::render(Card* card, const char* plateSprite, int plateOffset) {
     const int d = rootDepth(card);
-    showPicture(element<engine::Sprite>(card, CardElements::CARD_BACK), plateSprite, d + plateOffset);
+    engine::Sprite* plate = element<engine::Sprite>(card, CardElements::CARD_BACK);
+    if (plateSprite == CARD_BACK_SPRITE && !mBackPicture.empty() && plate) {
+        plate->setPicture(mBackPicture);
+        plate->setDepth(d + plateOffset);
+    } else {
+        showPicture(plate, plateSprite, d + plateOffset);
+    }
     if (auto* number = element<engine::Label>(card, CardElements::NUMBER)) {
         number->setText(card->GetRankString());
         number->setColor(rankTextColor(card->suit()));

@@ -56,8 +56,14 @@ public:
     // Colours of the rank text.
     static engine::Color rankTextColor(SUIT suit);
 
+    // The picture a face-down card shows for the fixed back sprite: the player's chosen card back
+    // ("Themes/back3"); empty for the sprite itself.
+    void setBackPicture(std::string picturePath) { mBackPicture = std::move(picturePath); }
+    const std::string& backPicture() const { return mBackPicture; }
+
 private:
     void render(Card* card, const char* plateSprite, int plateOffset);
+    std::string mBackPicture;
 };
 
 }  // namespace game

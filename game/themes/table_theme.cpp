@@ -17,17 +17,14 @@ void TableTheme::apply() {
 }
 
 void TableTheme::reskinCardBacks() {
+    // The renderer draws every later face-down card with the chosen back; the cards already lying
+    // face down are drawn again once.
+    CardManager* faces = CardManager::Instance();
+    faces->setBackPicture(mCardBack);
     DeckManager* deck = DeckManager::existing();
-    if (!deck || mCardBack.empty()) return;
-    static const std::string FIXED_BACK =
-        std::string(CardManager::CARDS_TEXTURE_PATH) + CardManager::CARD_BACK_SPRITE;
-    // The cards are the deck object's children for the whole scene, whichever list holds them.
-    for (engine::GameObject* obj : deck->gameObject().children()) {
-        if (!obj->getComponent<Card>()) continue;
-        engine::GameObject* back = obj->findChild(CardElements::CARD_BACK);
-        engine::Sprite* sprite = back ? back->getComponent<engine::Sprite>() : nullptr;
-        if (sprite && sprite->pictureName() == FIXED_BACK) sprite->setPicture(mCardBack);
-    }
+    if (!deck) return;
+    for (engine::GameObject* obj : deck->gameObject().children())
+        if (Card* card = obj->getComponent<Card>(); card && card->IsFaceDown) faces->UpdateCardTheme(card);
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #pragma once
 // Shows the stored theme choices on the table: the table sprite takes the chosen background picture,
-// and face-down cards show the chosen card back. The card renderer always lays its fixed back sprite
-// on a face-down card; each frame this component puts the chosen back in its place on every card the
-// renderer has turned down since, so the renderer stays as it is and the choice still shows.
+// and face-down cards show the chosen card back: the card renderer keeps its fixed back sprite and
+// is told which picture to show for it.
 
 #include <string>
 
@@ -16,15 +15,14 @@ namespace game {
 
 class TableTheme : public engine::Component {
 public:
-    TableTheme() = default;
-    explicit TableTheme(engine::Sprite* table) : mTable(table) {}
+    TableTheme() { setReceivesUpdates(false); }
+    explicit TableTheme(engine::Sprite* table) : mTable(table) { setReceivesUpdates(false); }
 
     void start() override { apply(); }
-    void update() override { reskinCardBacks(); }
 
     // Reads the stored choices again and shows them (scene start and after a tile is chosen).
     void apply();
-    // Puts the chosen back on every card of the deck that shows the renderer's fixed back.
+    // Hands the chosen back to the renderer and draws the deck's face-down cards again.
     void reskinCardBacks();
 
     const std::string& cardBackPicture() const { return mCardBack; }

@@ -122,6 +122,20 @@ TEST_F(CardFace, TurnUpIgnoresTheFlagButTheNextDepthChangeFollowsIt) {
     EXPECT_EQ(sprite(c, CardElements::CARD_BACK)->pictureName(), "Cards/CardFront");
 }
 
+TEST_F(CardFace, AChosenBackShowsOnFaceDownCardsOnly) {
+    faces.setBackPicture("Themes/back3");
+    Card* down = make(SUIT::Spade, RANK::Ace, true);
+    faces.SetCardDepth(down, 0);
+    EXPECT_EQ(sprite(down, CardElements::CARD_BACK)->pictureName(), "Themes/back3");
+    EXPECT_EQ(sprite(down, CardElements::CARD_BACK)->depth(), 12);
+    Card* up = make(SUIT::Spade, RANK::King, false);
+    faces.SetCardDepth(up, 0);
+    EXPECT_EQ(sprite(up, CardElements::CARD_BACK)->pictureName(), "Cards/CardFront");
+    faces.setBackPicture("");
+    faces.TurnDownCard(down);
+    EXPECT_EQ(sprite(down, CardElements::CARD_BACK)->pictureName(), "Cards/CardBg07");
+}
+
 TEST_F(CardFace, GreyingTintsThePlateAndFadesTheFaceAndEnablingRestoresIt) {
     struct Row {
         bool faceDown;
