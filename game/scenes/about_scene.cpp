@@ -8,6 +8,7 @@
 #include "engine/ui/ui_root.h"
 #include "game/frontend/about_scene.h"
 #include "game/scenes/scene_builder.h"
+#include "game/table/screen_fitting.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void buildAboutScene(World& w) {
     GameObject& root = w.createObject("AboutScreen");
     root.addComponent<CanvasScaler>(Vec2{1280, 720});
     root.addComponent<UIRoot>();
+    root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
     scene::sprite(w, &root, "background", "Title/background", {}, {1280 * 1.4f, 720 * 1.4f}, -100);
 
     GameObject& controller = w.createObject(ABOUT_SCENE);

@@ -20,6 +20,7 @@
 #include "game/scenes/scene_builder.h"
 #include "game/scenes/table_layout.h"
 #include "game/table/drag_drop_item_ex.h"
+#include "game/table/screen_fitting.h"
 
 namespace game {
 
@@ -97,8 +98,8 @@ void buildSeats(World& w, GameObject& root, GamePlayScript& gp) {
         const Vec3 badge = layout::SCORE_BADGES[s];
         sprite(w, &seatObj, "scoreBadge", "UI/score_badge", badge, {92, 36}, DEPTH_SEATS + 2);
         gp.mPlayerScoreLabels[s] = &label(w, &seatObj, "score", "", badge, 22, DEPTH_SEATS + 3, GOLD);
-        Label& bidding =
-            label(w, &seatObj, "bidding", "Bidding...", badge + Vec3{0, 30, 0}, 18, DEPTH_SEATS + 3, SOFT_WHITE);
+        Label& bidding = label(w, &seatObj, "bidding", "Bidding...", badge + Vec3{0, 30, 0}, 18,
+                               DEPTH_SEATS + 3, SOFT_WHITE);
         bidding.gameObject().setActive(false);
         gp.mBiddingIndicators[s] = &bidding;
     }
@@ -214,6 +215,7 @@ void buildGameScene(World& w) {
     GameObject& root = w.createObject("GameScreen");
     root.addComponent<CanvasScaler>(layout::CANVAS);
     root.addComponent<UIRoot>();
+    root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
     sprite(w, &root, "Table", "Backgrounds/pattern6", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_TABLE);
     node(w, &root, "DragRoot").addComponent<DragDropRoot>();
 

@@ -13,6 +13,7 @@
 #include "game/frontend/sliding_dialog.h"
 #include "game/frontend/title_scene.h"
 #include "game/scenes/scene_builder.h"
+#include "game/table/screen_fitting.h"
 #include "game/themes/theme_manager.h"
 
 namespace game {
@@ -47,6 +48,7 @@ void buildTitleScene(World& w) {
     GameObject& root = w.createObject("TitleScreen");
     root.addComponent<CanvasScaler>(Vec2{1280, 720});
     root.addComponent<UIRoot>();
+    root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
     scene::sprite(w, &root, "background", "Title/background", {}, {1280 * 1.4f, 720 * 1.4f},
                   DEPTH_BACKGROUND);
     scene::sprite(w, &root, "logo", "Title/logo", {0, 170, 0}, {633, 200}, 0);

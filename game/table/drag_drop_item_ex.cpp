@@ -28,6 +28,9 @@ void DragDropItemEx::setOwnColliderEnabled(bool enabled) {
 void DragDropItemEx::onPointerPress(bool isPressed, const PointerEvent& e) {
     if (isPressed) {
         if (!mIsActive || !enabled()) return;
+        // A card picked up while it still glides to its slot stops there: the hand follows the
+        // pointer, not the old move.
+        if (!mPressed) world().tweens().cancelAll(gameObject());
         rotate(false);
         if (mPressed) return;  // already held by another pointer
         mPressed = true;
