@@ -28,7 +28,7 @@ inline constexpr int slotDepth(const Fan& fan, int slot) {
 
 inline constexpr std::array<Fan, 4> FANS{{
     {{0, -262, 0}, {46, 0, 0}, {0, -1.1f, 0}, 0.0f, -2.6f, 100},     // bottom: left to right
-    {{-410, 20, 0}, {0, -18, 0}, {0.5f, 0, 0}, 270.0f, -1.5f, 100},  // left: top to bottom (its row moves 150
+    {{-410, -6, 0}, {0, -18, 0}, {0.5f, 0, 0}, 270.0f, -1.5f, 100},  // left: top to bottom (its row moves 150
                                                                      // left on screens without a cut-out)
     {{0, 292, 0}, {-18, 0, 0}, {0, 0.5f, 0}, 180.0f, -1.5f, 100},    // top: right to left
     {{560, 20, 0}, {0, 18, 0}, {-0.5f, 0, 0}, 90.0f, -1.5f, 100},    // right: bottom to top
@@ -41,10 +41,11 @@ inline constexpr std::array<engine::Vec3, 4> TRICK_TARGETS{
     {{470, -250, 0}, {-470, -210, 0}, {-330, 270, 0}, {470, 210, 0}}};
 // The left avatar moves 75 left at scene start on screens without a cut-out.
 inline constexpr std::array<engine::Vec3, 4> AVATARS{
-    {{-440, -262, 0}, {-485, 262, 0}, {230, 292, 0}, {560, -210, 0}}};
-// The "tricks/bid" badge of each seat, relative to its avatar: above the lower seats, below the upper.
+    {{-440, -262, 0}, {-485, 244, 0}, {230, 292, 0}, {560, -210, 0}}};
+// The "tricks/bid" badge of each seat, relative to its avatar: above the lower seats, below the top
+// one, beside the left one (its fan lies below it).
 inline constexpr std::array<engine::Vec3, 4> SCORE_BADGES{
-    {{0, 70, 0}, {0, -104, 0}, {0, -104, 0}, {0, 70, 0}}};
+    {{0, 70, 0}, {112, -30, 0}, {0, -104, 0}, {0, 70, 0}}};
 inline constexpr engine::Vec3 DECK_ANCHOR{0, 10, 0};
 inline constexpr engine::Vec3 LED_SUIT{250, 130, 0};
 inline constexpr engine::Vec3 DEAL_LABEL{-330, 328, 0};
