@@ -163,9 +163,11 @@ void GamePlayScript::onLoadSavedGame() {
                                                  C::PREF_KEY_P3_CARDS, C::PREF_KEY_P4_CARDS};
     for (int i = 0; i < SEATS; ++i)
         if (Player* p = seat(i)) p->setCards(store.getString(HAND_KEYS[i], ""));
-    if (mIsPassing)
-        for (std::string_view token : cardListPieces(store.getString(C::PREF_KEY_PASS_CARDS, "")))
+    if (mIsPassing) {
+        const std::string passText = store.getString(C::PREF_KEY_PASS_CARDS, "");  // the pieces view it
+        for (std::string_view token : cardListPieces(passText))
             if (Card* card = lookUp(token)) mUserPassCards.push_back(card);
+    }
 
     StoredTable table = storedTableShape();
     table.leadPlayer = store.getInt(C::PREF_KEY_LEAD_PLAYER_INDEX, 0);
