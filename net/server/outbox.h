@@ -23,12 +23,19 @@ public:
 
     enum class Push {
         Sent,        // written to the socket at once
+        Deferred,    // queued for the next flush()
         Queued,      // the writer is busy or awake: it will find the frame
         WakeWriter,  // the writer is waiting: wake it
         Overflow,    // over the cap: the frame was dropped and the outbox closed
         Closed,      // closed before: dropped
     };
     Push push(SharedFrame frame);
+    // Queues without trying the socket: the caller flushes once it has delivered a batch, so a
+    // member who gets several frames in one turn of its loop gets them in one send.
+    Push pushDeferred(SharedFrame frame);
+    // Sends what is queued straight to the socket (when the writer is not at it); answers
+    // WakeWriter when something is left and the writer waits, else Queued.
+    Push flush();
 
     // Moves every queued frame into `out` (emptied first); the first may have been partly sent
     // already: its first `headOffset` bytes. With nothing queued, marks the writer as waiting
@@ -43,6 +50,8 @@ public:
     std::size_t unsentBytes() const;
 
 private:
+    Push queue(SharedFrame frame, std::size_t offset);
+
     mutable std::mutex mMutex;
     std::size_t mMaxBytes;
     std::size_t mUnsent = 0;

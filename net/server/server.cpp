@@ -115,7 +115,10 @@ void Server::start() {
     asio::co_spawn(mCore->loops[0]->context, acceptLoop(*mCore, mListeners->acceptor), asio::detached);
     for (auto& loop : mCore->loops) {
         mListeners->guards.push_back(asio::make_work_guard(loop->context));
-        mThreads.emplace_back([&context = loop->context] { context.run(); });
+        mThreads.emplace_back([loop = loop.get()] {
+            currentLoop() = loop;
+            loop->context.run();
+        });
     }
     mRunning = true;
     spdlog::info("listening on {}:{} with {} event loops", s.listenHost, mPort, mCore->loops.size());

@@ -15,12 +15,20 @@
 namespace trickfour::net::server {
 
 class Session;
+class SessionLink;
 
 // One event loop: one thread runs it. Its sessions are known here so a stop can close them.
 struct EventLoop {
     asio::io_context context{1};
     std::unordered_map<Session*, std::shared_ptr<Session>> sessions;  // touched on this loop only
+    // Members of this loop given frames by this loop since its last flush (see SessionLink).
+    std::vector<std::shared_ptr<SessionLink>> dirty;
+    std::vector<std::shared_ptr<SessionLink>> flushing;
+    bool flushPosted = false;
 };
+
+// The loop the calling thread runs, or null on other threads.
+EventLoop*& currentLoop();
 
 // A room and the loop it runs on; everything done to `room` is posted to that loop.
 struct RoomHost : RoomHandle {

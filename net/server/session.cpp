@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
-#include <utility>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
@@ -11,13 +10,20 @@
 #include <asio/redirect_error.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
+#include <utility>
 
 namespace trickfour::net::server {
 
-void SessionLink::bind(asio::io_context::executor_type executor, std::weak_ptr<Session> session) {
+EventLoop*& currentLoop() {
+    thread_local EventLoop* loop = nullptr;
+    return loop;
+}
+
+void SessionLink::bind(EventLoop& loop, std::weak_ptr<Session> session) {
     std::lock_guard lock(mMutex);
-    mExecutor = executor;
+    mExecutor = loop.context.get_executor();
     mSession = std::move(session);
+    mLoop = &loop;
 }
 
 template <class F>
@@ -35,22 +41,58 @@ void SessionLink::postToSession(F f) {
     });
 }
 
+void SessionLink::flushDirty(EventLoop& loop) {
+    loop.flushPosted = false;
+    loop.flushing.swap(loop.dirty);
+    for (auto& link : loop.flushing)
+        if (link->outbox.flush() == Outbox::Push::WakeWriter)
+            link->postToSession([](Session& s) { s.wakeWriter(); });
+    loop.flushing.clear();
+}
+
 void SessionLink::deliver(const SharedFrame& frame) {
+    EventLoop* here = currentLoop();
+    if (here && here == mLoop.load(std::memory_order_relaxed)) {
+        switch (outbox.pushDeferred(frame)) {
+            case Outbox::Push::Overflow:
+                postToSession([](Session& s) { s.onOutboxOverflow(); });
+                return;
+            case Outbox::Push::Closed:
+                return;
+            default:
+                break;
+        }
+        here->dirty.push_back(shared_from_this());
+        if (!here->flushPosted) {
+            here->flushPosted = true;
+            asio::post(here->context, [here] { flushDirty(*here); });
+        }
+        return;
+    }
     switch (outbox.push(frame)) {
-        case Outbox::Push::WakeWriter: postToSession([](Session& s) { s.wakeWriter(); }); break;
-        case Outbox::Push::Overflow: postToSession([](Session& s) { s.onOutboxOverflow(); }); break;
+        case Outbox::Push::WakeWriter:
+            postToSession([](Session& s) { s.wakeWriter(); });
+            break;
+        case Outbox::Push::Overflow:
+            postToSession([](Session& s) { s.onOutboxOverflow(); });
+            break;
         case Outbox::Push::Sent:
+        case Outbox::Push::Deferred:
         case Outbox::Push::Queued:
-        case Outbox::Push::Closed: break;
+        case Outbox::Push::Closed:
+            break;
     }
 }
 
 Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket)
     : Session(core, loop, std::move(socket),
               Carried{FrameReader(core.settings.limits.maxFrameBytes),
-                      TokenBucket(core.settings.callsPerSecond, core.settings.callBurst, Clock::now()), Clock::now(),
-                      State::AwaitHello, {}, nullptr,
-                      std::make_shared<SessionLink>(core.settings.maxUnsentBytes, loop.context.get_executor())}) {}
+                      TokenBucket(core.settings.callsPerSecond, core.settings.callBurst, Clock::now()),
+                      Clock::now(),
+                      State::AwaitHello,
+                      {},
+                      nullptr,
+                      std::make_shared<SessionLink>(core.settings.maxUnsentBytes, loop)}) {}
 
 Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket, Carried carried)
     : mCore(core),
@@ -73,16 +115,19 @@ Session::~Session() {
 }
 
 void Session::start() {
-    mLink->bind(mLoop.context.get_executor(), weak_from_this());
+    mLink->bind(mLoop, weak_from_this());
     mLoop.sessions.emplace(this, shared_from_this());
     asio::error_code ignored;
     mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
     mLink->outbox.attach(mSocket.native_handle());
     auto self = shared_from_this();
     mRunning = 3;
-    asio::co_spawn(mLoop.context, [self] { return self->reader(); }, asio::detached);
-    asio::co_spawn(mLoop.context, [self] { return self->writer(); }, asio::detached);
-    asio::co_spawn(mLoop.context, [self] { return self->watchdog(); }, asio::detached);
+    asio::co_spawn(
+        mLoop.context, [self] { return self->reader(); }, asio::detached);
+    asio::co_spawn(
+        mLoop.context, [self] { return self->writer(); }, asio::detached);
+    asio::co_spawn(
+        mLoop.context, [self] { return self->watchdog(); }, asio::detached);
 }
 
 void Session::coroutineEnded() {
@@ -108,14 +153,19 @@ asio::awaitable<void> Session::reader() {
         while (!mClosing && !mMovingTo) {
             auto status = mFrames.next(payload);
             if (status == FrameReader::Status::NeedMore) break;
-            if (status == FrameReader::Status::Oversized) cut(Reason::FrameTooLarge, true);
-            else if (status == FrameReader::Status::Empty) cut(Reason::Malformed, true);
-            else onFrame(payload);
+            if (status == FrameReader::Status::Oversized)
+                cut(Reason::FrameTooLarge, true);
+            else if (status == FrameReader::Status::Empty)
+                cut(Reason::Malformed, true);
+            else
+                onFrame(payload);
         }
     }
     if (!mMovingTo) {
-        if (mClosing) hardClose();              // the client has closed its end after the goodbye
-        else close(Reason::None, false);        // the peer went away
+        if (mClosing)
+            hardClose();  // the client has closed its end after the goodbye
+        else
+            close(Reason::None, false);  // the peer went away
     }
     coroutineEnded();
 }
@@ -160,7 +210,8 @@ asio::awaitable<void> Session::watchdog() {
     const auto timeout = interval * mCore.settings.missedHeartbeats;
     asio::error_code ec;
     while (!mClosed && !mMovingTo) {
-        mWatchTimer.expires_after(mClosing ? std::chrono::milliseconds(mCore.settings.closeGraceMs) : interval);
+        mWatchTimer.expires_after(mClosing ? std::chrono::milliseconds(mCore.settings.closeGraceMs)
+                                           : interval);
         co_await mWatchTimer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
         if (mClosed || mMovingTo) break;
         const auto now = Clock::now();
@@ -250,8 +301,10 @@ void Session::createRoom(CreateRoom request) {
 
 template <class F>
 void Session::onRoomLoop(const std::shared_ptr<RoomHost>& host, F f) {
-    if (host->executor == mLoop.context.get_executor()) f();
-    else asio::post(host->executor, std::move(f));
+    if (host->executor == mLoop.context.get_executor())
+        f();
+    else
+        asio::post(host->executor, std::move(f));
 }
 
 void Session::enterRoom(std::shared_ptr<RoomHost> host) {
@@ -300,7 +353,8 @@ void Session::setVisibility(bool isVisible, bool value) {
     if (mState != State::InRoom) return send(Refused{request, Reason::NotInRoom});
     onRoomLoop(mRoom, [host = mRoom, link = mLink, isVisible, value, &core = mCore] {
         if (isVisible) {
-            if (host->room.setVisible(link.get(), value) == Reason::None) core.lobby.setVisible(host.get(), value);
+            if (host->room.setVisible(link.get(), value) == Reason::None)
+                core.lobby.setVisible(host.get(), value);
         } else {
             if (host->room.setOpen(link.get(), value) == Reason::None) core.lobby.setOpen(host.get(), value);
         }
@@ -339,7 +393,8 @@ void Session::finishMove() {
     HandedSocket handed(mSocket.release(ec));
     if (ec) return close(Reason::None, false);
     mClosed = true;  // this object is done; the connection lives on in its successor
-    Carried carried{std::move(mFrames), mBucket, mLastReceived, mState, std::move(mVersion), std::move(mRoom), mLink};
+    Carried carried{std::move(mFrames),  mBucket,          mLastReceived, mState,
+                    std::move(mVersion), std::move(mRoom), mLink};
     mLoop.sessions.erase(this);
     asio::post(target.context, [&core = mCore, &target, protocol, handed = std::move(handed),
                                 carried = std::move(carried)]() mutable {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -21,23 +22,28 @@ class Session;
 
 // The part of a session that rooms hold: its outbox and the way to wake its writer. Holding no
 // socket, it can be kept and used from any loop; it stays the same when its session moves.
-class SessionLink : public MemberSink {
+class SessionLink : public MemberSink, public std::enable_shared_from_this<SessionLink> {
 public:
-    SessionLink(std::size_t maxUnsentBytes, asio::io_context::executor_type executor)
-        : outbox(maxUnsentBytes), mExecutor(executor) {}
+    SessionLink(std::size_t maxUnsentBytes, EventLoop& loop)
+        : outbox(maxUnsentBytes), mExecutor(loop.context.get_executor()), mLoop(&loop) {}
+    // From the member's own loop a frame waits for the end of the loop's turn, when every member
+    // given frames in that turn is flushed with one send each; from another loop it is sent at once.
     void deliver(const SharedFrame& frame) override;
 
     // Where the session now runs; runs `f` there with the session, if it still exists.
     template <class F>
     void postToSession(F f);
-    void bind(asio::io_context::executor_type executor, std::weak_ptr<Session> session);
+    void bind(EventLoop& loop, std::weak_ptr<Session> session);
 
     Outbox outbox;
 
 private:
+    static void flushDirty(EventLoop& loop);
+
     std::mutex mMutex;
     asio::io_context::executor_type mExecutor;
     std::weak_ptr<Session> mSession;
+    std::atomic<EventLoop*> mLoop;
 };
 
 // One client connection: a reader and a writer coroutine on the socket and a watchdog for

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "net/server/outbox.h"
 #include "net/server/settings.h"
 #include "net/server/token_bucket.h"
@@ -39,6 +42,51 @@ TEST(Outbox, CountsUnsentBytesUntilWrittenAndClosesOverTheCap) {
     EXPECT_EQ(outbox.push(frame), Outbox::Push::Overflow);
     EXPECT_TRUE(outbox.closed());
     EXPECT_EQ(outbox.push(frame), Outbox::Push::Closed);
+}
+
+TEST(Outbox, DeferredFramesLeaveInOneSendAtTheFlush) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    Outbox outbox(1 << 20);
+    outbox.attach(fds[0]);
+    std::vector<SharedFrame> batch;
+    std::size_t offset = 0;
+    EXPECT_FALSE(outbox.takeAll(batch, offset));  // the writer waits
+    EXPECT_EQ(outbox.pushDeferred(std::make_shared<const std::string>("abc")), Outbox::Push::Deferred);
+    EXPECT_EQ(outbox.pushDeferred(std::make_shared<const std::string>("def")), Outbox::Push::Deferred);
+    char got[16] = {};
+    EXPECT_EQ(::recv(fds[1], got, sizeof got, MSG_DONTWAIT), -1);  // nothing sent before the flush
+    EXPECT_EQ(outbox.flush(), Outbox::Push::Queued);
+    EXPECT_EQ(::recv(fds[1], got, sizeof got, 0), 6);
+    EXPECT_EQ(std::string(got, 6), "abcdef");
+    EXPECT_EQ(outbox.unsentBytes(), 0u);
+    // With nothing queued, a push goes straight out.
+    EXPECT_EQ(outbox.push(std::make_shared<const std::string>("g")), Outbox::Push::Sent);
+    outbox.close();
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+TEST(Outbox, WhatTheSocketDoesNotTakeIsLeftToTheWriter) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    int small = 4096;
+    ::setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    Outbox outbox(64 << 20);
+    outbox.attach(fds[0]);
+    std::vector<SharedFrame> batch;
+    std::size_t offset = 0;
+    EXPECT_FALSE(outbox.takeAll(batch, offset));
+    const auto big = std::make_shared<const std::string>(1 << 20, 'x');
+    outbox.pushDeferred(big);
+    EXPECT_EQ(outbox.flush(), Outbox::Push::WakeWriter);  // the socket took part of it
+    ASSERT_TRUE(outbox.takeAll(batch, offset));
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_GT(offset, 0u);
+    EXPECT_EQ(outbox.unsentBytes(), big->size() - offset);
+    outbox.close();
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST(Settings, ReadsAFileAndRefusesUnknownKeysAndWrongTypes) {

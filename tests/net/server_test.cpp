@@ -144,6 +144,46 @@ TEST_F(ServerTest, ACallToOneMemberReachesOnlyThatMember) {
     EXPECT_EQ(b.calls("self", 1)[0].sender, 2);
 }
 
+TEST(ServerLoops, AMemberFollowsItsRoomsAcrossEventLoops) {
+    auto settings = loopbackSettings();
+    settings.threads = 3;  // connections are spread round the loops in the order they arrive
+    auto server = startServer(settings);
+    Peer a(server->port()), b(server->port());
+    a.connect();
+    b.connect();
+    a.create(gameRoom("first"));
+    RoomOptions second = roomNamed("second");
+    second.properties = {{"RT", std::int32_t{2}}};
+    second.listedKeys = {"RT"};
+    b.create(second);
+    // A join and a call in one write: the call is handled after the join, wherever the room runs.
+    RawConnection mover(server->port());
+    mover.hello();
+    std::string both = frameOf(ClientMessage{JoinRandom{RT1, 4}}) +
+                       frameOf(ClientMessage{SendCall{TO_ALL, false, "early", {std::int32_t{1}}}});
+    mover.sendBytes(both);
+    auto first = mover.readUntil<RoomJoined>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->room.name, "first");
+    EXPECT_EQ(a.calls("early", 1)[0].sender, first->self);
+    mover.send(LeaveRoom{});
+    ASSERT_TRUE(mover.readUntil<LobbyJoined>());
+    mover.send(JoinRandom{{{"RT", std::int32_t{2}}}, 4});
+    auto again = mover.readUntil<RoomJoined>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->room.name, "second");
+    mover.send(SendCall{TO_ALL, false, "later", {}});
+    EXPECT_EQ(b.calls("later", 1)[0].sender, again->self);
+    b->sendTo(again->self, "toMover", {});
+    auto call = mover.readUntil<Call>();
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->method, "later");  // its own call to all comes back first
+    call = mover.readUntil<Call>();
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->method, "toMover");
+    EXPECT_EQ(a.waitFor<event::MemberLeft>().member, first->self);
+}
+
 TEST_F(ServerTest, OnlyClientsOfTheSameVersionMeet) {
     Peer a(port()), old(port()), same(port());
     a.connect("v1.6");
