@@ -66,16 +66,7 @@ TEST(BadInput, ADropWhileNoTurnOfTheHumanRunsPlaysNothingAndTheGameGoesOn) {
 
 TEST(BadInput, DuringTheHumansTurnOnlyALegalCardOfTheHandIsPlayed) {
     MatchFixture f(92, Human::TimeOut);
-    // A follow where the hand holds cards it may not play.
-    bool found = false;
-    for (int turn = 0; turn < 80 && !found; ++turn) {
-        ASSERT_TRUE(f.runUntilHumanTurn(120));
-        bool leading = f.gp().mTrickCards.empty();
-        found = !leading && !f.seat(0).getThrowableAndNonThrowableCards(false).mNonThrowableCards.empty();
-        if (!found) f.gp().onCardDroppedByPlayer(f.seat(0).getRandomThrowCardOnTimeUp(leading));
-    }
-    ASSERT_TRUE(found);
-    f.runFor(0.35);
+    ASSERT_TRUE(f.playUntilAFollowWithIllegalCards());
     const std::size_t plays = f.recorder.plays.size();
     CardThrowHelper split = f.seat(0).getThrowableAndNonThrowableCards(false);
     Card* illegal = split.mNonThrowableCards.front();

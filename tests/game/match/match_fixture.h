@@ -200,6 +200,20 @@ public:
         return out;
     }
     DragDropItemEx& drag(const Card& card) { return *card.gameObject().getComponent<DragDropItemEx>(); }
+    // Plays the human's turns with the time-out's card until the human is to follow holding at least
+    // one card it may not play; then the hand has settled in its slots.
+    bool playUntilAFollowWithIllegalCards() {
+        for (int turn = 0; turn < 80; ++turn) {
+            if (!runUntilHumanTurn(120)) return false;
+            bool leading = controller->mTrickCards.empty();
+            if (!leading && !seat(0).getThrowableAndNonThrowableCards(false).mNonThrowableCards.empty()) {
+                runFor(0.35);
+                return true;
+            }
+            controller->onCardDroppedByPlayer(seat(0).getRandomThrowCardOnTimeUp(leading));
+        }
+        return false;
+    }
 
     engine::World world;
     backends::HeadlessBackend backend;
@@ -211,6 +225,10 @@ public:
 
 inline bool near(engine::Vec3 a, engine::Vec3 b, float eps = 0.01f) {
     return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps && std::abs(a.z - b.z) <= eps;
+}
+inline engine::Color mix(engine::Color a, engine::Color b, float t) {
+    return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t),
+            engine::lerp(a.a, b.a, t)};
 }
 inline bool near(engine::Color a, engine::Color b, float eps = 1e-4f) {
     return std::abs(a.r - b.r) <= eps && std::abs(a.g - b.g) <= eps && std::abs(a.b - b.b) <= eps &&

@@ -11,14 +11,10 @@
 #include "match_fixture.h"
 
 using namespace game;
+using game::testing::mix;
 using game::testing::near;
 
 namespace {
-
-engine::Color mix(engine::Color a, engine::Color b, float t) {
-    return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t),
-            engine::lerp(a.a, b.a, t)};
-}
 
 struct RingFixture {
     engine::World world;

@@ -127,10 +127,13 @@ TEST(ScoreBoardFill, TheWinnerIsTheFirstSeatWithTheHighestTotal) {
         int winner;
     };
     const std::vector<Case> cases{
-        {{12.3f, 12.3f, 8.0f, -2.0f}, 0},                                      // a tie goes to the lower seat
-        {{5.0f, 7.5f, 7.5f, 1.0f}, 1},     {{-3.0f, -1.0f, -2.0f, -4.0f}, 1},  // all negative: the least
-                                                                               // negative
-        {{-5.0f, -6.0f, -7.0f, -8.0f}, 0}, {{1.0f, 2.0f, 3.0f, 4.0f}, 3},     {{0.0f, 0.0f, 0.0f, 0.0f}, 0},
+        {{12.3f, 12.3f, 8.0f, -2.0f}, 0},  // a tie goes to the lower seat
+        {{5.0f, 7.5f, 7.5f, 1.0f}, 1},
+        {{-3.0f, -1.0f, -2.0f, -4.0f}, 1},  // all negative: the least
+                                            // negative
+        {{-5.0f, -6.0f, -7.0f, -8.0f}, 0},
+        {{1.0f, 2.0f, 3.0f, 4.0f}, 3},
+        {{0.0f, 0.0f, 0.0f, 0.0f}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScoreBoard::chooseWinner({c.totals.begin(), c.totals.end()}), c.winner);

@@ -15,6 +15,7 @@
 using namespace game;
 using game::testing::Human;
 using game::testing::MatchFixture;
+using game::testing::mix;
 using game::testing::SLACK;
 
 namespace {
@@ -28,11 +29,6 @@ void expectWithin(double value, double lo, double hi, const std::string& what) {
 
 RGBFiller& ringOf(MatchFixture& f, int s) {
     return *f.seat(s).mTurnTimer->getComponent<RGBFiller>();
-}
-
-engine::Color mix(engine::Color a, engine::Color b, float t) {
-    return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t),
-            engine::lerp(a.a, b.a, t)};
 }
 
 }  // namespace

@@ -29,20 +29,6 @@ std::size_t humanPlays(MatchFixture& f) {
                                                   [](const auto& p) { return p.seat == 0; }));
 }
 
-// Plays the human's turns with the time-out's card until the human is to follow holding at least one
-// card it may not play.
-bool playUntilAFollowWithIllegalCards(MatchFixture& f) {
-    for (int turn = 0; turn < 80; ++turn) {
-        if (!f.runUntilHumanTurn(120)) return false;
-        f.runFor(0.35);
-        bool leading = f.gp().mTrickCards.empty();
-        if (!leading && !f.seat(0).getThrowableAndNonThrowableCards(false).mNonThrowableCards.empty())
-            return true;
-        f.gp().onCardDroppedByPlayer(f.seat(0).getRandomThrowCardOnTimeUp(leading));
-    }
-    return false;
-}
-
 // Runs to the human's turn and on until the hand has settled in its slots (the layout's moves take
 // 0.3 s; while they run they hold the card where they take it).
 bool settledHumanTurn(MatchFixture& f) {
@@ -103,7 +89,7 @@ TEST(DragDrop, ACardLetGoAnywhereOutsideTheHandAreaIsPlayed) {
 
 TEST(DragDrop, OnlyTheCardsTheRulesAllowCanBePickedUp) {
     MatchFixture f(13, Human::TimeOut);
-    ASSERT_TRUE(playUntilAFollowWithIllegalCards(f));
+    ASSERT_TRUE(f.playUntilAFollowWithIllegalCards());
     CardThrowHelper split = f.seat(0).getThrowableAndNonThrowableCards(false);
     Card* illegal = split.mNonThrowableCards.front();
     Card* legal = split.mThrowableCards.front();
