@@ -37,8 +37,9 @@ inline constexpr std::array<Fan, 4> FANS{{
 inline constexpr std::array<engine::Vec3, 4> LEAD_TARGETS{
     {{0, -62, 0}, {-96, 12, 0}, {0, 84, 0}, {96, 12, 0}}};
 inline constexpr std::array<float, 4> LEAD_ANGLES{{-4.0f, 84.0f, 176.0f, 94.0f}};
+// Each seat gathers the tricks it takes beside its own avatar.
 inline constexpr std::array<engine::Vec3, 4> TRICK_TARGETS{
-    {{470, -250, 0}, {-470, -210, 0}, {-330, 270, 0}, {470, 210, 0}}};
+    {{-560, -200, 0}, {-420, 130, 0}, {380, 215, 0}, {440, -150, 0}}};
 // The left avatar moves 75 left at scene start on screens without a cut-out.
 inline constexpr std::array<engine::Vec3, 4> AVATARS{
     {{-440, -262, 0}, {-485, 244, 0}, {230, 292, 0}, {560, -210, 0}}};
