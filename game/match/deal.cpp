@@ -111,23 +111,8 @@ void GamePlayScript::onNewGame() {
     // Whatever the old game still had running ends here, so nothing of it acts on the new deal.
     stopMatchFlow();
     reshuffleCards();
-    CardManager* faces = CardManager::Instance();
-    int d = 0;
-    for (Card* card : *mCards) {
-        GameObject& obj = card->gameObject();
-        obj.setActive(true);
-        faces->setCardEnabled(card, true);
-        card->IsFaceDown = true;
-        faces->TurnDownCard(card);
-        faces->SetCardDepth(card, d);
-        d += 5;
-        if (mDeckInitialPos) {
-            tween(obj).moveTo(mDeckInitialPos->worldPosition(), 0.5);
-            obj.setWorldEuler(mDeckInitialPos->worldEuler());
-        }
-        obj.setLocalScale({0.8f, 0.8f, 0.8f});
-        if (auto* drag = obj.getComponent<DragDropItemEx>()) drag->mIsPassCard = false;
-    }
+    // A new game gathers the deck more slowly and a little larger than the end of a deal does.
+    gatherCardsAtDeck(0.5, 0.8f);
     for (auto& p : mPlayers) {
         if (!p) continue;
         p->clearCards();

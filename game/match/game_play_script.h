@@ -229,6 +229,9 @@ public:
 private:
     std::array<engine::GameObject*, 13>& rowOf(int seatIndex);
     void reshuffleCards();
+    // Every card of the deal list face down at the deck anchor: a `seconds` move, scale `scale`,
+    // depths 0, 5, 10 ... in list order.
+    void gatherCardsAtDeck(double seconds, float scale);
     void mirrorFlagsIntoSeats();
     void startHumanTurn(bool isLeading);
     // Ends whatever the running match is doing: its routines, timers, the human's turn, the bid

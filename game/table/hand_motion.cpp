@@ -144,6 +144,10 @@ void GamePlayScript::moveTrickCardsToPlayer(Player* player, CardList& cards) {
 }
 
 void GamePlayScript::moveCardsToDeckPos() {
+    gatherCardsAtDeck(0.1, 0.6f);
+}
+
+void GamePlayScript::gatherCardsAtDeck(double seconds, float scale) {
     CardManager* faces = CardManager::Instance();
     int d = 0;
     for (Card* card : *mCards) {
@@ -155,10 +159,10 @@ void GamePlayScript::moveCardsToDeckPos() {
         faces->SetCardDepth(card, d);
         d += 5;
         if (mDeckInitialPos) {
-            tween(obj).moveTo(mDeckInitialPos->worldPosition(), 0.1);
+            tween(obj).moveTo(mDeckInitialPos->worldPosition(), seconds);
             obj.setWorldEuler(mDeckInitialPos->worldEuler());
         }
-        obj.setLocalScale({0.6f, 0.6f, 0.6f});
+        obj.setLocalScale({scale, scale, scale});
         if (DragDropItemEx* drag = dragOf(card)) drag->mIsPassCard = false;
     }
 }
