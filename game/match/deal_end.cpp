@@ -83,7 +83,9 @@ void GamePlayScript::showScoreboard() {
     isScoreBoardShowing = true;
     std::vector<Player*> seats;
     for (auto& p : mPlayers) seats.push_back(p.get());
-    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, false, false);
+    // After the fifth deal the board keeps the game's result and its rematch and home controls.
+    const bool gameOver = mRound > DEALS;
+    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, gameOver ? DEALS : mRound, gameOver, false);
 }
 
 void GamePlayScript::onContinueGame() {

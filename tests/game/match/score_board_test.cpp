@@ -275,3 +275,27 @@ TEST(ScoreBoardInGame, AfterTheFifthDealTheBoardStaysWithTheResultAndTheDealLabe
     EXPECT_EQ(f.recorder.gameWinners[0], ScoreBoard::chooseWinner(totals));
     EXPECT_EQ(board.mResTitle->text(), f.recorder.gameWinners[0] == 0 ? "Congrats!" : "Sorry!");
 }
+
+TEST(ScoreBoardInGame, TheTablesViewAfterTheFifthDealShowsTheResultAgain) {
+    MatchFixture f(24, Human::Fast);
+    ASSERT_TRUE(f.runUntil([&] { return !f.recorder.gameWinners.empty(); }, 3600));
+    ScoreBoard& board = *f.gp().mScoreBoard;
+    const std::string title = board.mResTitle->text();
+    board.hide();
+    f.gp().showScoreboard();
+    EXPECT_TRUE(board.mIsShowing);
+    EXPECT_TRUE(board.mGameFinished);
+    EXPECT_EQ(board.mResTitle->text(), title);
+    EXPECT_TRUE(board.rematchButton->activeSelf()) << "the rematch control stays reachable";
+    EXPECT_TRUE(board.homeButton->activeSelf());
+    EXPECT_FALSE(board.isCountingDown());
+    for (int k = 0; k < 4; ++k) {
+        const std::string fifth = board.mScoreRows[4]
+                                      ->child(static_cast<std::size_t>(k + 1))
+                                      ->getComponent<engine::Label>()
+                                      ->text();
+        EXPECT_EQ(fifth, ScoreBoard::formatN1(f.seat(k).score(5))) << "the fifth deal's row is filled";
+    }
+    f.runFor(20);
+    EXPECT_EQ(f.recorder.deals.size(), 5u);
+}
