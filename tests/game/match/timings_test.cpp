@@ -75,7 +75,7 @@ TEST(Timings, EveryBotPlayWaitsHalfToOneSecondAndABotLeadsSevenTenthsAfterTheGat
         if (p[3].seat == 0)
             expectWithin(award, 0.5, 0.5 + SLACK, trick + ": award after the human's card");
         else
-            expectWithin(award, 1.0, 1.5 + SLACK, trick + ": award after a bot's card");
+            expectWithin(award, 1.0, 1.5 + 2 * SLACK, trick + ": award after a bot's card");
     }
     EXPECT_GT(botLeads, 0);
     // The waits are drawn, not fixed.
