@@ -23,6 +23,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_root.h"
+#include "game/cards/utilities.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
@@ -102,12 +103,16 @@ public:
         engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
         engine::resources().setAssetFolder(std::nullopt);
         engine::random().seed(seed);
+        Utilities::setFixedSeed(seed);  // the deck's build shuffle too: the same seed deals the same hands
         recorder.world = &world;
         world.scenes().registerScene(GAME_SCENE, buildGameScene);
         world.scenes().loadSceneNow(GAME_SCENE);
         attach(human);
     }
-    ~MatchFixture() { engine::setLogToStderr(true); }
+    ~MatchFixture() {
+        Utilities::setFixedSeed(std::nullopt);
+        engine::setLogToStderr(true);
+    }
 
     // Finds the scene's controller again (after a scene load) and hooks the recorder and human to it.
     void attach(Human human) {
