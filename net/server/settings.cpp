@@ -30,8 +30,9 @@ void take(const json& object, const char* key, T& field) {
 }
 
 void rejectUnknown(const json& object, std::initializer_list<const char*> known, const char* where) {
-    for (const auto& [key, value] : object.items()) {
-        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
+        if (std::none_of(known.begin(), known.end(), [&key](const char* k) { return key == k; }))
             throw std::runtime_error(std::string("settings: unknown key \"") + key + "\" in " + where);
     }
 }
