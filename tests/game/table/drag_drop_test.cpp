@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/ui/box_collider.h"
 #include "game/match/match_fixture.h"
@@ -170,17 +171,25 @@ TEST(DragDrop, ASecondFingersCardDroppedFirstSendsTheHeldCardHomeWhenLetGo) {
 }
 
 TEST(DragDrop, ACardHeldThroughTheTimeOutGoesHomeWhenLetGo) {
-    MatchFixture f(16, Human::TimeOut);
-    ASSERT_TRUE(settledHumanTurn(f));
-    Card* timeOutCard = f.seat(0).getRandomThrowCardOnTimeUp(true);
     // Hold a card that the hand's gap closing after the time-out's play leaves in its slot, so only
-    // the release can bring it back.
-    const CardList& hand = f.hand(0);
-    const int removed = static_cast<int>(std::find(hand.begin(), hand.end(), timeOutCard) - hand.begin());
-    // Slots 0 to 5 shift up when the played card was in slot 6 or higher, slots above it shift down
-    // otherwise; slots 0 and 12 move everything.
-    ASSERT_TRUE(removed > 0 && removed < 12) << "pick a seed whose time-out card is inside the fan";
-    Card* held = removed >= 6 ? hand.back() : hand.front();
+    // the release can bring it back. Slots 0 to 5 shift up when the played card was in slot 6 or
+    // higher, the slots above it shift down otherwise; a play from slot 0 or 12 moves every card, so
+    // a deal whose time-out card lies there is passed over.
+    std::unique_ptr<MatchFixture> fixture;
+    Card* timeOutCard = nullptr;
+    int removed = 0;
+    for (std::uint64_t seed = 16; seed < 40; ++seed) {
+        fixture.reset();  // one scene, backend and seed at a time
+        fixture = std::make_unique<MatchFixture>(seed, Human::TimeOut);
+        ASSERT_TRUE(settledHumanTurn(*fixture));
+        timeOutCard = fixture->seat(0).getRandomThrowCardOnTimeUp(true);
+        const CardList& h = fixture->hand(0);
+        removed = static_cast<int>(std::find(h.begin(), h.end(), timeOutCard) - h.begin());
+        if (removed > 0 && removed < 12) break;
+    }
+    MatchFixture& f = *fixture;
+    ASSERT_TRUE(removed > 0 && removed < 12);
+    Card* held = removed >= 6 ? f.hand(0).back() : f.hand(0).front();
     const Vec3 home = held->gameObject().worldPosition();
     f.dragCard(*held, TABLE_CENTRE, f.now() + FRAME, 0, 3, false);
     ASSERT_TRUE(f.runUntil([&] { return humanPlays(f) == 1; }, 10));
