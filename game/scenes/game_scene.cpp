@@ -138,6 +138,7 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     GameObject& panel =
         sprite(w, &root, "ScoreBoard", "UI/panel_large", {0, 0, 0}, {900, 600}, DEPTH_SCOREBOARD)
             .gameObject();
+    panel.addComponent<BoxCollider>(Vec3{900, 600, 0});  // the board takes the presses over it
     board.mDialog = &panel;
     const int d = DEPTH_SCOREBOARD + 2;
     const float colX[5] = {-300, -140, 20, 180, 340};

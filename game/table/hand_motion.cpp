@@ -107,6 +107,9 @@ void GamePlayScript::throwCard_2(Player* player, Card* card) {
     }
     playSound(2);
     GameObject& obj = card->gameObject();
+    // The card lies at the lead target's angle: turns still running from its hand or from the drag
+    // (upright while held, back to the slot on release) would otherwise finish after this and undo it.
+    obj.world().tweens().cancelAll(obj);
     if (GameObject* target = player->mLeadTarget) {
         tween(obj).moveTo(target->worldPosition(), 0.1);
         obj.setWorldEuler(target->worldEuler());

@@ -81,6 +81,8 @@ TEST(DragDrop, ACardLetGoAnywhereOutsideTheHandAreaIsPlayed) {
         EXPECT_EQ(f.gp().mTrickCards.front(), card);
         EXPECT_EQ(f.drag(*card).mCurrentTargetLocation, f.gp().mLeadTargets[0]);
         EXPECT_TRUE(near(card->gameObject().worldPosition(), f.gp().mLeadTargets[0]->worldPosition()));
+        // It lies at the lead target's angle: the drag's upright and back-home turns do not undo it.
+        EXPECT_TRUE(near(card->gameObject().worldEuler(), f.gp().mLeadTargets[0]->worldEuler()));
         EXPECT_FALSE(f.drag(*card).mIsActive);
         EXPECT_FALSE(f.gp().isHumanTurn());
         EXPECT_FALSE(f.gp().isInvoking("startTurnTimer"));
