@@ -169,6 +169,11 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     board.mMsg = &label(w, &panel, "resultMessage", "", {0, -196, 0}, 24, d);
     board.mWinResultAnim =
         &sprite(w, &panel, "winAnim", "UI/trophy", {-330, -180, 0}, {110, 110}, d).gameObject();
+    // Sparkles over the trophy, a flip-book of eight pictures.
+    Sprite& sparkles = sprite(w, board.mWinResultAnim, "sparkles", "Anim/sparkle_1", {}, {150, 150}, d + 1);
+    WalkAnim& flipBook = sparkles.gameObject().addComponent<WalkAnim>();
+    flipBook.fps = 12;
+    for (int i = 1; i <= 8; ++i) flipBook.frames.push_back("Anim/sparkle_" + std::to_string(i));
     board.mLoseResultAnim =
         &sprite(w, &panel, "loseAnim", "UI/lose_cloud", {-330, -180, 0}, {120, 90}, d).gameObject();
     board.youText =
