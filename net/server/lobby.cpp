@@ -87,11 +87,4 @@ std::size_t Lobby::roomCount() const {
     return mListings.size();
 }
 
-std::vector<std::shared_ptr<RoomHandle>> Lobby::rooms() const {
-    std::lock_guard lock(mMutex);
-    std::vector<std::shared_ptr<RoomHandle>> all;
-    for (const auto& [key, listing] : mListings) all.push_back(listing.room);
-    return all;
-}
-
 }  // namespace trickfour::net::server

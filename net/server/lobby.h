@@ -41,8 +41,6 @@ public:
     void setOpen(const RoomHandle* room, bool open);
 
     std::size_t roomCount() const;
-    // Every room still listed, for shutting down.
-    std::vector<std::shared_ptr<RoomHandle>> rooms() const;
 
 private:
     struct Listing {

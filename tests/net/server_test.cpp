@@ -239,6 +239,12 @@ TEST_F(ServerTest, FullOrInvisibleRoomsAreNotOffered) {
     // Only the owner may change it.
     c->setRoomOpen(false);
     EXPECT_EQ(c.waitFor<event::Refused>().reason, Reason::NotOwner);
+    // A closed room is not offered either.
+    c->leaveRoom();
+    c.waitFor<event::JoinedLobby>();
+    a->setRoomOpen(false);
+    a.waitFor<event::RoomUpdated>([](auto& e) { return !e.open; });
+    EXPECT_FALSE(c.joinRandom(RT1, 2));
 }
 
 TEST_F(ServerTest, CachedCallsOfALeaverAreRemoved) {
