@@ -52,9 +52,11 @@ public:
     virtual bool isOwner() const = 0;
 
     // A remote call to every member, this device included: every member receives the calls of
-    // one room in one order, the service's. A cached call is also given to members who join later
-    // (and dropped when its sender leaves, if the room says so). False when not sent: not in a
-    // room, or over the service's limits.
+    // one room in one order, the service's, this device's own copy too (it arrives like the others,
+    // stamped with localMember()). A caller that must run its own call at once runs it itself and
+    // skips that copy. A cached call is also given to members who join later (and dropped when its
+    // sender leaves, if the room says so). False when not sent: not in a room, or over the
+    // service's limits.
     virtual bool sendToAll(std::string_view method, Args args, bool cached = false) = 0;
     // A remote call to one member (which may be this device).
     virtual bool sendTo(MemberNumber member, std::string_view method, Args args) = 0;
