@@ -1,8 +1,10 @@
 #include "net/server/session.h"
 
-#include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <utility>
+
+#include <spdlog/spdlog.h>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
@@ -10,7 +12,6 @@
 #include <asio/redirect_error.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
-#include <utility>
 
 namespace trickfour::net::server {
 
@@ -28,14 +29,10 @@ void SessionLink::bind(EventLoop& loop, std::weak_ptr<Session> session) {
 
 template <class F>
 void SessionLink::postToSession(F f) {
-    asio::io_context::executor_type executor = [this] {
-        std::lock_guard lock(mMutex);
-        return mExecutor;
-    }();
-    std::weak_ptr<Session> weak = [this] {
-        std::lock_guard lock(mMutex);
-        return mSession;
-    }();
+    std::unique_lock lock(mMutex);
+    asio::io_context::executor_type executor = mExecutor;
+    std::weak_ptr<Session> weak = mSession;
+    lock.unlock();
     asio::post(executor, [weak = std::move(weak), f = std::move(f)] {
         if (auto s = weak.lock()) f(*s);
     });
@@ -390,6 +387,9 @@ void Session::finishMove() {
     asio::error_code ec;
     const auto protocol = mSocket.local_endpoint(ec).protocol();
     if (ec) return close(Reason::None, false);
+    // Nothing may be sent to the descriptor by number while it changes hands; what comes
+    // meanwhile queues for the successor's writer.
+    mLink->outbox.attach(-1);
     HandedSocket handed(mSocket.release(ec));
     if (ec) return close(Reason::None, false);
     mClosed = true;  // this object is done; the connection lives on in its successor
