@@ -55,6 +55,26 @@ bool TweenManager::anyMoving(double now) const {
     });
 }
 
+namespace {
+
+// The equivalent of `to` nearest to `from` on each axis, so a turn takes the shorter way.
+Vec3 nearestAngles(Vec3 from, Vec3 to) {
+    return {from.x + shortestAngleDelta(from.x, to.x), from.y + shortestAngleDelta(from.y, to.y),
+            from.z + shortestAngleDelta(from.z, to.z)};
+}
+
+// Logs a tween of a property that no component of the target has (it then changes nothing).
+template <class Find>
+void warnUnlessProperty(const GameObject* target, const std::string& property, const char* kind, Find find) {
+    if (target)
+        for (const auto& c : target->components())
+            if (find(*c)) return;
+    logWarn("tween: " + (target ? target->name() : std::string("?")) + " has no " + kind + " \"" + property +
+            "\"");
+}
+
+}  // namespace
+
 // Takes the start value from the target when the tween begins (after its delay).
 void TweenManager::begin(Tween& t) {
     t.mBegun = true;
@@ -66,21 +86,14 @@ void TweenManager::begin(Tween& t) {
         case TweenKind::LocalPosition:
             t.mFrom = o->localPosition();
             break;
-        case TweenKind::Rotation: {
+        case TweenKind::Rotation:
             t.mFrom = o->worldEuler();
-            // Aim at the nearest equivalent angles so the turn takes the shorter way.
-            t.mTo = {t.mFrom.x + shortestAngleDelta(t.mFrom.x, t.mTo.x),
-                     t.mFrom.y + shortestAngleDelta(t.mFrom.y, t.mTo.y),
-                     t.mFrom.z + shortestAngleDelta(t.mFrom.z, t.mTo.z)};
+            t.mTo = nearestAngles(t.mFrom, t.mTo);
             break;
-        }
-        case TweenKind::LocalRotation: {
+        case TweenKind::LocalRotation:
             t.mFrom = o->localEuler();
-            t.mTo = {t.mFrom.x + shortestAngleDelta(t.mFrom.x, t.mTo.x),
-                     t.mFrom.y + shortestAngleDelta(t.mFrom.y, t.mTo.y),
-                     t.mFrom.z + shortestAngleDelta(t.mFrom.z, t.mTo.z)};
+            t.mTo = nearestAngles(t.mFrom, t.mTo);
             break;
-        }
         case TweenKind::Scale:
             t.mFrom = o->localScale();
             break;
@@ -186,6 +199,12 @@ std::optional<double> TweenManager::nextEventTime() const {
     return best;
 }
 
+Tween& TweenBuilder::make(TweenKind kind, double seconds, Vec3 to) {
+    Tween& t = make(kind, seconds);
+    t.mTo = to;
+    return t;
+}
+
 Tween& TweenBuilder::make(TweenKind kind, double seconds) {
     auto t = std::make_unique<Tween>();
     t->mKind = kind;
@@ -199,45 +218,31 @@ Tween& TweenBuilder::make(TweenKind kind, double seconds) {
 }
 
 Tween& TweenBuilder::moveTo(Vec3 world, double seconds) {
-    Tween& t = make(TweenKind::Position, seconds);
-    t.mTo = world;
-    return t;
+    return make(TweenKind::Position, seconds, world);
 }
 
 Tween& TweenBuilder::moveLocalTo(Vec3 local, double seconds) {
-    Tween& t = make(TweenKind::LocalPosition, seconds);
-    t.mTo = local;
-    return t;
+    return make(TweenKind::LocalPosition, seconds, local);
 }
 
 Tween& TweenBuilder::rotateTo(Vec3 worldEuler, double seconds) {
-    Tween& t = make(TweenKind::Rotation, seconds);
-    t.mTo = worldEuler;
-    return t;
+    return make(TweenKind::Rotation, seconds, worldEuler);
 }
 
 Tween& TweenBuilder::rotateLocalTo(Vec3 localEuler, double seconds) {
-    Tween& t = make(TweenKind::LocalRotation, seconds);
-    t.mTo = localEuler;
-    return t;
+    return make(TweenKind::LocalRotation, seconds, localEuler);
 }
 
 Tween& TweenBuilder::scaleTo(Vec3 scale, double seconds) {
-    Tween& t = make(TweenKind::Scale, seconds);
-    t.mTo = scale;
-    return t;
+    return make(TweenKind::Scale, seconds, scale);
 }
 
 Tween& TweenBuilder::floatTo(const std::string& property, float to, double seconds) {
     Tween& t = make(TweenKind::Float, seconds);
     t.mProperty = property;
     t.mToValue = to;
-    bool found = false;
-    if (mTarget)
-        for (const auto& c : mTarget->components()) found = found || c->findFloatProperty(property);
-    if (!found)
-        logWarn("tween: " + (mTarget ? mTarget->name() : std::string("?")) + " has no float \"" + property +
-                "\"");
+    warnUnlessProperty(mTarget, property, "float",
+                       [&](const Component& c) { return c.findFloatProperty(property); });
     return t;
 }
 
@@ -245,12 +250,8 @@ Tween& TweenBuilder::colorTo(const std::string& property, Color to, double secon
     Tween& t = make(TweenKind::Color, seconds);
     t.mProperty = property;
     t.mToColor = to;
-    bool found = false;
-    if (mTarget)
-        for (const auto& c : mTarget->components()) found = found || c->findColorProperty(property);
-    if (!found)
-        logWarn("tween: " + (mTarget ? mTarget->name() : std::string("?")) + " has no colour \"" + property +
-                "\"");
+    warnUnlessProperty(mTarget, property, "colour",
+                       [&](const Component& c) { return c.findColorProperty(property); });
     return t;
 }
 

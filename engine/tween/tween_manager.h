@@ -124,6 +124,7 @@ public:
 
 private:
     Tween& make(TweenKind kind, double seconds);
+    Tween& make(TweenKind kind, double seconds, Vec3 to);
     TweenManager& mManager;
     double mNow;
     GameObject* mTarget;
