@@ -18,14 +18,6 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-int spriteDepth(GameObject* o) {
-    if (!o) return 0;
-    auto* s = o->getComponent<Sprite>();
-    return s ? s->depth() : 0;
-}
-}  // namespace
-
 Routine GamePlayScript::dealCards() {
     mIsDealing = true;
     CardManager* faces = CardManager::Instance();
@@ -43,7 +35,7 @@ Routine GamePlayScript::dealCards() {
             GameObject& obj = card->gameObject();
             tween(obj).moveTo(slot->worldPosition(), 0.5).ease(Ease::Linear);
             obj.setWorldEuler(slot->worldEuler());
-            faces->SetCardDepth(card, spriteDepth(slot));
+            faces->SetCardDepth(card, slotDepth(slot));
             DragDropItemEx* drag = obj.getComponent<DragDropItemEx>();
             if (n == 0) {
                 faces->TurnUpCard(card);

@@ -31,10 +31,6 @@ Card* lookUp(std::string_view token) {
     return deck->GetCard(CardManager::getSuit(token), CardManager::getRank(token));
 }
 
-DragDropItemEx* dragOf(Card* card) {
-    return card ? card->gameObject().getComponent<DragDropItemEx>() : nullptr;
-}
-
 }  // namespace
 
 void GamePlayScript::parseTrickCards(const std::string& text) {

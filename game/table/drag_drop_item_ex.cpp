@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/box_collider.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/cards/card.h"
 #include "game/match/game_play_script.h"
@@ -12,6 +13,15 @@
 namespace game {
 
 using namespace engine;
+
+DragDropItemEx* dragOf(const Card* card) {
+    return card ? card->gameObject().getComponent<DragDropItemEx>() : nullptr;
+}
+
+int slotDepth(const GameObject* slot) {
+    const Sprite* s = slot ? slot->getComponent<Sprite>() : nullptr;
+    return s ? s->depth() : 0;
+}
 
 DragDropItemEx::DragDropItemEx() {
     setReceivesUpdates(false);

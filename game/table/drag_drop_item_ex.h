@@ -16,6 +16,8 @@ class UIRoot;
 
 namespace game {
 
+class Card;
+
 class DragDropItemEx : public engine::Component {
 public:
     DragDropItemEx();
@@ -55,5 +57,10 @@ private:
     bool mLookedUpDeckContainer = false;
     bool mLookedUpPassContainer = false;
 };
+
+// The drag behaviour of a card object; null for a null card or one without it.
+DragDropItemEx* dragOf(const Card* card);
+// The draw depth a card takes in a slot: the depth of the slot's sprite (0 without one).
+int slotDepth(const engine::GameObject* slot);
 
 }  // namespace game

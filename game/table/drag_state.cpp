@@ -7,12 +7,6 @@
 
 namespace game {
 
-namespace {
-DragDropItemEx* dragOf(Card* card) {
-    return card ? card->gameObject().getComponent<DragDropItemEx>() : nullptr;
-}
-}  // namespace
-
 void GamePlayScript::setDragStateForUserCards(bool isEnable) {
     Player* human = humanSeat();
     if (!human) return;

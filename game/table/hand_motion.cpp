@@ -20,16 +20,6 @@ using namespace engine;
 
 namespace {
 
-int slotDepth(GameObject* slot) {
-    if (!slot) return 0;
-    auto* s = slot->getComponent<Sprite>();
-    return s ? s->depth() : 0;
-}
-
-DragDropItemEx* dragOf(Card* card) {
-    return card ? card->gameObject().getComponent<DragDropItemEx>() : nullptr;
-}
-
 void moveToSlot(Card* card, GameObject* slot, bool smoothRotation) {
     GameObject& obj = card->gameObject();
     tween(obj).moveTo(slot->worldPosition(), 0.3);
