@@ -25,22 +25,33 @@ public:
     void stop(int) override {}
 };
 
-// Remembers what was played, for tests and headless runs.
+// Remembers what was played, for tests and headless runs: every play is counted, and the most recent
+// ones are kept (a long simulated run would otherwise grow without bound).
 class RecordingAudioDevice : public AudioDevice {
 public:
+    static constexpr std::size_t KEPT_PLAYS = 4096;
     struct Play {
         int sourceId;
         std::string clip;
     };
     void play(int sourceId, const AudioClip& clip, float) override {
+        ++mCount;
+        if (mPlays.size() == KEPT_PLAYS)
+            mPlays.erase(mPlays.begin(), mPlays.begin() + static_cast<std::ptrdiff_t>(KEPT_PLAYS / 2));
         mPlays.push_back({sourceId, clip.path});
     }
     void stop(int) override {}
+    // The most recent plays, oldest first.
     const std::vector<Play>& plays() const { return mPlays; }
-    void clear() { mPlays.clear(); }
+    std::size_t playCount() const { return mCount; }
+    void clear() {
+        mPlays.clear();
+        mCount = 0;
+    }
 
 private:
     std::vector<Play> mPlays;
+    std::size_t mCount = 0;
 };
 
 AudioDevice& audioDevice();

@@ -213,4 +213,8 @@ TEST(Audio, SourcePlaysItsClipOnTheDeviceUnlessMuted) {
     src.play();
     ASSERT_EQ(hb.audio().plays().size(), 1u);
     EXPECT_EQ(hb.audio().plays()[0].clip, "Sounds/2");
+    src.setMute(false);
+    for (std::size_t i = 0; i < RecordingAudioDevice::KEPT_PLAYS; ++i) src.play();
+    EXPECT_EQ(hb.audio().playCount(), RecordingAudioDevice::KEPT_PLAYS + 1);
+    EXPECT_LE(hb.audio().plays().size(), RecordingAudioDevice::KEPT_PLAYS);
 }
