@@ -159,12 +159,7 @@ Look lookFor(int number) {
 }
 
 void fillOutlined(cairo_t* cr, Rgba fill, double width = 3) {
-    setColor(cr, fill);
-    cairo_fill_preserve(cr);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    fillColorAndStroke(cr, fill, INK, width);
 }
 
 void shoulders(cairo_t* cr, Rgba shirt, Rgba skin, bool vNeck) {
@@ -174,10 +169,7 @@ void shoulders(cairo_t* cr, Rgba shirt, Rgba skin, bool vNeck) {
     cairo_curve_to(cr, 136, 148, 166, 168, 168, 204);
     cairo_close_path(cr);
     setVerticalGradient(cr, 148, 200, lighter(shirt, 0.1), darker(shirt, 0.15));
-    cairo_fill_preserve(cr);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndStroke(cr, INK, 3);
     if (vNeck) {
         cairo_new_path(cr);
         cairo_move_to(cr, 80, 149);
@@ -197,9 +189,7 @@ void neck(cairo_t* cr, Rgba skin) {
     cairo_line_to(cr, 83, 150);
     cairo_move_to(cr, 109, 120);
     cairo_line_to(cr, 109, 150);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    strokePath(cr, INK, 2.5);
 }
 
 void head(cairo_t* cr, Rgba skin, bool ears) {
@@ -213,10 +203,7 @@ void head(cairo_t* cr, Rgba skin, bool ears) {
     cairo_new_path(cr);
     ellipsePath(cr, CX, 88, 38, 44);
     setRadialGradient(cr, 86, 76, 56, lighter(skin, 0.08), darker(skin, 0.06));
-    cairo_fill_preserve(cr);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndStroke(cr, INK, 3);
 }
 
 void mouth(cairo_t* cr, bool open) {
@@ -241,9 +228,7 @@ void mouth(cairo_t* cr, bool open) {
         setColor(cr, hex(0xE36E6E));
         cairo_fill(cr);
     }
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    strokePath(cr, INK, 2.5);
 }
 
 void face(cairo_t* cr, const Look& l) {
@@ -355,10 +340,7 @@ void backHair(cairo_t* cr, const Look& l) {
             cairo_curve_to(cr, 64, 156, 48, 134, 48, 96);
             cairo_close_path(cr);
             setVerticalGradient(cr, 40, 164, lighter(hex(l.accent), 0.12), darker(hex(l.accent), 0.12));
-            cairo_fill_preserve(cr);
-            setColor(cr, INK);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            fillAndStroke(cr, INK, 3);
             break;
         default:
             break;
@@ -442,10 +424,7 @@ void frontHair(cairo_t* cr, const Look& l) {
             cairo_curve_to(cr, 54, 36, 138, 36, 136, 80);
             cairo_close_path(cr);
             setVerticalGradient(cr, 40, 80, lighter(cap, 0.15), darker(cap, 0.1));
-            cairo_fill_preserve(cr);
-            setColor(cr, INK);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            fillAndStroke(cr, INK, 3);
             cairo_new_path(cr);
             cairo_move_to(cr, 54, 78);
             cairo_curve_to(cr, 80, 70, 134, 70, 156, 84);
@@ -490,10 +469,7 @@ void accessories(cairo_t* cr, const Look& l) {
         cairo_new_path(cr);
         for (double x : {81.0, 111.0}) circlePath(cr, x, 92, 13);
         setColor(cr, {1, 1, 1, 0.15});
-        cairo_fill_preserve(cr);
-        setColor(cr, hex(0x263238));
-        cairo_set_line_width(cr, 3.5);
-        cairo_stroke(cr);
+        fillAndStroke(cr, hex(0x263238), 3.5);
         cairo_move_to(cr, 93.5, 90);
         cairo_curve_to(cr, 95, 87, 97, 87, 98.5, 90);
         cairo_move_to(cr, 68, 90);
@@ -550,10 +526,7 @@ void drawCat(cairo_t* cr, const Look& l) {
     cairo_new_path(cr);
     ellipsePath(cr, CX, 100, 50, 44);
     setRadialGradient(cr, 84, 86, 64, lighter(fur, 0.12), darker(fur, 0.08));
-    cairo_fill_preserve(cr);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndStroke(cr, INK, 3);
     // Forehead stripes.
     cairo_new_path(cr);
     for (double dx : {-10.0, 0.0, 10.0}) {
@@ -586,9 +559,7 @@ void drawCat(cairo_t* cr, const Look& l) {
     cairo_curve_to(cr, CX, 126, 88, 128, 84, 123);
     cairo_move_to(cr, CX, 119);
     cairo_curve_to(cr, CX, 126, 104, 128, 108, 123);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    strokePath(cr, INK, 2.5);
     cairo_new_path(cr);
     for (double sx : {-1.0, 1.0}) {
         for (double dy : {-5.0, 2.0, 9.0}) {
@@ -596,9 +567,7 @@ void drawCat(cairo_t* cr, const Look& l) {
             cairo_line_to(cr, CX + sx * 52, 112 + dy);
         }
     }
-    setColor(cr, withAlpha(INK, 0.75));
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    strokePath(cr, withAlpha(INK, 0.75), 1.6);
     drawCheeks(cr, 66, 126, 110, 9, hex(0xF07A7A, 0.35));
 }
 
@@ -617,10 +586,7 @@ void drawBear(cairo_t* cr, const Look& l) {
     cairo_new_path(cr);
     ellipsePath(cr, CX, 100, 48, 46);
     setRadialGradient(cr, 84, 86, 64, lighter(fur, 0.15), darker(fur, 0.08));
-    cairo_fill_preserve(cr);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndStroke(cr, INK, 3);
     cairo_new_path(cr);
     ellipsePath(cr, CX, 120, 22, 17);
     fillOutlined(cr, hex(0xE8C49A), 2.5);
@@ -657,16 +623,11 @@ void drawRobot(cairo_t* cr, const Look& l) {
     cairo_new_path(cr);
     cairo_move_to(cr, CX, 48);
     cairo_line_to(cr, CX, 28);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    strokePath(cr, INK, 3);
     cairo_new_path(cr);
     circlePath(cr, CX, 24, 7);
     setRadialGradient(cr, CX - 2, 22, 9, lighter(hex(l.accent), 0.5), hex(l.accent));
-    cairo_fill_preserve(cr);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    fillAndStroke(cr, INK, 2.5);
     for (double sx : {-1.0, 1.0}) {
         cairo_new_path(cr);
         roundedRect(cr, CX + sx * 48 - 6, 78, 12, 28, 4);
@@ -675,10 +636,7 @@ void drawRobot(cairo_t* cr, const Look& l) {
     cairo_new_path(cr);
     roundedRect(cr, 50, 46, 92, 84, 22);
     setVerticalGradient(cr, 46, 130, lighter(metal, 0.3), darker(metal, 0.12));
-    cairo_fill_preserve(cr);
-    setColor(cr, INK);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndStroke(cr, INK, 3);
     cairo_new_path(cr);
     roundedRect(cr, 61, 62, 70, 52, 12);
     setVerticalGradient(cr, 62, 114, hex(0x24343F), hex(0x12202A));
@@ -736,13 +694,9 @@ void drawAvatar(Canvas& canvas, int number) {
         }
     }
     circlePath(cr, CX, CX, r - 2.5);
-    setColor(cr, {1, 1, 1, 1});
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    strokePath(cr, {1, 1, 1, 1}, 6);
     circlePath(cr, CX, CX, r + 1);
-    setColor(cr, {0, 0, 0, 0.35});
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokePath(cr, {0, 0, 0, 0.35}, 2);
 }
 
 }  // namespace assetgen

@@ -50,6 +50,23 @@ void setRadialGradient(cairo_t* cr, double cx, double cy, double r, Rgba centre,
     cairo_pattern_destroy(p);
 }
 
+void strokePath(cairo_t* cr, Rgba color, double width) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void fillAndStroke(cairo_t* cr, Rgba outline, double width) {
+    cairo_fill_preserve(cr);
+    strokePath(cr, outline, width);
+}
+
+void fillColorAndStroke(cairo_t* cr, Rgba fill, Rgba outline, double width) {
+    setColor(cr, fill);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    fillAndStroke(cr, outline, width);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min(r, std::min(w, h) / 2);
     cairo_new_sub_path(cr);

@@ -31,6 +31,13 @@ void setVerticalGradient(cairo_t* cr, double y0, double y1, Rgba top, Rgba botto
 // Sets a radial gradient from the centre colour at (cx, cy) to the edge colour at radius r.
 void setRadialGradient(cairo_t* cr, double cx, double cy, double r, Rgba centre, Rgba edge);
 
+// Strokes the current path in `color`, `width` wide; the path is used up.
+void strokePath(cairo_t* cr, Rgba color, double width);
+// Fills the current path with the source already set (a colour or a gradient), then strokes its outline.
+void fillAndStroke(cairo_t* cr, Rgba outline, double width);
+// Fills the current path in `fill` and strokes its outline with round joins.
+void fillColorAndStroke(cairo_t* cr, Rgba fill, Rgba outline, double width);
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A five-pointed (or n-pointed) star centred at (cx, cy).
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5,

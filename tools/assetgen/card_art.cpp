@@ -20,13 +20,9 @@ void drawCardFront(Canvas& canvas) {
         cairo_set_line_width(cr, 8);
         cairo_stroke_preserve(cr);
     }
-    setColor(cr, hex(0x8F8F8F));
-    cairo_set_line_width(cr, 1.3);
-    cairo_stroke(cr);
+    strokePath(cr, hex(0x8F8F8F), 1.3);
     roundedRect(cr, 6.5, 6.5, w - 13, h - 13, CARD_CORNER - 5);
-    setColor(cr, hex(0xB9C3D6, 0.55));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    strokePath(cr, hex(0xB9C3D6, 0.55), 1);
 }
 
 void drawSuitSprite(Canvas& canvas, Suit suit) {
@@ -93,17 +89,11 @@ void drawCourtPicture(Canvas& canvas, Suit suit, Court court) {
     // Divider, then the double frame line: suit ink outside, gold inside.
     cairo_move_to(cr, 3, DH / 2 + 10 - 3 * 20.0 / DW);
     cairo_line_to(cr, DW - 3, DH / 2 - 10 + 3 * 20.0 / DW);
-    setColor(cr, ink);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokePath(cr, ink, 2);
     roundedRect(cr, 2.5, 2.5, DW - 5, DH - 5, 10);
-    setColor(cr, ink);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    strokePath(cr, ink, 3);
     roundedRect(cr, 6, 6, DW - 12, DH - 12, 7);
-    setColor(cr, withAlpha(FRAME_GOLD, 0.9));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    strokePath(cr, withAlpha(FRAME_GOLD, 0.9), 1.2);
 }
 
 namespace {

@@ -58,10 +58,7 @@ void latticeBack(cairo_t* cr, Box b) {
         const double mx = b.cx() + (r + 18) * std::cos(a), my = b.cy() + (r + 18) * std::sin(a) * 1.35;
         circlePath(cr, mx, my, 10);
         setColor(cr, hex(0x0F2460));
-        cairo_fill_preserve(cr);
-        setColor(cr, GOLD);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        fillAndStroke(cr, GOLD, 1.5);
         fillSuitMark(cr, around[i], mx - 6, my - 6.5, 12, GOLD);
     }
 }
@@ -101,9 +98,7 @@ void guillocheBack(cairo_t* cr, Box b) {
     rosette(b.cx(), b.cy(), 38, 9, 9, 6, 0.75);
     rosette(b.cx(), b.cy(), 22, 5, 7, 4, 0.9);
     circlePath(cr, b.cx(), b.cy(), 52);
-    setColor(cr, withAlpha(GOLD, 0.9));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokePath(cr, withAlpha(GOLD, 0.9), 2);
     fillSuitMark(cr, Suit::Heart, b.cx() - 9, b.cy() - 9, 18, withAlpha(GOLD, 0.95));
 }
 
@@ -132,16 +127,11 @@ void chevronBack(cairo_t* cr, Box b) {
             cairo_line_to(cr, x + toothW / 2, y - rowH / 2);
             cairo_line_to(cr, x + toothW, y);
         }
-        setColor(cr, withAlpha(GOLD, row % 2 ? 0.85 : 0.35));
-        cairo_set_line_width(cr, row % 2 ? 1.6 : 1.0);
-        cairo_stroke(cr);
+        strokePath(cr, withAlpha(GOLD, row % 2 ? 0.85 : 0.35), row % 2 ? 1.6 : 1.0);
     }
     roundedRect(cr, b.cx() - 32, b.cy() - 42, 64, 84, 12);
     setColor(cr, hex(0x0E3A25));
-    cairo_fill_preserve(cr);
-    setColor(cr, GOLD);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    fillAndStroke(cr, GOLD, 2.5);
     fillSuitMark(cr, Suit::Club, b.cx() - 20, b.cy() - 21, 40, GOLD);
 }
 
@@ -165,10 +155,7 @@ void starsBack(cairo_t* cr, Box b) {
     }
     circlePath(cr, b.cx(), b.cy(), 44);
     setRadialGradient(cr, b.cx(), b.cy(), 44, hex(0x7B3FB8), hex(0x3A1766));
-    cairo_fill_preserve(cr);
-    setColor(cr, GOLD);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, GOLD, 2);
     starPath(cr, b.cx(), b.cy(), 34, 9, 8, 0);
     setRadialGradient(cr, b.cx(), b.cy(), 34, lighter(GOLD, 0.5), GOLD);
     cairo_fill(cr);
@@ -189,19 +176,13 @@ void scalesBack(cairo_t* cr, Box b) {
             cairo_arc(cr, x, y, r, 0, PI);
             cairo_close_path(cr);
             setVerticalGradient(cr, y, y + r, hex(0x1A8C96), hex(0x0B5560));
-            cairo_fill_preserve(cr);
-            setColor(cr, hex(0x7FE3E0, 0.7));
-            cairo_set_line_width(cr, 1.1);
-            cairo_stroke(cr);
+            fillAndStroke(cr, hex(0x7FE3E0, 0.7), 1.1);
         }
     }
     // Scales were drawn top to bottom, so lower rows cover the upper ones like real scales.
     ellipsePath(cr, b.cx(), b.cy(), 36, 50);
     setColor(cr, hex(0x083C45));
-    cairo_fill_preserve(cr);
-    setColor(cr, hex(0x9FF0EA));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, hex(0x9FF0EA), 2);
     fillSuitMark(cr, Suit::Diamond, b.cx() - 22, b.cy() - 26, 44, hex(0x9FF0EA));
 }
 
@@ -213,18 +194,14 @@ void decoBack(cairo_t* cr, Box b) {
         for (int i = 0; i < 4; ++i) {
             cairo_new_path(cr);
             cairo_arc(cr, cx, cy, 30 + i * 22, dir > 0 ? PI : 0, dir > 0 ? 2 * PI : PI);
-            setColor(cr, withAlpha(GOLD, 0.9 - i * 0.15));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            strokePath(cr, withAlpha(GOLD, 0.9 - i * 0.15), 1.5);
         }
         for (int i = 0; i <= 16; ++i) {
             const double a = (dir > 0 ? PI : 0) + i * PI / 16;
             cairo_move_to(cr, cx + 30 * std::cos(a), cy + 30 * std::sin(a));
             cairo_line_to(cr, cx + 96 * std::cos(a), cy + 96 * std::sin(a));
         }
-        setColor(cr, withAlpha(GOLD, 0.45));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        strokePath(cr, withAlpha(GOLD, 0.45), 1);
         cairo_new_path(cr);
         cairo_arc(cr, cx, cy, 22, dir > 0 ? PI : 0, dir > 0 ? 2 * PI : PI);
         cairo_close_path(cr);
@@ -239,10 +216,7 @@ void decoBack(cairo_t* cr, Box b) {
     cairo_line_to(cr, b.cx() - 30, b.cy());
     cairo_close_path(cr);
     setColor(cr, hex(0x0A0A0C));
-    cairo_fill_preserve(cr);
-    setColor(cr, GOLD);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, GOLD, 2);
     fillSuitMark(cr, Suit::Spade, b.cx() - 14, b.cy() - 15, 28, GOLD);
     for (double side : {-1.0, 1.0}) {
         cairo_move_to(cr, b.x, b.cy() + side * 8);
@@ -250,9 +224,7 @@ void decoBack(cairo_t* cr, Box b) {
         cairo_move_to(cr, b.cx() + 34, b.cy() + side * 8);
         cairo_line_to(cr, b.x + b.w, b.cy() + side * 8);
     }
-    setColor(cr, withAlpha(GOLD, 0.7));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    strokePath(cr, withAlpha(GOLD, 0.7), 1.2);
 }
 
 // A warm tartan of crossing translucent bands.
@@ -292,10 +264,7 @@ void tartanBack(cairo_t* cr, Box b) {
     cairo_stroke(cr);
     circlePath(cr, b.cx(), b.cy(), 30);
     setColor(cr, hex(0x5A2410));
-    cairo_fill_preserve(cr);
-    setColor(cr, hex(0xF4D58D));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    fillAndStroke(cr, hex(0xF4D58D), 2.5);
     fillSuitMark(cr, Suit::Heart, b.cx() - 16, b.cy() - 15, 32, hex(0xF4D58D));
 }
 
@@ -311,10 +280,7 @@ void drawCardBack(Canvas& canvas, int design) {
     // White plate with a hairline edge.
     cardOutlinePath(cr, w, h);
     setVerticalGradient(cr, 0, h, hex(0xFFFFFF), hex(0xEDEDED));
-    cairo_fill_preserve(cr);
-    setColor(cr, hex(0x9A9A9A));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, hex(0x9A9A9A), 1.2);
 
     const Box inner{9, 9, w - 18, h - 18};
     {
@@ -354,13 +320,9 @@ void drawCardBack(Canvas& canvas, int design) {
         cairo_pattern_destroy(shade);
     }
     roundedRect(cr, inner.x + 3.5, inner.y + 3.5, inner.w - 7, inner.h - 7, 6);
-    setColor(cr, {1, 1, 1, 0.55});
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    strokePath(cr, {1, 1, 1, 0.55}, 1.2);
     roundedRect(cr, inner.x, inner.y, inner.w, inner.h, 8);
-    setColor(cr, {0, 0, 0, 0.35});
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    strokePath(cr, {0, 0, 0, 0.35}, 1);
 }
 
 }  // namespace assetgen

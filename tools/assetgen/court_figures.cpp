@@ -69,12 +69,7 @@ Palette paletteFor(Suit suit, Court court) {
 }
 
 void fillAndOutline(cairo_t* cr, Rgba fill, double width = LINE) {
-    setColor(cr, fill);
-    cairo_fill_preserve(cr);
-    setColor(cr, OUTLINE);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    fillColorAndStroke(cr, fill, OUTLINE, width);
 }
 
 void robePath(cairo_t* cr) {
@@ -101,10 +96,7 @@ void panelPath(cairo_t* cr) {
 void drawRobe(cairo_t* cr, Suit suit, Court court, const Palette& p) {
     robePath(cr);
     setVerticalGradient(cr, 95, 178, lighter(p.robe, 0.12), darker(p.robe, 0.22));
-    cairo_fill_preserve(cr);
-    setColor(cr, OUTLINE);
-    cairo_set_line_width(cr, LINE);
-    cairo_stroke(cr);
+    fillAndStroke(cr, OUTLINE, LINE);
 
     // Folds of the sleeves.
     setColor(cr, withAlpha(darker(p.robe, 0.45), 0.7));
@@ -151,9 +143,7 @@ void drawRobe(cairo_t* cr, Suit suit, Court court, const Palette& p) {
         cairo_line_to(cr, 69, 178);
         cairo_move_to(cr, 100, 97);
         cairo_line_to(cr, 105, 178);
-        setColor(cr, GOLD);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        strokePath(cr, GOLD, 3);
     }
 
     if (court == Court::King) {
@@ -205,9 +195,7 @@ void drawRobe(cairo_t* cr, Suit suit, Court court, const Palette& p) {
         fillAndOutline(cr, PEARL, 1.6);
         cairo_move_to(cr, 87, 98);
         cairo_line_to(cr, 87, 116);
-        setColor(cr, OUTLINE);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        strokePath(cr, OUTLINE, 1.2);
     }
 }
 
@@ -247,9 +235,7 @@ void drawHeadBase(cairo_t* cr) {
     cairo_line_to(cr, 79, 96);
     cairo_move_to(cr, 95, 82);
     cairo_line_to(cr, 95, 96);
-    setColor(cr, OUTLINE);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    strokePath(cr, OUTLINE, 1.6);
     for (double x : {68.5, 105.5}) {
         cairo_new_path(cr);
         ellipsePath(cr, x, 70, 4, 6.5);
@@ -258,10 +244,7 @@ void drawHeadBase(cairo_t* cr) {
     cairo_new_path(cr);
     ellipsePath(cr, 87, 68, 19, 23);
     setVerticalGradient(cr, 45, 91, SKIN, darker(SKIN, 0.06));
-    cairo_fill_preserve(cr);
-    setColor(cr, OUTLINE);
-    cairo_set_line_width(cr, LINE);
-    cairo_stroke(cr);
+    fillAndStroke(cr, OUTLINE, LINE);
 }
 
 void drawFace(cairo_t* cr, Court court) {
@@ -290,10 +273,7 @@ void drawKing(cairo_t* cr, Suit suit, const Palette& p) {
     cairo_new_path(cr);
     cairo_rectangle(cr, 133.5, 34, 5, 144);
     setVerticalGradient(cr, 34, 178, lighter(GOLD, 0.2), darker(GOLD, 0.2));
-    cairo_fill_preserve(cr);
-    setColor(cr, OUTLINE);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    fillAndStroke(cr, OUTLINE, 1.5);
     cairo_new_path(cr);
     circlePath(cr, 136, 31, 7.5);
     setRadialGradient(cr, 133, 28, 9, lighter(GOLD, 0.5), darker(GOLD, 0.15));
@@ -364,10 +344,7 @@ void drawKing(cairo_t* cr, Suit suit, const Palette& p) {
     cairo_line_to(cr, 109, 44);
     cairo_close_path(cr);
     setVerticalGradient(cr, 16, 44, lighter(GOLD, 0.35), darker(GOLD, 0.18));
-    cairo_fill_preserve(cr);
-    setColor(cr, OUTLINE);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    fillAndStroke(cr, OUTLINE, 1.6);
     for (auto [x, y] : {std::pair{62.0, 22.0}, {76.0, 25.0}, {87.0, 16.0}, {98.0, 25.0}, {112.0, 22.0}}) {
         cairo_new_path(cr);
         circlePath(cr, x, y, 2.8);
@@ -392,9 +369,7 @@ void drawRose(cairo_t* cr, double x, double y) {
     cairo_new_path(cr);
     cairo_move_to(cr, x - 4, 178);
     cairo_curve_to(cr, x - 2, 150, x + 2, 130, x, y + 8);
-    setColor(cr, darker(leaf, 0.2));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    strokePath(cr, darker(leaf, 0.2), 3);
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(cr);
         cairo_move_to(cr, x, y + 26);
@@ -415,9 +390,7 @@ void drawRose(cairo_t* cr, double x, double y) {
     fillAndOutline(cr, darker(petal, 0.12), 1.2);
     cairo_new_path(cr);
     cairo_arc(cr, x, y, 3.2, 0, 1.6 * PI);
-    setColor(cr, darker(petal, 0.45));
-    cairo_set_line_width(cr, 1.1);
-    cairo_stroke(cr);
+    strokePath(cr, darker(petal, 0.45), 1.1);
 }
 
 void drawQueen(cairo_t* cr, Suit suit, const Palette& p) {
@@ -483,9 +456,7 @@ void drawQueen(cairo_t* cr, Suit suit, const Palette& p) {
             cairo_new_path(cr);
             cairo_move_to(cr, x, y + 6);
             cairo_line_to(cr, x, y + 2);
-            setColor(cr, OUTLINE);
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
+            strokePath(cr, OUTLINE, 1.2);
             cairo_new_path(cr);
             circlePath(cr, x, y, 2.4);
             fillAndOutline(cr, PEARL, 1.0);
@@ -517,10 +488,7 @@ void drawJack(cairo_t* cr, Suit suit, const Palette& p) {
     cairo_curve_to(cr, 153, 42, 147, 42, 142, 44);
     cairo_close_path(cr);
     setVerticalGradient(cr, 24, 48, lighter(steel, 0.4), darker(steel, 0.15));
-    cairo_fill_preserve(cr);
-    setColor(cr, OUTLINE);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
+    fillAndStroke(cr, OUTLINE, 1.4);
     cairo_new_path(cr);
     cairo_move_to(cr, 138, 28);
     cairo_line_to(cr, 129, 33);
@@ -555,9 +523,7 @@ void drawJack(cairo_t* cr, Suit suit, const Palette& p) {
     cairo_new_path(cr);
     cairo_move_to(cr, 70, 46);
     cairo_curve_to(cr, 52, 38, 34, 44, 22, 60);
-    setColor(cr, darker(p.second, 0.1));
-    cairo_set_line_width(cr, 1.3);
-    cairo_stroke(cr);
+    strokePath(cr, darker(p.second, 0.1), 1.3);
     setColor(cr, withAlpha(darker(p.second, 0.1), 0.6));
     cairo_set_line_width(cr, 0.9);
     for (int i = 1; i < 7; ++i) {
@@ -574,10 +540,7 @@ void drawJack(cairo_t* cr, Suit suit, const Palette& p) {
         cairo_rotate(cr, -0.14);
         ellipsePath(cr, 0, 0, 30, 12);
         setVerticalGradient(cr, -12, 12, lighter(p.robe, 0.15), darker(p.robe, 0.2));
-        cairo_fill_preserve(cr);
-        setColor(cr, OUTLINE);
-        cairo_set_line_width(cr, LINE);
-        cairo_stroke(cr);
+        fillAndStroke(cr, OUTLINE, LINE);
     }
     cairo_new_path(cr);
     cairo_move_to(cr, 66, 50);

@@ -10,10 +10,7 @@ void drawEye(cairo_t* cr, double x, double y, const EyeStyle& style, Rgba outlin
     if (style.round) {
         ellipsePath(cr, x, y, style.width, style.height);
         setColor(cr, {1, 1, 1, 1});
-        cairo_fill_preserve(cr);
-        setColor(cr, outline);
-        cairo_set_line_width(cr, style.width * 0.16);
-        cairo_stroke(cr);
+        fillAndStroke(cr, outline, style.width * 0.16);
         const double r = std::min(style.width, style.height) * 0.62;
         circlePath(cr, x, y + style.height * 0.12, r);
         setColor(cr, style.iris);
@@ -101,9 +98,7 @@ void drawLips(cairo_t* cr, double x, double y, double halfWidth, Rgba color) {
     cairo_fill(cr);
     cairo_move_to(cr, x - w * 0.9, y + w * 0.02);
     cairo_curve_to(cr, x - w * 0.3, y + w * 0.12, x + w * 0.3, y + w * 0.12, x + w * 0.9, y + w * 0.02);
-    setColor(cr, darker(color, 0.45));
-    cairo_set_line_width(cr, w * 0.12);
-    cairo_stroke(cr);
+    strokePath(cr, darker(color, 0.45), w * 0.12);
 }
 
 void drawNose(cairo_t* cr, double x, double y, double length, double lineWidth, Rgba color) {

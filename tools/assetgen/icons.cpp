@@ -157,10 +157,7 @@ void drawIconButton(Canvas& canvas, Glyph glyph, Rgba disc) {
     cairo_fill(cr);
     circlePath(cr, c, top, r);
     setRadialGradient(cr, c - r * 0.3, top - r * 0.45, r * 1.7, lighter(disc, 0.3), darker(disc, 0.15));
-    cairo_fill_preserve(cr);
-    setColor(cr, darker(disc, 0.5));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, darker(disc, 0.5), 2);
     {
         SavedState s2(cr);
         circlePath(cr, c, top, r - 2);

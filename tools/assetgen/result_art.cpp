@@ -46,9 +46,7 @@ void drawTrophy(Canvas& canvas) {
         setColor(cr, GOLD_DARK);
         cairo_set_line_width(cr, 10);
         cairo_stroke_preserve(cr);
-        setColor(cr, GOLD);
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
+        strokePath(cr, GOLD, 6);
     }
     // Stem and base.
     cairo_new_path(cr);
@@ -74,9 +72,7 @@ void drawTrophy(Canvas& canvas) {
     cairo_set_source(cr, metal);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(metal);
-    setColor(cr, darker(GOLD_DARK, 0.3));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    strokePath(cr, darker(GOLD_DARK, 0.3), 2.5);
     ellipsePath(cr, 100, 30, 48, 7);
     setColor(cr, darker(GOLD_DARK, 0.1));
     cairo_fill(cr);

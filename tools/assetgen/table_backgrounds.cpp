@@ -29,9 +29,7 @@ void diamondLattice(cairo_t* cr, double w, double h, double step, Rgba ink, doub
         cairo_move_to(cr, t, h);
         cairo_line_to(cr, t + h, 0);
     }
-    setColor(cr, ink);
-    cairo_set_line_width(cr, lineWidth);
-    cairo_stroke(cr);
+    strokePath(cr, ink, lineWidth);
 }
 
 void hexGrid(cairo_t* cr, double w, double h, double r, Rgba ink) {
@@ -51,9 +49,7 @@ void hexGrid(cairo_t* cr, double w, double h, double r, Rgba ink) {
             }
         }
     }
-    setColor(cr, ink);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokePath(cr, ink, 2);
 }
 
 // The default table: emerald cloth with a lighter playing field inside a stitched gold oval.
@@ -74,9 +70,7 @@ void emeraldTable(Canvas& canvas) {
         cairo_paint(cr);
     }
     ellipsePath(cr, w / 2, h / 2, rx + 10, ry + 10);
-    setColor(cr, {0, 0, 0, 0.18});
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
+    strokePath(cr, {0, 0, 0, 0.18}, 10);
     ellipsePath(cr, w / 2, h / 2, rx, ry);
     setColor(cr, hex(0xE8C15A, 0.65));
     cairo_set_line_width(cr, 2.5);
@@ -136,9 +130,7 @@ void drawThumbnailTile(Canvas& tile, const Canvas& picture) {
         cairo_paint(cr);
     }
     roundedRect(cr, 1.5, 1.5, w - 3, h - 3, radius);
-    setColor(cr, {1, 1, 1, 0.85});
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokePath(cr, {1, 1, 1, 0.85}, 2);
 }
 
 }  // namespace assetgen

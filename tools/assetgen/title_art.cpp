@@ -93,19 +93,13 @@ void drawLogo(Canvas& canvas) {
     softShadow(cr, band, 0, 4, 6, {0, 0, 0, 0.5});
     band(cr);
     setVerticalGradient(cr, bandY, bandY + bandH, hex(0xB3202F), hex(0x7A1220));
-    cairo_fill_preserve(cr);
-    setColor(cr, GOLD);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndStroke(cr, GOLD, 3);
     for (int i = 0; i < 4; ++i) {
         const double cx = w / 2 + (i - 1.5) * 64, cy = bandY + bandH / 2;
         cairo_new_path(cr);
         circlePath(cr, cx, cy, 19);
         setColor(cr, hex(0xFFFDF6));
-        cairo_fill_preserve(cr);
-        setColor(cr, GOLD);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        fillAndStroke(cr, GOLD, 2);
         drawSuitMark(cr, ALL_SUITS[static_cast<std::size_t>((i + 3) % 4)], cx - 12, cy - 12.5, 24);
     }
 
@@ -139,9 +133,7 @@ void drawLogo(Canvas& canvas) {
     cairo_set_source(cr, gold);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(gold);
-    setColor(cr, hex(0xFFF8DC, 0.9));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    strokePath(cr, hex(0xFFF8DC, 0.9), 1.5);
 }
 
 void drawAppIcon(Canvas& canvas) {
@@ -150,10 +142,7 @@ void drawAppIcon(Canvas& canvas) {
     cairo_scale(cr, s / 256.0, s / 256.0);
     roundedRect(cr, 8, 8, 240, 240, 52);
     setRadialGradient(cr, 100, 80, 260, hex(0x1E9C78), hex(0x0A4636));
-    cairo_fill_preserve(cr);
-    setColor(cr, GOLD);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    fillAndStroke(cr, GOLD, 6);
     {
         SavedState st(cr);
         roundedRect(cr, 11, 11, 234, 234, 49);

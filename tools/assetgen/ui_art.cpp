@@ -34,15 +34,10 @@ void drawButton(Canvas& canvas, Rgba color) {
     cairo_fill(cr);
     roundedRect(cr, x, y, bw, bh, r);
     setVerticalGradient(cr, y, y + bh, lighter(color, 0.25), darker(color, 0.12));
-    cairo_fill_preserve(cr);
-    setColor(cr, darker(color, 0.5));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, darker(color, 0.5), 2);
     gloss(cr, x, y, bw, bh, r);
     roundedRect(cr, x + 2, y + 2, bw - 4, bh - 4, r - 2);
-    setColor(cr, {1, 1, 1, 0.25});
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    strokePath(cr, {1, 1, 1, 0.25}, 1.5);
 }
 
 void drawPanel(Canvas& canvas, double headerHeight) {
@@ -64,9 +59,7 @@ void drawPanel(Canvas& canvas, double headerHeight) {
         cairo_fill(cr);
         cairo_move_to(cr, m, m + headerHeight);
         cairo_line_to(cr, w - m, m + headerHeight);
-        setColor(cr, withAlpha(GOLD, 0.8));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        strokePath(cr, withAlpha(GOLD, 0.8), 2);
         // Faint suit marks woven into the body.
         int row = 0;
         for (double y = m + headerHeight + 22; y < h; y += 34, ++row) {
@@ -85,13 +78,9 @@ void drawPanel(Canvas& canvas, double headerHeight) {
         cairo_pattern_destroy(sheen);
     }
     roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
-    setColor(cr, GOLD);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    strokePath(cr, GOLD, 4);
     roundedRect(cr, m + 6, m + 6, w - 2 * m - 12, h - 2 * m - 12, r - 6);
-    setColor(cr, withAlpha(GOLD, 0.35));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    strokePath(cr, withAlpha(GOLD, 0.35), 1.5);
     // A small gold lozenge where the header meets the body.
     const double cx = w / 2, cy = m + headerHeight;
     cairo_move_to(cr, cx, cy - 9);
@@ -118,10 +107,7 @@ void drawSliderTrack(Canvas& canvas) {
     const double th = h * 0.45, y = (h - th) / 2;
     roundedRect(cr, 2, y, w - 4, th, th / 2);
     setVerticalGradient(cr, y, y + th, hex(0x0B1426), hex(0x24324D));
-    cairo_fill_preserve(cr);
-    setColor(cr, {1, 1, 1, 0.25});
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    fillAndStroke(cr, {1, 1, 1, 0.25}, 1.5);
     // Eight notches for the bids 1 to 8.
     for (int i = 0; i < 8; ++i) {
         const double x = th / 2 + 2 + (w - th - 4) * (i + 0.5) / 8.0;
@@ -149,10 +135,7 @@ void drawSliderThumb(Canvas& canvas) {
     softShadow(cr, [&](cairo_t* p) { circlePath(p, c, c, r); }, 0, 3, 5, {0, 0, 0, 0.5});
     circlePath(cr, c, c, r);
     setRadialGradient(cr, c - r * 0.3, c - r * 0.4, r * 1.5, hex(0xFFFFFF), hex(0xC9CFDA));
-    cairo_fill_preserve(cr);
-    setColor(cr, hex(0x5A6475));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, hex(0x5A6475), 2);
     circlePath(cr, c, c, r * 0.45);
     setRadialGradient(cr, c, c - r * 0.2, r * 0.6, lighter(GOLD, 0.3), darker(GOLD, 0.2));
     cairo_fill(cr);
@@ -167,10 +150,7 @@ void drawValueBadge(Canvas& canvas) {
     cairo_fill(cr);
     circlePath(cr, c, c, r * 0.8);
     setRadialGradient(cr, c, c - r * 0.3, r, hex(0x2C4A7E), hex(0x152544));
-    cairo_fill_preserve(cr);
-    setColor(cr, darker(GOLD, 0.35));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, darker(GOLD, 0.35), 2);
 }
 
 void drawTurnRing(Canvas& canvas) {
@@ -180,17 +160,11 @@ void drawTurnRing(Canvas& canvas) {
     // A soft outer glow, then the band in white with a light rim shading that survives tinting.
     cairo_new_path(cr);
     cairo_arc(cr, c, c, r, 0, 2 * PI);
-    setColor(cr, {1, 1, 1, 0.25});
-    cairo_set_line_width(cr, width + 6);
-    cairo_stroke(cr);
+    strokePath(cr, {1, 1, 1, 0.25}, width + 6);
     cairo_arc(cr, c, c, r, 0, 2 * PI);
-    setColor(cr, {1, 1, 1, 1});
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    strokePath(cr, {1, 1, 1, 1}, width);
     cairo_arc(cr, c, c, r - width / 2 + 1, 0, 2 * PI);
-    setColor(cr, {0.75, 0.75, 0.75, 1});
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    strokePath(cr, {0.75, 0.75, 0.75, 1}, 1.5);
 }
 
 void drawTurnRingTrack(Canvas& canvas) {
@@ -198,9 +172,7 @@ void drawTurnRingTrack(Canvas& canvas) {
     const double s = canvas.width(), c = s / 2;
     const double width = s * 0.07, r = c - width / 2 - 4;
     cairo_arc(cr, c, c, r, 0, 2 * PI);
-    setColor(cr, {0, 0, 0, 0.35});
-    cairo_set_line_width(cr, width + 2);
-    cairo_stroke(cr);
+    strokePath(cr, {0, 0, 0, 0.35}, width + 2);
 }
 
 void drawPlate(Canvas& canvas, Rgba color, Rgba rim) {
@@ -208,10 +180,7 @@ void drawPlate(Canvas& canvas, Rgba color, Rgba rim) {
     const double w = canvas.width(), h = canvas.height();
     roundedRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
     setVerticalGradient(cr, 2, h - 2, lighter(color, 0.1), darker(color, 0.1));
-    cairo_fill_preserve(cr);
-    setColor(cr, rim);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillAndStroke(cr, rim, 2);
 }
 
 void drawSuitPlate(Canvas& canvas) {
@@ -222,13 +191,9 @@ void drawSuitPlate(Canvas& canvas) {
     setRadialGradient(cr, c - r * 0.3, c - r * 0.4, r * 1.5, hex(0xFFFFFF), hex(0xE3E6EC));
     cairo_fill(cr);
     circlePath(cr, c, c, r);
-    setColor(cr, GOLD);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    strokePath(cr, GOLD, 4);
     circlePath(cr, c, c, r - 6);
-    setColor(cr, withAlpha(GOLD, 0.5));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    strokePath(cr, withAlpha(GOLD, 0.5), 1.2);
 }
 
 void drawSelectorFrame(Canvas& canvas, double margin) {
@@ -239,9 +204,7 @@ void drawSelectorFrame(Canvas& canvas, double margin) {
     for (int i = 0; i < 4; ++i) {
         roundedRect(cr, inset - i * 1.5, inset - i * 1.5, w - 2 * inset + i * 3, h - 2 * inset + i * 3,
                     16 + i);
-        setColor(cr, withAlpha(hex(0xFFE9A0), 0.18 - i * 0.04));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        strokePath(cr, withAlpha(hex(0xFFE9A0), 0.18 - i * 0.04), 3);
     }
     roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, 16);
     setColor(cr, darker(GOLD, 0.3));
@@ -254,10 +217,7 @@ void drawSelectorFrame(Canvas& canvas, double margin) {
     const double br = std::max(10.0, margin * 0.9), bx = w - br - 3, by = br + 3;
     circlePath(cr, bx, by, br);
     setColor(cr, hex(0x2FA65A));
-    cairo_fill_preserve(cr);
-    setColor(cr, {1, 1, 1, 1});
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    fillAndStroke(cr, {1, 1, 1, 1}, 2.5);
     cairo_move_to(cr, bx - br * 0.45, by);
     cairo_line_to(cr, bx - br * 0.1, by + br * 0.4);
     cairo_line_to(cr, bx + br * 0.5, by - br * 0.35);
