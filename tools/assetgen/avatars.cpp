@@ -181,15 +181,8 @@ void shoulders(cairo_t* cr, Rgba shirt, Rgba skin, bool vNeck) {
 }
 
 void neck(cairo_t* cr, Rgba skin) {
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 83, 118, 26, 34);
-    setColor(cr, darker(skin, 0.1));
-    cairo_fill(cr);
-    cairo_move_to(cr, 83, 120);
-    cairo_line_to(cr, 83, 150);
-    cairo_move_to(cr, 109, 120);
-    cairo_line_to(cr, 109, 150);
-    strokePath(cr, INK, 2.5);
+    drawNeck(cr, {.x = 83, .y = 118, .width = 26, .height = 34, .sideTop = 120, .sideBottom = 150},
+             darker(skin, 0.1), INK, 2.5);
 }
 
 void head(cairo_t* cr, Rgba skin, bool ears) {

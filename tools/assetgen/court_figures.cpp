@@ -1,5 +1,6 @@
 #include "tools/assetgen/court_figures.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -212,6 +213,25 @@ void drawHand(cairo_t* cr, double x, double y, Rgba cuff) {
     fillAndOutline(cr, lighter(SKIN, 0.15), 1.2);
 }
 
+// A point of a shape mirrored about the face's middle line x = 87: its distance out from it, and y.
+struct MirroredPoint {
+    double out;
+    double y;
+};
+
+// A lock of hair at each temple: a start point, then the outer and the inner curve of three points each.
+void drawSideLocks(cairo_t* cr, const std::array<MirroredPoint, 7>& lock, Rgba hair) {
+    for (double sx : {-1.0, 1.0}) {
+        const auto x = [&](int i) { return 87 + sx * lock[i].out; };
+        cairo_new_path(cr);
+        cairo_move_to(cr, x(0), lock[0].y);
+        cairo_curve_to(cr, x(1), lock[1].y, x(2), lock[2].y, x(3), lock[3].y);
+        cairo_curve_to(cr, x(4), lock[4].y, x(5), lock[5].y, x(6), lock[6].y);
+        cairo_close_path(cr);
+        fillAndOutline(cr, hair, 1.5);
+    }
+}
+
 // Scales the head and headgear up a little about the neck, so the figure reads well when small.
 class HeadScale {
 public:
@@ -224,28 +244,6 @@ public:
 private:
     SavedState mState;
 };
-
-void drawHeadBase(cairo_t* cr) {
-    // Neck, ears and face.
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 79, 82, 16, 16);
-    setColor(cr, darker(SKIN, 0.08));
-    cairo_fill(cr);
-    cairo_move_to(cr, 79, 82);
-    cairo_line_to(cr, 79, 96);
-    cairo_move_to(cr, 95, 82);
-    cairo_line_to(cr, 95, 96);
-    strokePath(cr, OUTLINE, 1.6);
-    for (double x : {68.5, 105.5}) {
-        cairo_new_path(cr);
-        ellipsePath(cr, x, 70, 4, 6.5);
-        fillAndOutline(cr, SKIN, 1.5);
-    }
-    cairo_new_path(cr);
-    ellipsePath(cr, 87, 68, 19, 23);
-    setVerticalGradient(cr, 45, 91, SKIN, darker(SKIN, 0.06));
-    fillAndStroke(cr, OUTLINE, LINE);
-}
 
 void drawFace(cairo_t* cr, Court court) {
     EyeStyle eye;
@@ -268,6 +266,23 @@ void drawFace(cairo_t* cr, Court court) {
     }
 }
 
+// Neck, ears, face and the court's features.
+void drawHead(cairo_t* cr, Court court) {
+    // Neck, ears and face.
+    drawNeck(cr, {.x = 79, .y = 82, .width = 16, .height = 16, .sideTop = 82, .sideBottom = 96},
+             darker(SKIN, 0.08), OUTLINE, 1.6);
+    for (double x : {68.5, 105.5}) {
+        cairo_new_path(cr);
+        ellipsePath(cr, x, 70, 4, 6.5);
+        fillAndOutline(cr, SKIN, 1.5);
+    }
+    cairo_new_path(cr);
+    ellipsePath(cr, 87, 68, 19, 23);
+    setVerticalGradient(cr, 45, 91, SKIN, darker(SKIN, 0.06));
+    fillAndStroke(cr, OUTLINE, LINE);
+    drawFace(cr, court);
+}
+
 void drawKing(cairo_t* cr, Suit suit, const Palette& p) {
     // Sceptre behind the arm: a gold rod topped with an orb and the suit mark.
     cairo_new_path(cr);
@@ -287,16 +302,8 @@ void drawKing(cairo_t* cr, Suit suit, const Palette& p) {
 
     HeadScale head(cr);
     // Side hair under the crown.
-    for (double sx : {-1.0, 1.0}) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, 87 + sx * 15, 46);
-        cairo_curve_to(cr, 87 + sx * 24, 50, 87 + sx * 26, 64, 87 + sx * 22, 76);
-        cairo_curve_to(cr, 87 + sx * 19, 66, 87 + sx * 18, 56, 87 + sx * 12, 50);
-        cairo_close_path(cr);
-        fillAndOutline(cr, p.hair, 1.5);
-    }
-    drawHeadBase(cr);
-    drawFace(cr, Court::King);
+    drawSideLocks(cr, {{{15, 46}, {24, 50}, {26, 64}, {22, 76}, {19, 66}, {18, 56}, {12, 50}}}, p.hair);
+    drawHead(cr, Court::King);
 
     // Beard and moustache.
     cairo_new_path(cr);
@@ -421,8 +428,7 @@ void drawQueen(cairo_t* cr, Suit suit, const Palette& p) {
     drawRobe(cr, suit, Court::Queen, p);
     {
         HeadScale head(cr);
-        drawHeadBase(cr);
-        drawFace(cr, Court::Queen);
+        drawHead(cr, Court::Queen);
 
         // Fringe parted in the middle.
         cairo_new_path(cr);
@@ -501,16 +507,8 @@ void drawJack(cairo_t* cr, Suit suit, const Palette& p) {
 
     HeadScale head(cr);
     // Short hair curling out below the cap.
-    for (double sx : {-1.0, 1.0}) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, 87 + sx * 20, 46);
-        cairo_curve_to(cr, 87 + sx * 28, 56, 87 + sx * 27, 72, 87 + sx * 19, 82);
-        cairo_curve_to(cr, 87 + sx * 20, 70, 87 + sx * 18, 60, 87 + sx * 13, 54);
-        cairo_close_path(cr);
-        fillAndOutline(cr, p.hair, 1.5);
-    }
-    drawHeadBase(cr);
-    drawFace(cr, Court::Jack);
+    drawSideLocks(cr, {{{20, 46}, {28, 56}, {27, 72}, {19, 82}, {20, 70}, {18, 60}, {13, 54}}}, p.hair);
+    drawHead(cr, Court::Jack);
 
     // Feathered cap: a plume sweeping back, a tilted beret and a gold band with a jewel.
     const Rgba plume = lighter(p.second, 0.55);

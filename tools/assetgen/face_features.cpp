@@ -4,6 +4,18 @@
 
 namespace assetgen {
 
+void drawNeck(cairo_t* cr, const NeckShape& neck, Rgba skin, Rgba outline, double lineWidth) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, neck.x, neck.y, neck.width, neck.height);
+    setColor(cr, skin);
+    cairo_fill(cr);
+    for (double x : {neck.x, neck.x + neck.width}) {
+        cairo_move_to(cr, x, neck.sideTop);
+        cairo_line_to(cr, x, neck.sideBottom);
+    }
+    strokePath(cr, outline, lineWidth);
+}
+
 void drawEye(cairo_t* cr, double x, double y, const EyeStyle& style, Rgba outline) {
     SavedState s(cr);
     cairo_new_path(cr);

@@ -1,5 +1,5 @@
 #pragma once
-// Facial features shared by the court figures and the avatars: eyes, brows, nose, mouth, cheeks.
+// Facial features shared by the court figures and the avatars: neck, eyes, brows, nose, mouth, cheeks.
 
 #include "tools/assetgen/canvas.h"
 
@@ -13,6 +13,14 @@ struct EyeStyle {
     bool round = false;   // big round cartoon eyes (avatars) instead of almond eyes (court cards)
 };
 
+// The neck's column of skin, and where its two side lines run (down the column's left and right edges).
+struct NeckShape {
+    double x, y, width, height;
+    double sideTop, sideBottom;
+};
+
+// A neck filled in `skin` with its side lines in `outline`.
+void drawNeck(cairo_t* cr, const NeckShape& neck, Rgba skin, Rgba outline, double lineWidth);
 // One eye centred at (x, y); `outline` is the line colour of lids and lashes.
 void drawEye(cairo_t* cr, double x, double y, const EyeStyle& style, Rgba outline);
 // An eyebrow arc over an eye at (x, y); `tilt` > 0 raises the outer end.
