@@ -11,28 +11,11 @@
 # with a deadline; nothing waits a fixed time to synchronise.
 set -uo pipefail
 
-SKIP=77
 mode=${1:?mode}
 exe=${2:?trickfour executable}
 build=${3:-}
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -n "${log:-}" && -f "$log" ]]; then
-        echo "--- game log (last 40 lines) ---" >&2
-        tail -n 40 "$log" >&2
-    fi
-    exit 1
-}
-
-need() {
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || {
-            echo "SKIP: $tool is not installed (apt-get install xvfb xdotool imagemagick)"
-            exit $SKIP
-        }
-    done
-}
+source "$(dirname "$(realpath "$0")")/xvfb_helpers.sh"
 
 [[ -x "$exe" ]] || fail "no executable at $exe"
 
@@ -46,32 +29,8 @@ if [[ "$mode" == no-display ]]; then
     exit 0
 fi
 
-if [[ "${DESKTOP_TEST_INSIDE:-}" != 1 ]]; then
-    need xvfb-run Xvfb xdotool import convert timeout
-    DESKTOP_TEST_INSIDE=1 exec timeout 150 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-        "$(realpath "$0")" "$@"
-fi
-
-work=$(mktemp -d)
-log=$work/game.log
-pid=
-cleanup() {
-    [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Polls the game log for an extended regular expression until the deadline (seconds).
-wait_for_log() {
-    local pattern=$1 seconds=$2
-    local deadline=$((SECONDS + seconds))
-    while ((SECONDS < deadline)); do
-        grep -Eq -- "$pattern" "$log" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for: $pattern"
-        sleep 0.1
-    done
-    fail "no log line matching \"$pattern\" within ${seconds}s"
-}
+run_under_xvfb "$@"
+make_work_dir
 
 # A frame that shows something: the standard deviation of its pixels is well above a flat fill's.
 check_not_blank() {
@@ -83,22 +42,15 @@ check_not_blank() {
     echo "screenshot $(basename "$file"): standard deviation $sd"
 }
 
-start_game() {
-    "$exe" --prefs "$work/prefs.json" "$@" >"$log" 2>&1 &
-    pid=$!
-}
-
-stop_game() {
-    kill -TERM "$pid"
-    local deadline=$((SECONDS + 10))
-    while kill -0 "$pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the game did not end within 10 s of SIGTERM"
-        sleep 0.1
-    done
+# Runs the game to its end and requires exit status 0; WHAT says in which case.
+run_game_to_end() {
+    local what=$1
+    shift
+    start_game "$@"
     wait "$pid"
     local status=$?
     pid=
-    [[ $status -eq 0 ]] || fail "the game ended with status $status"
+    [[ $status -eq 0 ]] || fail "exit status $status $what"
 }
 
 if [[ "$mode" == bad-assets ]]; then
@@ -108,20 +60,12 @@ if [[ "$mode" == bad-assets ]]; then
     cp -r "$src" "$work/assets"
     head -c 100 "$src/Title/background.png" >"$work/assets/Title/background.png"
     printf '\x89PNG\r\n\x1a\n%s' "garbage that only starts like a picture" >"$work/assets/Title/logo.png"
-    start_game --assets "$work/assets" --frames 20 --screenshot "$work/damaged.png"
-    wait "$pid"
-    status=$?
-    pid=
-    [[ $status -eq 0 ]] || fail "exit status $status with damaged pictures"
+    run_game_to_end "with damaged pictures" --assets "$work/assets" --frames 20 --screenshot "$work/damaged.png"
     grep -q 'Could not load picture "Title/background"' "$log" || fail "no message about the damaged picture"
     grep -q 'Could not load picture "Title/logo"' "$log" || fail "no message about the fake picture"
     [[ -s "$work/damaged.png" ]] || fail "no screenshot with damaged pictures"
 
-    start_game --assets "$work/no-such-folder" --frames 5
-    wait "$pid"
-    status=$?
-    pid=
-    [[ $status -eq 0 ]] || fail "exit status $status without assets"
+    run_game_to_end "without assets" --assets "$work/no-such-folder" --frames 5
     grep -q "is not a folder" "$log" || fail "no message about the missing asset folder"
     grep -q "runs with empty pictures" "$log" || fail "no message that pictures stay empty"
     echo "PASS: damaged and missing assets are reported and the game still runs"
@@ -152,8 +96,7 @@ fi
 [[ "$mode" == play ]] || fail "unknown mode $mode"
 
 start_game
-wid=$(timeout 20 xdotool search --sync --name '^Trickfour$' | head -n 1)
-[[ -n "$wid" ]] || fail "no Trickfour window within 20 s"
+wait_for_window
 wait_for_log "first frame drawn after [0-9]+ ms" 20
 grep -q "Renderer: software" "$log" || fail "a virtual X server has no GPU: the software renderer should be chosen"
 check_not_blank "$work/title.png"

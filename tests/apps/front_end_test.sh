@@ -7,54 +7,17 @@
 # xdotool or ImageMagick is missing. Every wait polls with a deadline; none waits a fixed time.
 set -uo pipefail
 
-SKIP=77
 exe=${1:?trickfour executable}
-shots=${2:-}
+keep_shots_in=${2:-}
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -n "${log:-}" && -f "$log" ]]; then
-        echo "--- game log (last 30 lines) ---" >&2
-        tail -n 30 "$log" >&2
-    fi
-    exit 1
-}
+source "$(dirname "$(realpath "$0")")/xvfb_helpers.sh"
 
 [[ -x "$exe" ]] || fail "no executable at $exe"
-if [[ "${FRONT_END_TEST_INSIDE:-}" != 1 ]]; then
-    for tool in xvfb-run Xvfb xdotool import convert timeout; do
-        command -v "$tool" >/dev/null 2>&1 || {
-            echo "SKIP: $tool is not installed (apt-get install xvfb xdotool imagemagick)"
-            exit $SKIP
-        }
-    done
-    FRONT_END_TEST_INSIDE=1 exec timeout 150 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-        "$(realpath "$0")" "$@"
-fi
-
-work=$(mktemp -d)
-log=$work/game.log
-pid=
-cleanup() {
-    [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-    if [[ -n "$shots" ]]; then mkdir -p "$shots" && cp "$work"/*.png "$shots"/ 2>/dev/null; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+run_under_xvfb "$@"
+make_work_dir
 
 # The window is 1280 x 720 and so is the canvas, in UI units around the centre with y up.
 click_ui() { xdotool mousemove --window "$wid" $((640 + $1)) $((360 - $2)) click 1; }
-
-wait_for_log() {
-    local pattern=$1 count=$2 seconds=$3
-    local deadline=$((SECONDS + seconds))
-    while ((SECONDS < deadline)); do
-        (($(grep -Ec -- "$pattern" "$log") >= count)) && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for: $pattern"
-        sleep 0.1
-    done
-    fail "no log line matching \"$pattern\" (${count}x) within ${seconds}s"
-}
 
 # Mean colour (0-255 "r g b") of a 40 x 24 patch centred on a UI point of a screenshot.
 patch() {
@@ -107,22 +70,21 @@ themes_looks=(-366 95 "$BLUE" -244 95 "$RED" -122 95 "$EMERALD")
 # Quit dialog: Yes (-110, -50) green, No (110, -50) red.
 quit_looks=(-110 -50 "$GREEN" 110 -50 "$RED")
 
-TRICKFOUR_SETTINGS=$work/settings.json "$exe" --prefs "$work/prefs.json" >"$log" 2>&1 &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Trickfour$' | head -n 1)
-[[ -n "$wid" ]] || fail "no Trickfour window within 20 s"
-wait_for_log "first frame drawn" 1 20
+export TRICKFOUR_SETTINGS=$work/settings.json
+start_game
+wait_for_window
+wait_for_log "first frame drawn" 20
 
 wait_for_screen title 10 "${title_looks[@]}"
 click_ui -180 -250
-wait_for_log 'Loading scene "AboutScene"' 1 10
+wait_for_log 'Loading scene "AboutScene"' 10
 wait_for_screen about 10 "${about_looks[@]}"
 xdotool key --window "$wid" Escape
-wait_for_log 'Loading scene "TitleScene"' 2 10
+wait_for_log 'Loading scene "TitleScene"' 10 2
 wait_for_screen title-again 10 "${title_looks[@]}"
 
 click_ui 0 -120
-wait_for_log 'Loading scene "GameScene"' 1 10
+wait_for_log 'Loading scene "GameScene"' 10
 click_ui 400 322  # the themes control
 wait_for_screen themes 10 "${themes_looks[@]}"
 click_ui 440 262  # its close control; the panel leaves after 1.2 s
@@ -136,16 +98,9 @@ rm -f "$work/closing.png"
 xdotool key --window "$wid" Escape
 wait_for_screen quit 10 "${quit_looks[@]}"
 click_ui -110 -50
-wait_for_log 'Loading scene "TitleScene"' 3 10
+wait_for_log 'Loading scene "TitleScene"' 10 3
 wait_for_screen title-after-game 10 "${title_looks[@]}"
 
-kill -TERM "$pid"
-deadline=$((SECONDS + 10))
-while kill -0 "$pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the game did not end within 10 s of SIGTERM"
-    sleep 0.1
-done
-wait "$pid" || fail "the game ended with status $?"
-pid=
+stop_game
 grep -q "Missing picture" "$log" && fail "pictures are missing: $(grep -m1 'Missing picture' "$log")"
 echo "PASS: title, About and theme selector shown; title -> game -> quit dialog Yes -> title"
