@@ -9,15 +9,8 @@
 namespace assetgen {
 
 const char* courtWord(Court court) {
-    switch (court) {
-        case Court::Jack:
-            return "jack";
-        case Court::Queen:
-            return "queen";
-        case Court::King:
-            return "king";
-    }
-    return "";
+    static constexpr std::array<const char*, 3> WORDS = {"jack", "queen", "king"};  // in Court's order
+    return WORDS[static_cast<int>(court)];
 }
 
 namespace {

@@ -3,17 +3,9 @@
 namespace assetgen {
 
 std::string suitWord(Suit suit) {
-    switch (suit) {
-        case Suit::Club:
-            return "club";
-        case Suit::Diamond:
-            return "diamond";
-        case Suit::Heart:
-            return "heart";
-        case Suit::Spade:
-            return "spade";
-    }
-    return "";
+    static constexpr std::array<const char*, 4> WORDS = {"club", "diamond", "heart",
+                                                         "spade"};  // in Suit's order
+    return WORDS[static_cast<int>(suit)];
 }
 
 bool isRed(Suit suit) {

@@ -101,12 +101,25 @@ void drawDimmer(Canvas& canvas) {
     cairo_paint(cr);
 }
 
-void drawSliderTrack(Canvas& canvas) {
+namespace {
+
+// The slider's bar, a pill across the canvas, as the path with a top-to-bottom gradient as the source;
+// returns its thickness.
+double sliderBar(Canvas& canvas, Rgba top, Rgba bottom) {
     cairo_t* cr = canvas.cr();
     const double w = canvas.width(), h = canvas.height();
     const double th = h * 0.45, y = (h - th) / 2;
     roundedRect(cr, 2, y, w - 4, th, th / 2);
-    setVerticalGradient(cr, y, y + th, hex(0x0B1426), hex(0x24324D));
+    setVerticalGradient(cr, y, y + th, top, bottom);
+    return th;
+}
+
+}  // namespace
+
+void drawSliderTrack(Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double w = canvas.width(), h = canvas.height();
+    const double th = sliderBar(canvas, hex(0x0B1426), hex(0x24324D));
     fillAndStroke(cr, {1, 1, 1, 0.25}, 1.5);
     // Eight notches for the bids 1 to 8.
     for (int i = 0; i < 8; ++i) {
@@ -119,10 +132,8 @@ void drawSliderTrack(Canvas& canvas) {
 
 void drawSliderFill(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
-    const double w = canvas.width(), h = canvas.height();
-    const double th = h * 0.45, y = (h - th) / 2;
-    roundedRect(cr, 2, y, w - 4, th, th / 2);
-    setVerticalGradient(cr, y, y + th, hex(0xFFE08A), hex(0xE0A030));
+    const double w = canvas.width();
+    const double th = sliderBar(canvas, hex(0xFFE08A), hex(0xE0A030)), y = (canvas.height() - th) / 2;
     cairo_fill(cr);
     roundedRect(cr, 6, y + 2, w - 12, th * 0.4, th * 0.2);
     setColor(cr, {1, 1, 1, 0.35});
