@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
-  libasio-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libcairo2-dev
+  libx11-dev libfontconfig-dev libasio-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libcairo2-dev
   xvfb xdotool x11-apps imagemagick procps
 )
 
