@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/match/score_board.h"
 #include "game/rules/deal_score.h"
@@ -68,4 +70,23 @@ TEST(WholeGame, FiveDealsOfThirteenTricksScoredByTheRuleThenANewGame) {
         EXPECT_EQ(f.controller->seat(s)->getScoreSum(), 0.0f);
         EXPECT_EQ(f.controller->seat(s)->getCards().size(), 13u);
     }
+}
+
+TEST(WholeGame, JumpingFromEventToEventPlaysTheSameGameAsFixedFrames) {
+    // Every play with its seat, card and time, and every score, for one whole game in each stepping mode.
+    auto playGame = [](engine::StepMode mode) {
+        MatchFixture f(21);
+        auto& rec = f.recorder;
+        EXPECT_TRUE(f.backend.runUntil([&] { return !rec.gameWinners.empty(); }, 3600, mode));
+        std::vector<std::string> events;
+        for (const auto& p : rec.plays)
+            events.push_back(std::to_string(p.seat) + ":" + std::to_string(static_cast<int>(p.suit)) + ":" +
+                             std::to_string(static_cast<int>(p.rank)) + "@" + std::to_string(p.time));
+        for (const auto& sc : rec.scores) events.push_back("score " + std::to_string(sc.score));
+        return events;
+    };
+    std::vector<std::string> jumped = playGame(engine::StepMode::Jump);
+    std::vector<std::string> fixed = playGame(engine::StepMode::Fixed);
+    ASSERT_EQ(jumped.size(), 5u * 52 + 20);
+    EXPECT_EQ(jumped, fixed);
 }
