@@ -1,4 +1,5 @@
-// trickfour-server --listen 127.0.0.1:7450 [--threads N] [--settings file.json] [--metrics PORT]
+// trickfour-server --listen 127.0.0.1:7450 [--threads N] [--spin-us N] [--settings file.json]
+//                  [--metrics PORT]
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     int threads = 0;
     int metricsPort = -1;
+    int spinMicros = -1;
     std::string logLevel = "info";
     app.add_option("--listen", listen, "address:port to listen on (default 127.0.0.1:7450)");
     app.add_option("--threads", threads, "event loops (default: cores, at most 8)")
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
     app.add_option("--settings", settingsFile, "JSON settings file")->check(CLI::ExistingFile);
     app.add_option("--metrics", metricsPort, "port for Prometheus counters (GET /metrics)")
         ->check(CLI::Range(0, 65535));
+    app.add_option("--spin-us", spinMicros,
+                   "microseconds an idle event loop polls before it sleeps (default 200; 0: never)")
+        ->check(CLI::Range(0, 1000000));
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
     CLI11_PARSE(app, argc, argv);
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     }
     if (threads > 0) settings.threads = threads;
     if (metricsPort >= 0) settings.metricsPort = metricsPort;
+    if (spinMicros >= 0) settings.spinMicros = spinMicros;
 
     Server server(settings);
     try {

@@ -79,6 +79,27 @@ asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor) {
     }
 }
 
+// Runs one event loop until it is stopped. With a spin time the loop polls (a non-blocking
+// epoll pass plus whatever is ready) for that long after its last handler before it blocks, so a
+// frame arriving within it is relayed without the scheduler first having to wake the thread.
+// Handlers run in the same order as with run(): only where the waiting happens changes.
+void runLoop(asio::io_context& context, std::chrono::microseconds spin) {
+    if (spin.count() <= 0) {
+        context.run();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto lastWork = Clock::now();
+    while (!context.stopped()) {
+        if (context.poll() > 0) {
+            lastWork = Clock::now();
+        } else if (Clock::now() - lastWork >= spin) {
+            if (context.run_one() == 0) break;  // slept until there was work, or stopped
+            lastWork = Clock::now();
+        }
+    }
+}
+
 template <class Predicate>
 void waitUntil(Predicate done, std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
@@ -115,9 +136,9 @@ void Server::start() {
     asio::co_spawn(mCore->loops[0]->context, acceptLoop(*mCore, mListeners->acceptor), asio::detached);
     for (auto& loop : mCore->loops) {
         mListeners->guards.push_back(asio::make_work_guard(loop->context));
-        mThreads.emplace_back([loop = loop.get()] {
+        mThreads.emplace_back([loop = loop.get(), spin = std::chrono::microseconds(s.spinMicros)] {
             currentLoop() = loop;
-            loop->context.run();
+            runLoop(loop->context, spin);
         });
     }
     mRunning = true;

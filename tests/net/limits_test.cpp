@@ -90,8 +90,10 @@ TEST(Outbox, WhatTheSocketDoesNotTakeIsLeftToTheWriter) {
 }
 
 TEST(Settings, ReadsAFileAndRefusesUnknownKeysAndWrongTypes) {
-    auto s = settingsFromJson(R"({"threads": 3, "callsPerSecond": 5, "limits": {"maxFrameBytes": 4096}})");
+    auto s = settingsFromJson(
+        R"({"threads": 3, "callsPerSecond": 5, "spinMicros": 50, "limits": {"maxFrameBytes": 4096}})");
     EXPECT_EQ(s.threads, 3);
+    EXPECT_EQ(s.spinMicros, 50);
     EXPECT_EQ(s.callsPerSecond, 5);
     EXPECT_EQ(s.limits.maxFrameBytes, 4096u);
     EXPECT_EQ(s.callBurst, 40);  // untouched defaults stay
@@ -99,6 +101,7 @@ TEST(Settings, ReadsAFileAndRefusesUnknownKeysAndWrongTypes) {
     EXPECT_THROW(settingsFromJson(R"({"limits": {"maxFrames": 1}})"), std::runtime_error);
     EXPECT_THROW(settingsFromJson(R"({"threads": "many"})"), std::runtime_error);
     EXPECT_THROW(settingsFromJson(R"({"heartbeatMs": 0})"), std::runtime_error);
+    EXPECT_THROW(settingsFromJson(R"({"spinMicros": -1})"), std::runtime_error);
     EXPECT_THROW(settingsFromJson("[1]"), std::runtime_error);
     EXPECT_THROW(settingsFromJson("{"), std::runtime_error);
 }

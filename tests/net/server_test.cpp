@@ -85,9 +85,14 @@ TEST_F(ServerTest, TheOwnerLeavingMakesTheLowestRemainingMemberOwner) {
     EXPECT_EQ(only<event::MemberLeft>(c.events()).size(), 2u);
 }
 
-TEST(ServerOrder, FourConcurrentSendersAreSeenInOneOrderByAll) {
+// Run with loops that sleep as soon as they are idle, and with loops that poll a while first.
+struct ServerOrder : ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(SpinMicros, ServerOrder, ::testing::Values(0, 500));
+
+TEST_P(ServerOrder, FourConcurrentSendersAreSeenInOneOrderByAll) {
     auto settings = loopbackSettings();
     settings.threads = 4;
+    settings.spinMicros = GetParam();
     settings.callsPerSecond = 10000;
     settings.callBurst = 10000;
     auto server = startServer(settings);
