@@ -79,24 +79,38 @@ asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor) {
     }
 }
 
-// Runs one event loop until it is stopped. With a spin time the loop polls (a non-blocking
-// epoll pass plus whatever is ready) for that long after its last handler before it blocks, so a
-// frame arriving within it is relayed without the scheduler first having to wake the thread.
-// Handlers run in the same order as with run(): only where the waiting happens changes.
+// Runs one event loop until it is stopped. With a spin time, a loop that runs out of work polls
+// (a non-blocking epoll pass plus whatever is ready) for up to that long before it blocks, so a
+// frame arriving within it is relayed without the scheduler first having to wake the thread. It
+// spins only while its recent idle gaps (a moving average) are shorter than the spin time: on a
+// lightly loaded loop the next frame would rarely come in time, and the spinning would only take
+// CPU from the rest of the machine. Handlers run in the same order as with run(); only where the
+// waiting happens changes.
 void runLoop(asio::io_context& context, std::chrono::microseconds spin) {
     if (spin.count() <= 0) {
         context.run();
         return;
     }
     using Clock = std::chrono::steady_clock;
-    auto lastWork = Clock::now();
+    Clock::duration averageGap{0};
+    auto noteGap = [&averageGap](Clock::duration gap) { averageGap += (gap - averageGap) / 8; };
+    bool idle = false;
+    auto idleSince = Clock::now();
     while (!context.stopped()) {
         if (context.poll() > 0) {
-            lastWork = Clock::now();
-        } else if (Clock::now() - lastWork >= spin) {
-            if (context.run_one() == 0) break;  // slept until there was work, or stopped
-            lastWork = Clock::now();
+            if (idle) noteGap(Clock::now() - idleSince);
+            idle = false;
+            continue;
         }
+        const auto now = Clock::now();
+        if (!idle) {
+            idle = true;
+            idleSince = now;
+        }
+        if (averageGap < spin && now - idleSince < spin) continue;  // keep polling
+        if (context.run_one() == 0) break;                          // slept until there was work, or stopped
+        noteGap(Clock::now() - idleSince);
+        idle = false;
     }
 }
 

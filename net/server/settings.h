@@ -28,11 +28,11 @@ struct ServerSettings {
     int heartbeatMs = 1000;                   // the clients' ping interval, told to them on connecting
     int missedHeartbeats = 10;                // a connection silent for this many intervals is closed
     int closeGraceMs = 1000;                  // time a closing connection has to take its last message
-    // After its last piece of work an event loop keeps polling for this long before it sleeps in
-    // the kernel, so input arriving meanwhile is taken without a thread wake-up (the main cost in
-    // a relay's latency under load). It spends CPU only while traffic flows (up to a core per loop when
-    // busy); 0 always sleeps.
-    int spinMicros = 200;
+    // A loop that runs out of work polls for up to this long before it sleeps in the kernel, so
+    // input arriving meanwhile is taken without a thread wake-up (the main cost in a relay's
+    // latency on a busy machine). Only while its recent idle gaps average less than this: a busy
+    // loop spends up to a core on it, a quiet one sleeps at once. 0: always sleep.
+    int spinMicros = 1000;
 
     int resolvedThreads() const;
 };
