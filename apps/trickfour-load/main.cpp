@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
         ->excludes(serverOpt);
     app.add_option("--server-threads", serverThreads, "event loops of the spawned server")
         ->check(CLI::Range(1, 64));
+    int serverSpin = -1;
+    app.add_option("--server-spin-us", serverSpin,
+                   "polling before sleeping in the spawned server (its --spin-us)")
+        ->check(CLI::Range(0, 1000000));
     CLI11_PARSE(app, argc, argv);
 
     const long files = raiseFileLimit();
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<ServerProcess> process;
     if (!spawn.empty()) {
-        process = std::make_unique<ServerProcess>(spawn, serverThreads);
+        process = std::make_unique<ServerProcess>(spawn, serverThreads, serverSpin);
         plan.port = process->port();
         serverPid = process->pid();
     } else if (!server.empty()) {

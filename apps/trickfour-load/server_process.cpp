@@ -46,15 +46,21 @@ bool accepting(std::uint16_t port) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& binary, int threads) : mPort(freeLoopbackPort()) {
+ServerProcess::ServerProcess(const std::string& binary, int threads, int spinMicros)
+    : mPort(freeLoopbackPort()) {
     const std::string listen = "127.0.0.1:" + std::to_string(mPort);
     const std::string threadText = std::to_string(threads);
+    const std::string spinText = std::to_string(spinMicros);
     mPid = ::fork();
     if (mPid < 0) throw std::runtime_error("cannot fork");
     if (mPid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server ends with the tool
-        const char* argv[] = {binary.c_str(),     "--listen",    listen.c_str(), "--threads",
-                              threadText.c_str(), "--log-level", "warn",         nullptr};
+        const char* argv[] = {binary.c_str(), "--listen", listen.c_str(), "--threads", threadText.c_str(),
+                              "--log-level",  "warn",     nullptr,        nullptr,     nullptr};
+        if (spinMicros >= 0) {
+            argv[7] = "--spin-us";
+            argv[8] = spinText.c_str();
+        }
         ::execv(argv[0], const_cast<char* const*>(argv));
         ::_exit(127);
     }

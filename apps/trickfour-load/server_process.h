@@ -9,7 +9,8 @@ namespace trickfour::load {
 // A trickfour-server started by the load tool on a free loopback port, ended by its PID.
 class ServerProcess {
 public:
-    ServerProcess(const std::string& binary, int threads);
+    // spinMicros < 0 leaves the server's own setting.
+    ServerProcess(const std::string& binary, int threads, int spinMicros = -1);
     ~ServerProcess();
     pid_t pid() const { return mPid; }
     std::uint16_t port() const { return mPort; }

@@ -23,7 +23,7 @@ printf '%-18s %-6s %-5s %-4s %-10s %-10s %-9s %-9s %-9s %-9s %-6s %-6s %-7s %-8s
 for t in $THREADS; do
   for r in $ROOMS; do
     row=$("$BUILD/apps/trickfour-load/trickfour-load" --spawn "$BUILD/apps/trickfour-server/trickfour-server" \
-          --server-threads "$t" --rooms "$r" --rate "$RATE" --seconds "$SECS" | grep '^ROW ' || echo "ROW $r $RATE $t FAILED")
+          --server-threads "$t" ${SPIN_US:+--server-spin-us "$SPIN_US"} --rooms "$r" --rate "$RATE" --seconds "$SECS" | grep '^ROW ' || echo "ROW $r $RATE $t FAILED")
     printf '%-18s %s\n' trickfour-server "${row#ROW }"
     if [[ -n ${ANCHOR:-} ]]; then
       row=$(IOT=$t ROOMS=$r RATES=$RATE SECS=$SECS "$ANCHOR/run.sh" 2>/dev/null | grep '^ROW ' | tail -n1 || true)

@@ -31,8 +31,9 @@ struct ServerSettings {
     // A loop that runs out of work polls for up to this long before it sleeps in the kernel, so
     // input arriving meanwhile is taken without a thread wake-up (the main cost in a relay's
     // latency on a busy machine). Only while its recent idle gaps average less than this: a busy
-    // loop spends up to a core on it, a quiet one sleeps at once. 0: always sleep.
-    int spinMicros = 1000;
+    // loop spends up to a core on it, a quiet one sleeps at once. 0 (the default): always sleep,
+    // since many connected but quiet clients (heartbeats alone) would keep every loop polling.
+    int spinMicros = 0;
 
     int resolvedThreads() const;
 };
