@@ -178,11 +178,11 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
         &sprite(w, &panel, "loseAnim", "UI/lose_cloud", {-330, -180, 0}, {120, 90}, d).gameObject();
     // Shown during a game (hidden with the result); the count's texts only between deals.
     board.youText =
-        &label(w, &panel, "youText", "Scores so far", {-220, -170, 0}, 22, d, SOFT_WHITE).gameObject();
+        &label(w, &panel, "youText", "Scores so far", {0, -160, 0}, 24, d, SOFT_WHITE).gameObject();
     board.timerText =
-        &label(w, &panel, "timerText", "Next deal in", {90, -170, 0}, 22, d, SOFT_WHITE).gameObject();
-    label(w, board.timerText, "unit", "seconds", {175, 0, 0}, 22, d, SOFT_WHITE);
-    board.timerCount = &label(w, &panel, "timerCount", "10", {190, -170, 0}, 30, d, GOLD);
+        &label(w, &panel, "timerText", "Next deal in", {-62, -204, 0}, 22, d, SOFT_WHITE).gameObject();
+    label(w, board.timerText, "unit", "seconds", {178, 0, 0}, 22, d, SOFT_WHITE);
+    board.timerCount = &label(w, &panel, "timerCount", "10", {40, -204, 0}, 30, d, GOLD);
     // After the fifth deal: rematch starts a new game, home goes back to the title screen.
     board.rematchButton = &button(w, &panel, "rematch", "UI/button_green", "Play again", {-120, -250, 0},
                                   {210, 56}, d, [&gp] { gp.onContinueGame(); });
