@@ -77,12 +77,14 @@ void Component::invokeRepeating(const std::string& name, double seconds, double 
         std::shared_ptr<Step> self = weakStep.lock();
         if (!self) return;
         const double next = due + period;
-        world().scheduler().schedule(next, [self, next] { (*self)(next); }, mAlive.watch(), this, name);
+        world().scheduler().schedule(
+            next, [self, next] { (*self)(next); }, mAlive.watch(), this, name);
         callNamed(name);
     };
     World& w = world();
     const double first = w.now() + std::max(0.0, seconds);
-    w.scheduler().schedule(first, [step, first] { (*step)(first); }, mAlive.watch(), this, name);
+    w.scheduler().schedule(
+        first, [step, first] { (*step)(first); }, mAlive.watch(), this, name);
 }
 
 void Component::cancelInvoke(const std::string& name) {
