@@ -166,7 +166,7 @@ void GameObject::destroyComponent(Component& c) {
     mWorld->mHasDestroyed = true;
 }
 
-int GameObject::sendMessage(const std::string& name) {
+int GameObject::sendMessage(const std::string& name, Receiver receiver) {
     int handled = 0;
     // By index: a handler may add components.
     for (std::size_t i = 0; i < mComponents.size(); ++i) {
@@ -174,7 +174,8 @@ int GameObject::sendMessage(const std::string& name) {
         if (c.mDestroyed) continue;
         if (c.callNamed(name)) ++handled;
     }
-    if (handled == 0) logError("sendMessage \"" + name + "\" has no receiver on " + mName);
+    if (handled == 0 && receiver == Receiver::Required)
+        logError("sendMessage \"" + name + "\" has no receiver on " + mName);
     return handled;
 }
 

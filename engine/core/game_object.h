@@ -111,9 +111,11 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return mComponents; }
     void destroyComponent(Component& c);
 
-    // Runs the operation registered under `name` on every component that has one. Logs when none has.
+    // Runs the operation registered under `name` on every component that has one. Logs when none has,
+    // unless the message is one that may go unanswered (a click sent to whatever listens).
     // Returns the number of components that handled it.
-    int sendMessage(const std::string& name);
+    enum class Receiver { Required, Optional };
+    int sendMessage(const std::string& name, Receiver receiver = Receiver::Required);
 
     WeakRef<GameObject> weak() { return WeakRef<GameObject>(this, mAlive.watch()); }
     std::weak_ptr<bool> aliveWatch() const { return mAlive.watch(); }

@@ -11,7 +11,8 @@ void ButtonMessage::setTarget(GameObject* target) {
 int ButtonMessage::send() {
     GameObject* target = mTarget.get();
     if (!target || mFunctionName.empty()) return 0;
-    return target->sendMessage(mFunctionName);
+    // A click nobody listens for is not a fault: the target decides which clicks it handles.
+    return target->sendMessage(mFunctionName, GameObject::Receiver::Optional);
 }
 
 }  // namespace engine

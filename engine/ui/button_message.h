@@ -24,7 +24,8 @@ public:
     const std::string& functionName() const { return mFunctionName; }
     void setFunctionName(std::string name) { mFunctionName = std::move(name); }
 
-    // Sends the message; nothing without a target. Returns the number of components that handled it.
+    // Sends the message; nothing without a target. A message the target does not handle is dropped
+    // quietly. Returns the number of components that handled it.
     int send();
     void onPointerClick(const PointerEvent&) override { send(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/ui/button_message.h"
 
 using namespace engine;
@@ -27,9 +28,15 @@ TEST(ButtonMessage, ClickSendsTheNamedMessageToTheTargetUntilItIsGone) {
     EXPECT_EQ(button.send(), 1);
     EXPECT_EQ(counter.clicks, 1);
 
+    // A click the target does not handle goes unanswered without an error line; a message sent
+    // directly to no receiver is still reported.
+    LogCapture log;
     button.setFunctionName("noSuchHandler");
     EXPECT_EQ(button.send(), 0);
     EXPECT_EQ(counter.clicks, 1);
+    EXPECT_FALSE(log.contains("noSuchHandler"));
+    EXPECT_EQ(target.sendMessage("noSuchHandler"), 0);
+    EXPECT_TRUE(log.contains("[error] sendMessage \"noSuchHandler\" has no receiver on GameScreen"));
 
     button.setFunctionName("onClick");
     w.destroy(target);
