@@ -2,7 +2,7 @@
 # Sets up a Debian machine for Trickfour and builds it.
 #   scripts/setup.sh            install the packages and build the release configuration
 #   scripts/setup.sh play       ... then start the game
-#   scripts/setup.sh test [P]   ... build configuration P (debug by default; also release, asan) and run its tests
+#   scripts/setup.sh test [P]   ... build configuration P (debug by default; also release, asan, tsan) and run its tests
 #   scripts/setup.sh build P    ... only build configuration P
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +34,19 @@ build() {
   cmake --build --preset "$preset" -j "$(nproc)"
 }
 
+# ThreadSanitizer's runtime refuses some kernels' address-space layouts ("unexpected memory
+# mapping"); a one-line program shows whether it starts here at all.
+tsan_runs_here() {
+  local dir
+  dir=$(mktemp -d)
+  echo 'int main() { return 0; }' >"$dir/t.cpp"
+  local ok=1
+  { c++ -fsanitize=thread "$dir/t.cpp" -o "$dir/t" && "$dir/t"; } >"$dir/log" 2>&1 || ok=0
+  [[ $ok == 1 ]] || sed 's/^/  /' "$dir/log" >&2
+  rm -rf "$dir"
+  [[ $ok == 1 ]]
+}
+
 mode=${1:-build}
 preset=${2:-}
 install_packages
@@ -44,6 +57,10 @@ case "$mode" in
     exec ./build/release/apps/trickfour/trickfour "${@:2}" ;;
   test)
     preset=${preset:-debug}
+    if [[ $preset == tsan ]] && ! tsan_runs_here; then
+      echo "ThreadSanitizer does not start on this machine's kernel (above); the tsan tests are skipped" >&2
+      exit 0
+    fi
     build "$preset"
     ctest --preset "$preset" ;;
   *) echo "usage: $0 [build [preset] | play | test [preset]]" >&2; exit 2 ;;
