@@ -7,14 +7,14 @@
 #   - CPU while the cards fly (the deal, and a played trick) and the frame time (draw + present).
 # Targets: first frame < 0.5 s, < 80 MB resident, idle < 2 % of one core.
 #
-#   bench/sdl/measure.sh [TRICKFOUR_EXE]      (default: build/sdl-rel/apps/trickfour/trickfour)
+#   bench/sdl/measure.sh [TRICKFOUR_EXE]      (default: build/release/apps/trickfour/trickfour)
 #   MEASURE_GL=1 bench/sdl/measure.sh ...      also measures the forced OpenGL renderer for comparison
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-exe=${1:-$root/build/sdl-rel/apps/trickfour/trickfour}
+exe=${1:-$root/build/release/apps/trickfour/trickfour}
 exe=$(realpath "$exe")
-[[ -x "$exe" ]] || { echo "no trickfour at $exe (build the sdl-rel tree first)" >&2; exit 2; }
+[[ -x "$exe" ]] || { echo "no trickfour at $exe (build it first: cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
 
 if [[ "${MEASURE_INSIDE:-}" != 1 ]]; then
     for tool in xvfb-run xdotool; do
