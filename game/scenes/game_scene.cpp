@@ -141,6 +141,7 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     panel.addComponent<BoxCollider>(Vec3{900, 600, 0});  // the board takes the presses over it
     board.mDialog = &panel;
     const int d = DEPTH_SCOREBOARD + 2;
+    label(w, &panel, "title", "Scores", {0, 256, 0}, 34, d);
     const float colX[5] = {-300, -140, 20, 180, 340};
     for (int k = 0; k < 4; ++k) {
         GameObject& head = node(w, &panel, "player" + std::to_string(k), {colX[k + 1], 200, 0});
