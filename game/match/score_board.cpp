@@ -106,11 +106,10 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
     setActive(mLoseResultAnim, false);
     setActive(youText, true);
 
-    // The table's scoreboard view opened during the count between deals leaves that count running
-    // and shows it: the next deal still starts when it ends.
-    const bool counting = roundCompleted || isCountingDown();
-    setActive(timerText, counting);
-    if (timerCount) timerCount->gameObject().setActive(counting);
+    setActive(timerText, roundCompleted);
+    if (timerCount) timerCount->gameObject().setActive(roundCompleted);
+    // The table's scoreboard view opened during the count between deals leaves that count running:
+    // the next deal still starts when it ends.
     if (roundCompleted || !isCountingDown()) {
         timerSeconds = 9;
         if (timerCount) timerCount->setText("10");

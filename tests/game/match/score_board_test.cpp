@@ -208,9 +208,8 @@ TEST(ScoreBoardCount, TheTablesViewStartsNoCountAndLeavesARunningCountAlone) {
         f.runFor(3);
         f.board->show(f.seats, f.avatars, 2, false, false);
         EXPECT_TRUE(f.board->isCountingDown());
-        EXPECT_TRUE(f.board->timerText->activeSelf()) << "the running count stays in view";
-        EXPECT_TRUE(f.board->timerCount->gameObject().activeSelf());
-        EXPECT_EQ(f.board->timerCount->text(), "7");
+        EXPECT_FALSE(f.board->timerText->activeSelf()) << "the table's view shows no count";
+        EXPECT_EQ(f.board->timerCount->text(), "7") << "the running count keeps its number";
         f.runFor(7.5);
         EXPECT_EQ(f.hideNotices, 0);
         f.runFor(0.5);
