@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -32,11 +35,14 @@ int main(int argc, char** argv) {
         }
         options.trace = &trace;
     }
+    // On a terminal the count is rewritten in place; in a log it is a line every tenth of the run.
+    const bool terminal = ::isatty(::fileno(stderr)) == 1;
+    const int step = terminal ? 100 : std::max(100, options.games / 10);
     if (options.games >= 100)
-        options.progress = [&](int done) {
-            if (done % 100 == 0 || done == options.games)
-                std::fprintf(stderr, "\r%d / %d games", done, options.games);
-            if (done == options.games) std::fprintf(stderr, "\n");
+        options.progress = [&options, terminal, step](int done) {
+            if (done % step != 0 && done != options.games) return;
+            std::fprintf(stderr, terminal ? "\r%d / %d games" : "%d / %d games\n", done, options.games);
+            if (terminal && done == options.games) std::fprintf(stderr, "\n");
         };
 
     sim::Summary s = sim::run(options);
