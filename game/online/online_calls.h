@@ -1,0 +1,42 @@
+#pragma once
+// The remote calls of an online match: every method name with its argument types in order and who
+// may send it. The names and argument orders are the wire format between the devices of a room.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "net/protocol/value.h"
+
+namespace game {
+
+namespace call {
+inline constexpr std::string_view INIT_WAIT_TIMER = "initWaitTimer";
+inline constexpr std::string_view CANCEL_WAIT_TIMER = "cancelWaitTimer";
+inline constexpr std::string_view ON_UPDATE_PLAYER_PROFILE = "onUpdatePlayerProfile";
+inline constexpr std::string_view DEAL = "deal";
+inline constexpr std::string_view ON_PLAYER_BIDDING_COMPLETE = "onPlayerBiddingComplete";
+inline constexpr std::string_view SET_TURN = "setTurn";
+inline constexpr std::string_view SET_SUIT = "setSuit";
+inline constexpr std::string_view ON_CARD_DROPPED = "onCardDroppedbyOtherOnlinePlayer";
+inline constexpr std::string_view ON_TAKE_THE_TRICK = "onTakeTheTrick";
+inline constexpr std::string_view ON_NEW_TRICK = "onNewTrick";
+inline constexpr std::string_view ON_NEW_ROUND = "onNewRound";
+inline constexpr std::string_view ON_CONTINUE_WITH_BOTS = "onContinueWithBots";
+}  // namespace call
+
+// Who may send a call: the current room owner alone, or the member of the seat the call is about
+// (the owner too, for a seat whose member is no longer connected).
+enum class CallSender { Owner, Seat };
+
+struct CallSignature {
+    std::string_view method;
+    std::vector<trickfour::net::ValueType> args;
+    CallSender sender;
+};
+
+// The twelve calls; nothing for a method name that is not one of them.
+const CallSignature* findCallSignature(std::string_view method);
+const std::vector<CallSignature>& callSignatures();
+
+}  // namespace game
