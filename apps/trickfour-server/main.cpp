@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     app.add_option("--metrics", metricsPort, "port for Prometheus counters (GET /metrics)")
         ->check(CLI::Range(0, 65535));
     app.add_option("--spin-us", spinMicros,
-                   "microseconds an idle event loop polls before it sleeps (default 1000; 0: never)")
+                   "microseconds an idle event loop polls before it sleeps (default 0: never; 1000 for 1 ms)")
         ->check(CLI::Range(0, 1000000));
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));

@@ -17,6 +17,7 @@ using ByteString = std::vector<std::uint8_t>;
 struct MemberNumbers {
     std::vector<MemberNumber> numbers;
     bool operator==(const MemberNumbers&) const = default;
+    auto operator<=>(const MemberNumbers&) const = default;  // so values and property sets order
 };
 
 // The closed list of argument types; the wire tag of each is its index + 1.

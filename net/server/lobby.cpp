@@ -4,8 +4,34 @@
 
 namespace trickfour::net::server {
 
-Lobby::Lobby(std::size_t maxRooms, std::int32_t maxMembersPerRoom)
-    : mMaxRooms(maxRooms), mMaxMembers(maxMembersPerRoom) {}
+Lobby::Lobby(std::size_t maxRooms, std::int32_t maxMembersPerRoom, MemberNumber lastMemberNumber)
+    : mMaxRooms(maxRooms), mMaxMembers(maxMembersPerRoom), mLastMemberNumber(lastMemberNumber) {}
+
+bool Lobby::joinable(const Listing& l) const {
+    return l.open && l.visible && l.seats < l.memberLimit && l.joins < mLastMemberNumber;
+}
+
+void Lobby::reindex(Listing& l) {
+    const bool wanted = l.room && joinable(l);
+    if (wanted == l.indexed) return;
+    const PoolKey key{l.version, l.memberLimit};
+    if (wanted) {
+        mJoinable[key][l.listed].emplace(l.order, &l);
+    } else {
+        auto pool = mJoinable.find(key);
+        auto group = pool->second.find(l.listed);
+        group->second.erase(l.order);
+        if (group->second.empty()) pool->second.erase(group);
+        if (pool->second.empty()) mJoinable.erase(pool);
+    }
+    l.indexed = wanted;
+}
+
+void Lobby::takeSeat(Listing& l) {
+    ++l.seats;
+    ++l.joins;
+    reindex(l);
+}
 
 Reason Lobby::check(const RoomOptions& options) const {
     if (options.memberLimit < 1 || options.memberLimit > mMaxMembers) return Reason::BadOptions;
@@ -33,27 +59,27 @@ Reason Lobby::create(const std::string& version, RoomOptions& options, std::shar
             listing.listed.insert(*it);
     listing.visible = options.visible;
     listing.open = options.open;
-    listing.seats = 1;
     listing.order = order;
     listing.room = room;
     Listing& stored = mListings.emplace(room.get(), std::move(listing)).first->second;
     rooms.byName.emplace(stored.name, &stored);
-    rooms.byAge.emplace(stored.order, &stored);
+    takeSeat(stored);  // the creator's
     return Reason::None;
 }
 
 std::shared_ptr<RoomHandle> Lobby::joinRandom(const std::string& version, const Properties& expected,
                                               std::int32_t memberLimit) {
     std::lock_guard lock(mMutex);
-    auto v = mVersions.find(version);
-    if (v == mVersions.end()) return nullptr;
-    for (auto& [order, listing] : v->second.byAge) {
-        if (!listing->open || !listing->visible || listing->seats >= listing->memberLimit) continue;
-        if (listing->memberLimit != memberLimit || !propertiesMatch(listing->listed, expected)) continue;
-        ++listing->seats;
-        return listing->room;
+    auto pool = mJoinable.find(PoolKey{version, memberLimit});
+    if (pool == mJoinable.end()) return nullptr;
+    Listing* oldest = nullptr;
+    for (auto& [listed, byAge] : pool->second) {
+        Listing* first = byAge.begin()->second;
+        if ((!oldest || first->order < oldest->order) && propertiesMatch(listed, expected)) oldest = first;
     }
-    return nullptr;
+    if (!oldest) return nullptr;
+    takeSeat(*oldest);
+    return oldest->room;
 }
 
 bool Lobby::release(const RoomHandle* room) {
@@ -62,24 +88,33 @@ bool Lobby::release(const RoomHandle* room) {
     auto it = mListings.find(room);
     if (it == mListings.end()) return false;
     Listing& listing = it->second;
-    if (--listing.seats > 0) return false;
+    if (--listing.seats > 0) {
+        reindex(listing);
+        return false;
+    }
     auto v = mVersions.find(listing.version);
     v->second.byName.erase(listing.name);
-    v->second.byAge.erase(listing.order);
     if (v->second.byName.empty()) mVersions.erase(v);
     last = std::move(listing.room);
+    reindex(listing);  // without its room it leaves the index
     mListings.erase(it);
     return true;
 }
 
 void Lobby::setVisible(const RoomHandle* room, bool visible) {
     std::lock_guard lock(mMutex);
-    if (auto it = mListings.find(room); it != mListings.end()) it->second.visible = visible;
+    if (auto it = mListings.find(room); it != mListings.end()) {
+        it->second.visible = visible;
+        reindex(it->second);
+    }
 }
 
 void Lobby::setOpen(const RoomHandle* room, bool open) {
     std::lock_guard lock(mMutex);
-    if (auto it = mListings.find(room); it != mListings.end()) it->second.open = open;
+    if (auto it = mListings.find(room); it != mListings.end()) {
+        it->second.open = open;
+        reindex(it->second);
+    }
 }
 
 std::size_t Lobby::roomCount() const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,9 +22,16 @@ public:
 // Matchmaking over every event loop: room names, seats and listing state under one lock, so two
 // joins never both take a room's last seat and a filled or closed room is never handed out.
 // Rooms are kept per game-version text; clients of different versions never meet.
+//
+// Rooms a random join may take (open, visible, a seat free) are also indexed by version, member
+// limit and listed properties, oldest first, so a random join looks at one room per distinct set of
+// listed properties rather than at every room of its version.
 class Lobby {
 public:
-    Lobby(std::size_t maxRooms, std::int32_t maxMembersPerRoom);
+    // `lastMemberNumber` is the most joins a room may ever take: each join gives a new member
+    // number, so a room that has handed out the last one is no longer offered (tests set it low).
+    Lobby(std::size_t maxRooms, std::int32_t maxMembersPerRoom,
+          MemberNumber lastMemberNumber = std::numeric_limits<MemberNumber>::max());
 
     // Lists a new room with the creator's seat taken. An empty name is replaced by a unique one.
     // Returns Reason::None on success.
@@ -51,22 +59,32 @@ private:
         bool visible = true;
         bool open = true;
         std::int32_t seats = 0;  // members plus joins on their way to the room
+        MemberNumber joins = 0;  // seats ever handed out: the room's last member number
         std::uint64_t order = 0;
+        bool indexed = false;  // in mJoinable
         std::shared_ptr<RoomHandle> room;
     };
     struct VersionRooms {
         std::map<std::string, Listing*> byName;
-        std::map<std::uint64_t, Listing*> byAge;
     };
+    // Joinable rooms of one version and member limit, by listed properties, then by age.
+    using PoolKey = std::pair<std::string, std::int32_t>;
+    using Pool = std::map<Properties, std::map<std::uint64_t, Listing*>>;
 
     Reason check(const RoomOptions& options) const;
+    bool joinable(const Listing& listing) const;
+    // Puts `listing` into the index or takes it out, as its state now says.
+    void reindex(Listing& listing);
+    void takeSeat(Listing& listing);
 
     mutable std::mutex mMutex;
     std::size_t mMaxRooms;
     std::int32_t mMaxMembers;
+    MemberNumber mLastMemberNumber;
     std::uint64_t mNextOrder = 1;
     std::unordered_map<const RoomHandle*, Listing> mListings;
     std::unordered_map<std::string, VersionRooms> mVersions;
+    std::map<PoolKey, Pool> mJoinable;
 };
 
 }  // namespace trickfour::net::server

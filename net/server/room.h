@@ -19,7 +19,8 @@ public:
     Room(RoomOptions options, std::size_t maxCachedCalls, Metrics* metrics = nullptr);
 
     // Adds a member with the next member number. The joiner is told the room, then gets the
-    // cached calls; the others are told of the joiner.
+    // cached calls; the others are told of the joiner. The lobby stops handing out seats of a
+    // room before its member numbers run out, so the count never wraps.
     MemberNumber join(std::shared_ptr<MemberSink> sink);
 
     // Removes a member (false when `sink` is not one). The others are told once; a new owner is

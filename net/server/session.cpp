@@ -101,6 +101,7 @@ Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket
       mFrames(std::move(carried.frames)),
       mBucket(carried.bucket),
       mLastReceived(carried.lastReceived),
+      mHelloDeadline(Clock::now() + std::chrono::milliseconds(core.settings.helloTimeoutMs)),
       mState(carried.state),
       mVersion(std::move(carried.version)),
       mRoom(std::move(carried.room)) {
@@ -127,8 +128,17 @@ void Session::start() {
         mLoop.context, [self] { return self->watchdog(); }, asio::detached);
 }
 
+bool Session::readyToHandOver() const {
+    return mMovingTo && mRunning == 1 && mWatching;
+}
+
 void Session::coroutineEnded() {
-    if (--mRunning == 0 && mMovingTo && !mClosed) finishMove();
+    --mRunning;
+    if (!mMovingTo || mClosed) return;
+    if (mRunning == 0)
+        finishMove();
+    else if (readyToHandOver())
+        mWatchTimer.cancel();  // the reader and the writer are done: the watchdog steps aside
 }
 
 asio::awaitable<void> Session::reader() {
@@ -206,18 +216,28 @@ asio::awaitable<void> Session::watchdog() {
     const auto interval = std::chrono::milliseconds(mCore.settings.heartbeatMs);
     const auto timeout = interval * mCore.settings.missedHeartbeats;
     asio::error_code ec;
-    while (!mClosed && !mMovingTo) {
-        mWatchTimer.expires_after(mClosing ? std::chrono::milliseconds(mCore.settings.closeGraceMs)
-                                           : interval);
+    mWatching = true;
+    // The watchdog keeps watching while the session moves: a move waits for the writer's
+    // current write, and a client that never reads must not sit out its silence that way.
+    while (!mClosed && !readyToHandOver()) {
+        if (mClosing)
+            mWatchTimer.expires_after(std::chrono::milliseconds(mCore.settings.closeGraceMs));
+        else if (mState == State::AwaitHello)
+            mWatchTimer.expires_at(std::min(Clock::now() + interval, mHelloDeadline));
+        else
+            mWatchTimer.expires_after(interval);
         co_await mWatchTimer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
-        if (mClosed || mMovingTo) break;
+        if (mClosed || readyToHandOver()) break;
         const auto now = Clock::now();
         if (mClosing) {
             if (now >= mCloseDeadline) hardClose();
+        } else if (mState == State::AwaitHello && now >= mHelloDeadline) {
+            cut(Reason::Timeout, true);  // bytes trickling in are no Hello
         } else if (now - mLastReceived > timeout) {
             cut(Reason::Timeout, false);  // a silent peer is not reading either
         }
     }
+    mWatching = false;
     coroutineEnded();
 }
 
@@ -360,10 +380,10 @@ void Session::setVisibility(bool isVisible, bool value) {
 
 void Session::moveTo(EventLoop& target) {
     // The reader stops after the frames it holds; the writer after its current write; the
-    // watchdog at once. The last of them to end hands the socket over (finishMove).
+    // watchdog once both have, so a write that never finishes meets the silence time-out (and
+    // the outbox its cap) as it would without the move. The last to end hands the socket over.
     mMovingTo = &target;
     mWakeTimer.cancel();
-    mWatchTimer.cancel();
 }
 
 namespace {

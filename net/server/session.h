@@ -87,6 +87,8 @@ private:
     asio::awaitable<void> writer();
     asio::awaitable<void> watchdog();
     void coroutineEnded();
+    // Moving, with only the watchdog left to end.
+    bool readyToHandOver() const;
 
     void onFrame(std::string_view payload);
     void handle(ClientMessage message);
@@ -116,6 +118,7 @@ private:
     TokenBucket mBucket;
     Clock::time_point mLastReceived;
     Clock::time_point mCloseDeadline;
+    Clock::time_point mHelloDeadline;
 
     State mState = State::AwaitHello;
     std::string mVersion;
@@ -125,6 +128,7 @@ private:
     bool mClosing = false;           // no more input is handled
     bool mFlushing = false;          // the writer ends once the outbox is empty
     bool mClosed = false;            // socket closed
+    bool mWatching = false;          // the watchdog runs
 };
 
 }  // namespace trickfour::net::server

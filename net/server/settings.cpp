@@ -51,7 +51,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
         root,
         {"listenHost", "listenPort", "threads", "metricsHost", "metricsPort", "limits", "maxConnections",
          "maxRooms", "maxMembersPerRoom", "maxCachedCallsPerRoom", "callsPerSecond", "callBurst",
-         "maxUnsentBytes", "heartbeatMs", "missedHeartbeats", "closeGraceMs", "spinMicros"},
+         "maxUnsentBytes", "heartbeatMs", "missedHeartbeats", "closeGraceMs", "helloTimeoutMs", "spinMicros"},
         "the settings");
     take(root, "listenHost", s.listenHost);
     take(root, "listenPort", s.listenPort);
@@ -68,6 +68,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     take(root, "heartbeatMs", s.heartbeatMs);
     take(root, "missedHeartbeats", s.missedHeartbeats);
     take(root, "closeGraceMs", s.closeGraceMs);
+    take(root, "helloTimeoutMs", s.helloTimeoutMs);
     take(root, "spinMicros", s.spinMicros);
     if (auto it = root.find("limits"); it != root.end()) {
         if (!it->is_object()) throw std::runtime_error("settings: \"limits\" must be an object");
@@ -85,7 +86,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     }
     if (s.heartbeatMs < 1 || s.missedHeartbeats < 1 || s.callsPerSecond <= 0 || s.callBurst < 1 ||
         s.maxMembersPerRoom < 1 || s.limits.maxFrameBytes < 64 || s.closeGraceMs < 0 ||
-        s.metricsPort > 65535 || s.spinMicros < 0 || s.spinMicros > 1'000'000)
+        s.helloTimeoutMs < 1 || s.metricsPort > 65535 || s.spinMicros < 0 || s.spinMicros > 1'000'000)
         throw std::runtime_error("settings: a value is out of range");
     return s;
 }

@@ -71,6 +71,45 @@ TEST(Lobby, TheOldestMatchingRoomIsFilledFirst) {
     EXPECT_EQ(lobby.joinRandom("v", {}, 4), older);
 }
 
+RoomOptions withRt(int rt) {
+    RoomOptions o = listed();
+    o.properties["RT"] = std::int32_t{rt};
+    return o;
+}
+
+TEST(Lobby, TheOldestMatchingRoomIsFoundAmongRoomsOfDifferentListings) {
+    Lobby lobby(10, 16);
+    auto oldest = handle(), other = handle(), newest = handle();
+    RoomOptions a = withRt(1), b = withRt(2), c = withRt(1);
+    lobby.create("v", a, oldest);
+    lobby.create("v", b, other);
+    lobby.create("v", c, newest);
+    EXPECT_EQ(lobby.joinRandom("v", {{"RT", std::int32_t{2}}}, 4), other);
+    EXPECT_EQ(lobby.joinRandom("v", {}, 4), oldest);
+    EXPECT_EQ(lobby.joinRandom("v", {}, 4), oldest);
+    EXPECT_EQ(lobby.joinRandom("v", {}, 4), oldest);  // now full
+    EXPECT_EQ(lobby.joinRandom("v", {}, 4), other);   // older than `newest`
+    EXPECT_EQ(lobby.joinRandom("v", {{"RT", std::int32_t{1}}}, 4), newest);
+    // A seat given back makes the oldest room the first choice again; a room gone is never offered.
+    lobby.release(oldest.get());
+    EXPECT_EQ(lobby.joinRandom("v", {{"RT", std::int32_t{1}}}, 4), oldest);
+    for (int i = 0; i < 3; ++i) lobby.release(other.get());
+    EXPECT_EQ(lobby.joinRandom("v", {{"RT", std::int32_t{2}}}, 4), nullptr);
+}
+
+TEST(Lobby, ARoomThatHasGivenOutItsLastMemberNumberIsNoLongerOffered) {
+    Lobby lobby(10, 16, /*lastMemberNumber=*/3);
+    auto room = handle();
+    RoomOptions o = listed();
+    lobby.create("v", o, room);                     // member 1
+    EXPECT_EQ(lobby.joinRandom("v", {}, 4), room);  // 2
+    lobby.release(room.get());
+    EXPECT_EQ(lobby.joinRandom("v", {}, 4), room);  // 3
+    lobby.release(room.get());
+    EXPECT_EQ(lobby.joinRandom("v", {}, 4), nullptr);  // seats are free, numbers are not
+    EXPECT_EQ(lobby.roomCount(), 1u);
+}
+
 TEST(Lobby, TwoJoinsNeverTakeTheSameLastSeat) {
     Lobby lobby(10, 16);
     auto room = handle();

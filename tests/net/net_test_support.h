@@ -37,7 +37,14 @@ public:
     // takes it. Events a wait passes over stay for later waits.
     template <class E>
     E waitFor(std::function<bool(const E&)> match = nullptr) {
-        mDeadline = std::chrono::steady_clock::now() + DEADLINE;
+        if (auto e = tryWaitFor<E>(DEADLINE, std::move(match))) return *e;
+        throw std::runtime_error("timed out waiting for an event");
+    }
+    // As waitFor, but gives up after `timeout` with nothing.
+    template <class E>
+    std::optional<E> tryWaitFor(std::chrono::milliseconds timeout,
+                                std::function<bool(const E&)> match = nullptr) {
+        mDeadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             for (std::size_t i = 0; i < mEvents.size(); ++i) {
                 if (mTaken[i]) continue;
@@ -46,7 +53,7 @@ public:
                     return *e;
                 }
             }
-            if (!pollOnce()) throw std::runtime_error("timed out waiting for an event");
+            if (!pollOnce()) return std::nullopt;
         }
     }
     // Connects with `version` and waits until in the lobby.
