@@ -50,6 +50,8 @@ void GamePlayScript::onBid() {
 void GamePlayScript::onBidNill() {
     if (!mIsShowingBidPrompt) return;
     if (mBidPromptDlg) mBidPromptDlg->setActive(false);
+    // A nil bid ends the bidding as a bid does: the chooser goes too.
+    if (mBidSlider) mBidSlider->hide();
     turnUpPlayerCards();
     Player* seat = mPlayers[0].get();
     if (!seat) return;

@@ -97,6 +97,7 @@ void GamePlayScript::stopMatchFlow() {
     if (mBidSlider) mBidSlider->hide();
     mIsShowingBidPrompt = false;
     mIsDealing = false;
+    if (mTurnIndicator) mTurnIndicator->setText("");
 }
 
 void GamePlayScript::onNewGame() {
@@ -112,6 +113,11 @@ void GamePlayScript::onNewGame() {
         if (p->mScoreLabel) p->mScoreLabel->setText("");
     }
     mRound = 1;
+    // Nothing of the last game stays on the table: its board, its deal number, its led suit.
+    isScoreBoardShowing = false;
+    if (mScoreBoard) mScoreBoard->hide();
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
     mIsGameOver = false;
     isFirstTrick = true;
     mIsHeartsBroken = false;

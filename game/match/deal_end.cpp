@@ -47,6 +47,9 @@ void GamePlayScript::showScoreBoardOnTrickComplete() {
     for (auto& p : mPlayers) seats.push_back(p.get());
     if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, mRound == DEALS, true);
     if (mRound == DEALS) {
+        // The game is over: closing the theme selector or answering No to the restart dialog now
+        // starts the next game, as they do after the board's own game-over control.
+        mIsGameOver = true;
         std::array<float, 4> totals{};
         for (std::size_t k = 0; k < totals.size(); ++k) totals[k] = seats[k] ? seats[k]->getScoreSum() : 0;
         const int winner = ScoreBoard::chooseWinner({totals.begin(), totals.end()});

@@ -96,6 +96,9 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
     mIsHumanTurn = false;
     human->stopTurnTimer();
     cancelInvoke("startTurnTimer");
+    // The human's turn is over whatever follows: a bot's play, or the award when this card completes
+    // the trick (the label would otherwise stay up through the scoreboard and the next bidding).
+    if (mTurnIndicator) mTurnIndicator->setText("");
     playSound(2);
     if (mTrickCards.empty()) setSuitCardToAllPlayers(card);
     throwCard_2(human, card);
@@ -105,7 +108,6 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
         startRoutine(onTrickComplete());
         return;
     }
-    if (mTurnIndicator) mTurnIndicator->setText("");
     startRoutine(throwCardAi(3));
 }
 

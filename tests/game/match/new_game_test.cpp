@@ -1,6 +1,7 @@
 // A new game in the same scene: at the game's end it starts at deal 1 with empty hands and zero
 // scores; started at any other moment nothing of the old game acts on the new one (a bot's wait, the
-// turn count, the bid chooser, the step before the scoreboard, the count between deals).
+// turn count, the bid chooser, the step before the scoreboard, the count between deals) and nothing
+// of it stays up (the board, the deal number, the led suit, "Your Turn").
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,11 @@ void newGameAt(MatchFixture& f, const std::function<bool()>& when, const std::st
     const std::size_t tricks = f.recorder.trickWinners.size();
     f.gp().onNewGame();
     EXPECT_EQ(f.gp().mRound, 1);
+    // Nothing of the old game is left up: its board, its deal number, its led suit, its turn.
+    EXPECT_FALSE(f.gp().mScoreBoard->mIsShowing);
+    EXPECT_EQ(f.gp().mRoundLabel->text(), "1");
+    EXPECT_FALSE(f.gp().mCurrentSuitObj->activeSelf());
+    EXPECT_EQ(f.gp().mTurnIndicator->text(), "");
     EXPECT_FALSE(f.gp().isHumanTurn());
     EXPECT_FALSE(f.gp().mIsShowingBidPrompt);
     EXPECT_FALSE(f.gp().mBidSlider->mDialog->activeSelf());

@@ -69,11 +69,10 @@ TEST(Restart, NoWhenTheGameIsOverStartsExactlyOneNewGame) {
     MatchFixture f(62, Human::Fast);
     ASSERT_TRUE(f.runUntil([&] { return !f.recorder.gameWinners.empty(); }, 3600));
     ASSERT_EQ(f.recorder.deals.size(), 5u);
-    // The game is over and the board shows the result; the restart dialog is opened and answered No
-    // with the game-over flag set, as the game-over handlers leave it.
+    // The game is over and the board shows the result; the restart dialog is opened and answered No.
+    EXPECT_TRUE(f.gp().mIsGameOver) << "the fifth deal's end is the game-over state";
     f.gp().onShowRestartDialog();
     f.runFor(0.6);
-    f.gp().mIsGameOver = true;
     f.gp().onRestartNO();
     EXPECT_FALSE(f.gp().mIsGameOver);
     // The dialog's hide notice comes when its panel has slid out; it must not start a second game.
