@@ -90,10 +90,10 @@ void GamePlayScript::onCardThemeChange(GameObject* tile) {
     if (GameObject* frame = world().find(ThemeDialog::CARD_SELECTOR))
         frame->setWorldPosition(tile->worldPosition());
     prefs().setString(Constants::PREF_KEY_CARD_BG, tile->name());
+    // The renderer learns the new back first, so that every card drawn again below shows it.
+    if (auto* look = gameObject().getComponent<TableTheme>()) look->apply();
     CardManager* faces = CardManager::Instance();
     for (Card* card : *mCards) faces->UpdateCardTheme(card);
-    // The fresh renders show the fixed back; the chosen one goes in its place at once.
-    if (auto* look = gameObject().getComponent<TableTheme>()) look->apply();
 }
 
 void GamePlayScript::onBGThemeChange(GameObject* tile) {

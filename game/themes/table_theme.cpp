@@ -1,10 +1,10 @@
 #include "game/themes/table_theme.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/sprite.h"
 #include "game/cards/card.h"
 #include "game/cards/card_template.h"
-#include "game/cards/deck_manager.h"
 #include "game/table/card_manager.h"
 #include "game/themes/theme_tiles.h"
 
@@ -18,12 +18,11 @@ void TableTheme::apply() {
 
 void TableTheme::reskinCardBacks() {
     // The renderer draws every later face-down card with the chosen back; the cards already lying
-    // face down are drawn again once.
+    // face down are drawn again once, wherever they lie: a card the player dragged has left the
+    // deck's object for the drag layer for good.
     CardManager* faces = CardManager::Instance();
     faces->setBackPicture(mCardBack);
-    DeckManager* deck = DeckManager::existing();
-    if (!deck) return;
-    for (engine::GameObject* obj : deck->gameObject().children())
+    for (engine::GameObject* obj : world().objects())
         if (Card* card = obj->getComponent<Card>(); card && card->IsFaceDown) faces->UpdateCardTheme(card);
 }
 
