@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 
 namespace game {
@@ -26,6 +27,8 @@ void SlidingDialog::slideTo(Vec3 to, Ease ease, double delay, std::function<void
         return;
     }
     Tween& t = tween(*mDialog).moveTo(to, SLIDE_SECONDS).ease(ease).delay(delay);
+    std::erase_if(mSlides, [this](std::uint64_t id) { return !world().tweens().isRunning(id); });
+    mSlides.push_back(t.id());
     if (done)
         t.onComplete([alive = aliveWatch(), done = std::move(done)] {
             if (!alive.expired()) done();
@@ -33,8 +36,14 @@ void SlidingDialog::slideTo(Vec3 to, Ease ease, double delay, std::function<void
 }
 
 void SlidingDialog::show() {
+    slideIn(Ease::QuadOut);
+}
+
+void SlidingDialog::slideIn(Ease ease, std::function<void()> done) {
     mIsShowing = true;
-    slideTo(targetPos(), Ease::QuadOut);
+    for (std::uint64_t id : mSlides) world().tweens().cancel(id);
+    mSlides.clear();
+    slideTo(targetPos(), ease, 0, std::move(done));
 }
 
 void SlidingDialog::slideOut(Ease ease, double delay, std::function<void()> done) {

@@ -1,9 +1,13 @@
 #pragma once
 // A dialog whose panel slides between its resting place off screen (mInitialPos, the panel's world
-// position when the scene starts) and the on-screen place marked by mTarget, over 0.5 s. Slides are
-// independent moves: a newer one does not cancel one still running or waiting on the same panel.
+// position when the scene starts) and the on-screen place marked by mTarget, over 0.5 s. A show ends
+// every slide of the panel still running or waiting, with whatever notice that slide was to send: a
+// hide that was still on its way belongs to the showing before, not to this one. Hides do not cancel
+// each other.
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/core/vec.h"
 #include "engine/tween/ease.h"
@@ -33,6 +37,8 @@ protected:
     // dialog is gone by then.
     void slideTo(engine::Vec3 to, engine::Ease ease, double delay = 0, std::function<void()> done = {});
     engine::Vec3 targetPos() const;
+    // Starts a show: showing from now on, the earlier slides cancelled, the panel to mTarget.
+    void slideIn(engine::Ease ease, std::function<void()> done = {});
     // Starts a hide: not showing from now on, the panel back to its resting place.
     void slideOut(engine::Ease ease, double delay = 0, std::function<void()> done = {});
     // Taken once, at scene start, or at the first slide if that comes earlier.
@@ -40,6 +46,7 @@ protected:
 
 private:
     bool mHasInitialPos = false;
+    std::vector<std::uint64_t> mSlides;  // ids of the slides started, ended ones included
 };
 
 // The rate prompt of the game scene.

@@ -31,8 +31,7 @@ void placeFrame(World& w, const char* frameName, const std::string& tileName, bo
 }  // namespace
 
 void ThemeDialog::show() {
-    mIsShowing = true;
-    slideTo(targetPos(), Ease::Linear, 0, [this] { updateSelector(); });
+    slideIn(Ease::Linear, [this] { updateSelector(); });
 }
 
 void ThemeDialog::hide(bool notify) {

@@ -208,3 +208,37 @@ TEST(ThemeSelector, OtherDialogsPushThePanelOutWithoutNotification) {
     EXPECT_TRUE(s.gp->mIsGameOver) << "no notification, so no new game";
     EXPECT_EQ(s.counter.deals, 1);
 }
+
+TEST(ThemeSelector, ReopenedBeforeAnEarlierHideHasEndedItStaysOpenUntilClosed) {
+    // The close's slide waits 0.7 s and its notice comes 1.2 s after it; a pause sends the same
+    // notice while the panel is away. Neither belongs to a showing that began after it.
+    struct Case {
+        const char* name;
+        double reopenAfter;
+        bool byPause;
+    };
+    const Case cases[] = {
+        {"reopened during the close's wait", 0.3, false},
+        {"reopened during the close's slide", 0.9, false},
+        {"opened after a pause, before its notice", 0.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Selector s;
+        if (c.byPause) {
+            s.click("pauseButton");
+        } else {
+            s.open();
+            s.clickIn("ThemeDialog", "close");
+        }
+        s.run(c.reopenAfter);
+        s.gp->onShowThemeSelector();
+        s.run(5);
+        EXPECT_TRUE(s.dialog->isShowing());
+        EXPECT_TRUE(s.onScreen()) << "it stays until closed";
+        EXPECT_EQ(s.counter.deals, 1);
+        s.clickIn("ThemeDialog", "close");
+        s.run(1.3);
+        EXPECT_TRUE(s.atRest()) << "and its own close still works";
+    }
+}
