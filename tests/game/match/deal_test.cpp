@@ -20,7 +20,10 @@ using game::testing::MatchFixture;
 namespace {
 
 std::string plate(const Card* card) {
-    return card->gameObject().findChild(CardElements::CARD_BACK)->getComponent<engine::Sprite>()->pictureName();
+    return card->gameObject()
+        .findChild(CardElements::CARD_BACK)
+        ->getComponent<engine::Sprite>()
+        ->pictureName();
 }
 
 bool sortedBySuitThenRank(const CardList& hand) {
@@ -71,7 +74,8 @@ TEST(Deal, EachCardGoesToItsSeatAndSlotFaceAndScaleBySeatInTheFirstAndSecondDeal
         const CardList order = f.gp().cards();
         expectDealtAsTheRuleSays(f, order);
         // The observer was told the same hands.
-        for (int n = 0; n < 4; ++n) EXPECT_EQ(f.recorder.deals.back()[static_cast<std::size_t>(n)], f.hand(n));
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(f.recorder.deals.back()[static_cast<std::size_t>(n)], f.hand(n));
 
         // After the bidding (the bots' bids lay their hands out again) only the human's hand is sorted.
         ASSERT_TRUE(f.runUntilHumanTurn(5));
@@ -81,7 +85,8 @@ TEST(Deal, EachCardGoesToItsSeatAndSlotFaceAndScaleBySeatInTheFirstAndSecondDeal
             for (int r = 0; r < 13; ++r) {
                 const Card* card = f.hand(n)[static_cast<std::size_t>(r)];
                 EXPECT_EQ(card, order[static_cast<std::size_t>(4 * r + n)]) << "still in deal order";
-                EXPECT_EQ(f.drag(*card).mCurrentTargetLocation, f.seat(n).mCardTargets[static_cast<std::size_t>(r)]);
+                EXPECT_EQ(f.drag(*card).mCurrentTargetLocation,
+                          f.seat(n).mCardTargets[static_cast<std::size_t>(r)]);
                 EXPECT_TRUE(card->IsFaceDown);
             }
         }

@@ -56,7 +56,8 @@ TEST(TurnLabel, ShowsExactlyWhileTheHumanIsToPlayThroughEveryTrickAndAcrossTheDe
             if (wrongFrames++ == 0)
                 firstWrong = "\"" + shown + "\" at " + std::to_string(f.now()) + " s, trick " +
                              std::to_string(f.recorder.trickWinners.size() + 1) +
-                             (boardShown(f) ? ", board up" : "") + (f.gp().mIsShowingBidPrompt ? ", bidding" : "");
+                             (boardShown(f) ? ", board up" : "") +
+                             (f.gp().mIsShowingBidPrompt ? ", bidding" : "");
         }
         // A trick the human's card completes: the fourth play of a trick, by seat 0.
         for (; plays < f.recorder.plays.size(); ++plays)
@@ -131,7 +132,8 @@ TEST(BidChooser, ANilBidClosesTheChooserAsABidDoes) {
     ASSERT_TRUE(f.runUntil([&] { return f.gp().mIsShowingBidPrompt; }, 10));
     ASSERT_TRUE(f.gp().mBidSlider->mDialog->activeSelf());
     f.gp().onBidNill();
-    EXPECT_FALSE(f.gp().mBidSlider->mDialog->activeSelf()) << "no chooser with a Bid button that does nothing";
+    EXPECT_FALSE(f.gp().mBidSlider->mDialog->activeSelf())
+        << "no chooser with a Bid button that does nothing";
     EXPECT_FALSE(f.gp().mIsShowingBidPrompt);
     EXPECT_EQ(f.seat(0).bid(1), 0);
     EXPECT_EQ(f.seat(0).mScoreLabel->text(), "00");
@@ -161,7 +163,8 @@ TEST(NewGame, PlayAgainShowsDealOneNoLedSuitNoBoardAndNoTurnOfTheLastGame) {
             if (suitShown(f)) why += " led suit " + suitPicture(f);
             if (boardShown(f)) why += " board up";
             if (!f.gp().isHumanTurn() && !turnLabel(f).empty()) why += " turn label up";
-            if (!why.empty() && wrongFrames++ == 0) firstWrong = why + " at " + std::to_string(f.now()) + " s";
+            if (!why.empty() && wrongFrames++ == 0)
+                firstWrong = why + " at " + std::to_string(f.now()) + " s";
             return false;
         },
         30));

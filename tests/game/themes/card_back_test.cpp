@@ -20,7 +20,10 @@ using game::testing::MatchFixture;
 namespace {
 
 std::string plate(const Card* card) {
-    return card->gameObject().findChild(CardElements::CARD_BACK)->getComponent<engine::Sprite>()->pictureName();
+    return card->gameObject()
+        .findChild(CardElements::CARD_BACK)
+        ->getComponent<engine::Sprite>()
+        ->pictureName();
 }
 
 // The face-down cards of the whole scene that do not show `back`, by name.
