@@ -8,14 +8,17 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "apps/trickfour-sim/simulator.h"
+#include "apps/trickfour-sim/trace_check.h"
 #include "engine/log/log.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Plays whole Trickfour games against three bots, headless, on the real game scene."};
     sim::Options options;
-    std::string tracePath;
+    std::string tracePath, checkPath, bots;
     bool json = false;
     app.add_option("--games", options.games, "Number of games to play")->check(CLI::PositiveNumber);
     app.add_option("--seed", options.seed, "Seed of the random draws: the same seed gives the same games");
@@ -23,7 +26,37 @@ int main(int argc, char** argv) {
     app.add_flag("--json", json, "Print a JSON summary on stdout");
     app.add_flag("--fast-human", options.fastHuman,
                  "The human seat plays at once instead of waiting for its time-out");
+    app.add_option("--bots", bots,
+                   "Bot level of seats 1-3 (classic or expert), or four levels L0,L1,L2,L3 to seat a bot in "
+                   "seat 0 as well instead of the scripted human");
+    app.add_option("--check-trace", checkPath,
+                   "Check a trace file against the rules of play (hands, turns, legal cards) and exit");
     CLI11_PARSE(app, argc, argv);
+
+    if (!checkPath.empty()) {
+        std::ifstream in(checkPath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "trickfour-sim: cannot read the trace file %s\n", checkPath.c_str());
+            return 2;
+        }
+        const sim::TraceCheck check = sim::checkTrace(in);
+        if (!check.ok()) {
+            std::fprintf(stderr, "trickfour-sim: %s: %s\n", checkPath.c_str(), check.failure.c_str());
+            return 1;
+        }
+        std::printf("%s: %ld deals, %ld plays, every play legal and in turn\n", checkPath.c_str(),
+                    check.deals, check.plays);
+        return 0;
+    }
+    if (app.count("--bots")) {
+        std::string error;
+        const std::optional<sim::Seating> seating = sim::parseSeating(bots, error);
+        if (!seating) {
+            std::fprintf(stderr, "trickfour-sim: --bots %s: %s\n", bots.c_str(), error.c_str());
+            return 2;
+        }
+        options.seating = *seating;
+    }
 
     engine::setLogToStderr(false);
     std::ofstream trace;
@@ -47,16 +80,24 @@ int main(int argc, char** argv) {
 
     sim::Summary s = sim::run(options);
     if (trace.is_open()) trace.flush();
+    const auto perSeat = [](const std::array<int, 4>& v) {
+        return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," +
+               std::to_string(v[3]);
+    };
     if (json) {
         std::printf(
-            "{\"games\":%d,\"deals\":%d,\"wall_seconds\":%.6f,\"wall_ms_per_game\":%.4f,\"wins\":[%d,%d,%d,%"
-            "d],\"ok\":%s}\n",
-            s.games, s.deals, s.wallSeconds, s.games ? s.wallSeconds * 1000.0 / s.games : 0.0, s.wins[0],
-            s.wins[1], s.wins[2], s.wins[3], s.ok() ? "true" : "false");
+            "{\"games\":%d,\"deals\":%d,\"wall_seconds\":%.6f,\"wall_ms_per_game\":%.4f,\"wins\":[%s],"
+            "\"exact_bids\":[%s],\"beaten_bids\":[%s],\"missed_bids\":[%s],\"ok\":%s}\n",
+            s.games, s.deals, s.wallSeconds, s.games ? s.wallSeconds * 1000.0 / s.games : 0.0,
+            perSeat(s.wins).c_str(), perSeat(s.exact).c_str(), perSeat(s.beaten).c_str(),
+            perSeat(s.missed).c_str(), s.ok() ? "true" : "false");
     } else {
         std::printf("%d games, %d deals in %.3f s (%.3f ms a game); wins by seat: %d %d %d %d\n", s.games,
                     s.deals, s.wallSeconds, s.games ? s.wallSeconds * 1000.0 / s.games : 0.0, s.wins[0],
                     s.wins[1], s.wins[2], s.wins[3]);
+        std::printf("bids made exactly by seat: %d %d %d %d; beaten: %d %d %d %d; missed: %d %d %d %d\n",
+                    s.exact[0], s.exact[1], s.exact[2], s.exact[3], s.beaten[0], s.beaten[1], s.beaten[2],
+                    s.beaten[3], s.missed[0], s.missed[1], s.missed[2], s.missed[3]);
     }
     if (!s.ok()) {
         std::fprintf(stderr, "trickfour-sim: %s\n", s.failure.c_str());

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "apps/trickfour-sim/trace_writer.h"
 #include "backends/headless/headless_backend.h"
@@ -31,7 +32,9 @@ public:
             if (h.size() != 13) fail("a seat was dealt " + std::to_string(h.size()) + " cards");
     }
     void onTrick(int) override { ++tricksThisDeal; }
-    void onScore(int seat, std::int32_t, std::int32_t tricks, float) override {
+    void onScore(int seat, std::int32_t bid, std::int32_t tricks, float) override {
+        const auto k = static_cast<std::size_t>(seat & 3);
+        ++(tricks == bid ? exactBids : tricks > bid ? beatenBids : missedBids)[k];
         if (seat == 0) trickSum = 0;
         trickSum += tricks;
         if (seat == 3 && trickSum != 13) fail("a deal's trick counts sum to " + std::to_string(trickSum));
@@ -46,11 +49,41 @@ public:
         if (failure.empty()) failure = why;
     }
     int deals = 0, tricksThisDeal = 0, trickSum = 0, lastWinner = -1;
+    std::array<int, 4> exactBids{}, beatenBids{}, missedBids{};
     bool over = false;
     std::string failure;
 };
 
 }  // namespace
+
+std::optional<Seating> parseSeating(std::string_view text, std::string& error) {
+    std::vector<game::BotLevel> levels;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view name =
+            text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        const std::optional<game::BotLevel> level = game::botLevelFromName(name);
+        if (!level) {
+            error = "unknown bot level \"" + std::string(name) + "\" (the levels are classic and expert)";
+            return std::nullopt;
+        }
+        levels.push_back(*level);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    Seating seating;
+    if (levels.size() == 1) {
+        seating.bots.fill(levels[0]);
+    } else if (levels.size() == 4) {
+        seating.seat0 = levels[0];
+        for (std::size_t i = 0; i < 3; ++i) seating.bots[i] = levels[i + 1];
+    } else {
+        error = "--bots takes one level or four (seats 0 to 3), not " + std::to_string(levels.size());
+        return std::nullopt;
+    }
+    return seating;
+}
 
 Summary run(const Options& options) {
     Summary summary;
@@ -72,7 +105,9 @@ Summary run(const Options& options) {
         trace = std::make_unique<TraceWriter>(*options.trace);
         controller->addObserver(trace.get());
     }
-    controllerObject->addComponent<game::AutoHuman>(*controller, options.fastHuman);
+    for (int i = 1; i < 4; ++i)
+        controller->bots().setLevel(i, options.seating.bots[static_cast<std::size_t>(i - 1)]);
+    controllerObject->addComponent<game::AutoHuman>(*controller, options.fastHuman, options.seating.seat0);
 
     // A game of five deals takes about ten minutes of table time; two hours means it is stuck.
     constexpr double MAX_GAME_SECONDS = 2 * 3600;
@@ -93,6 +128,9 @@ Summary run(const Options& options) {
         if (options.progress) options.progress(g);
     }
     summary.deals = checker.deals;
+    summary.exact = checker.exactBids;
+    summary.beaten = checker.beatenBids;
+    summary.missed = checker.missedBids;
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     game::Utilities::setFixedSeed(std::nullopt);
     return summary;

@@ -1,8 +1,10 @@
 // The rules and the bot choices on bare seat records: the legal-card split, the trick winner, the
-// bot's card over random hands, and one whole deal played by four rank-chooser seats.
+// bot's card over random hands, the expert's bid and card, and one whole deal played by four
+// rank-chooser seats.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "game/cards/deck_manager.h"
 #include "game/cards/player_to_card.h"
 #include "game/rules/black_lady.h"
+#include "game/rules/deal_memory.h"
+#include "game/rules/expert_bot.h"
 #include "game/rules/player.h"
 #include "game/rules/trick_winner.h"
 
@@ -124,6 +128,68 @@ void BM_BotLead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(seats[i++ & 63].getLeadCard());
 }
 BENCHMARK(BM_BotLead);
+
+void BM_ExpertBid(benchmark::State& state) {
+    Hands h;
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ExpertBot::chooseBid(h.hands[i++ & 63]));
+}
+BENCHMARK(BM_ExpertBid);
+
+// 64 moments of deals played by four expert seats, stopped before a random play of a random trick:
+// the seat to play, its hand and the table's record.
+struct ExpertMoments {
+    struct Moment {
+        int seat = 0;
+        CardList hand;
+        DealMemory table;
+    };
+    std::vector<Moment> moments;
+    ExpertMoments() {
+        engine::random().seed(2);
+        while (moments.size() < 64) {
+            CardList deck = bareDeck().shuffled();
+            std::array<CardList, 4> hands;
+            for (std::size_t j = 0; j < deck.size(); ++j) hands[j % 4].push_back(deck[j]);
+            DealMemory table;
+            for (int s = 0; s < 4; ++s)
+                table.bid(s, ExpertBot::chooseBid(hands[static_cast<std::size_t>(s)]));
+            const int stop = engine::random().range(0, 52);
+            int seat = 0;
+            std::vector<PlayerToCard> trick;
+            std::array<Player, 4> seats{Player(0), Player(1), Player(2), Player(3)};
+            for (int played = 0;; ++played) {
+                CardList& hand = hands[static_cast<std::size_t>(seat)];
+                if (played == stop) {
+                    moments.push_back({seat, hand, table});
+                    break;
+                }
+                Card* card = ExpertBot::chooseCard(seat, hand, table);
+                hand.erase(std::find(hand.begin(), hand.end(), card));
+                table.play(seat, *card);
+                trick.emplace_back(&seats[static_cast<std::size_t>(seat)], card);
+                seat = (seat + 3) % 4;
+                if (trick.size() == 4) {
+                    seat = findWhoIsTakingTrick(trick, trick[0].mCard->suit(), trick[0].mPlayer, seats)->mID;
+                    table.trickTaken(seat);
+                    trick.clear();
+                }
+            }
+        }
+    }
+};
+
+void BM_ExpertCard(benchmark::State& state) {
+    engine::logger().set_level(spdlog::level::info);  // the trick winner's lines while the moments are made
+    ExpertMoments m;
+    engine::logger().set_level(spdlog::level::debug);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& moment = m.moments[i++ & 63];
+        benchmark::DoNotOptimize(ExpertBot::chooseCard(moment.seat, moment.hand, moment.table));
+    }
+}
+BENCHMARK(BM_ExpertCard);
 
 // One deal: draw-shuffle, deal 13 per seat, random bids, 13 tricks with every seat playing the rank
 // chooser's card (play goes 0, 3, 2, 1 from the leader), each trick awarded, every seat scored.

@@ -4,9 +4,11 @@
 
 namespace game {
 
-AutoHuman::AutoHuman(GamePlayScript& controller, bool fast) : mController(controller), mFast(fast) {
+AutoHuman::AutoHuman(GamePlayScript& controller, bool fast, std::optional<BotLevel> bot)
+    : mController(controller), mFast(fast || bot.has_value()), mBot(bot) {
     setReceivesUpdates(false);
     mController.addObserver(this);
+    if (mBot) mController.bots().setLevel(0, *mBot);
 }
 
 void AutoHuman::onDestroy() {
@@ -14,18 +16,23 @@ void AutoHuman::onDestroy() {
 }
 
 void AutoHuman::onBidChooserOpened() {
-    after(BID_CONFIRM_DELAY, [this] { mController.onBid(); });
+    after(BID_CONFIRM_DELAY, [this] {
+        if (mBot)
+            if (Player* human = mController.seat(0)) mController.chooseBid(mController.bots().bid(*human));
+        mController.onBid();
+    });
 }
 
 void AutoHuman::onHumanTurn(bool isLeading) {
     if (!mFast) return;  // the turn's time-out plays for the human
-    // The same card the time-out would choose, played on the next frame rather than inside the call
-    // that started the turn.
+    // The card is played on the next frame rather than inside the call that started the turn.
     after(0, [this, isLeading] {
         if (!mController.isHumanTurn()) return;
-        if (Player* human = mController.seat(0))
-            if (Card* card = human->getRandomThrowCardOnTimeUp(isLeading))
-                mController.onCardDroppedByPlayer(card);
+        Player* human = mController.seat(0);
+        if (!human) return;
+        // Without a bot: the same card the time-out would choose.
+        Card* card = mBot ? mController.bots().card(*human) : human->getRandomThrowCardOnTimeUp(isLeading);
+        if (card) mController.onCardDroppedByPlayer(card);
     });
 }
 

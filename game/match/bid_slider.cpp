@@ -26,6 +26,14 @@ int BidSlider::getValue() {
     return mValue;
 }
 
+void BidSlider::setBid(int bid) {
+    if (bid < 1 || bid > 8) return;
+    // bid / 8 is exact in binary, so the slider's reading gives the same bid back.
+    if (mSlider) mSlider->setValue(static_cast<float>(bid) / 8.0f);
+    mValue = bid;
+    if (mBidValue) mBidValue->setText(std::to_string(bid));
+}
+
 void BidSlider::show() {
     if (mDialog) mDialog->setActive(true);
 }

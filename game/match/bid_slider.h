@@ -21,6 +21,8 @@ public:
     void onSliderValueChange();
     // The chosen bid, 1 to 8.
     int getValue();
+    // Moves the chooser to this bid (1 to 8; anything else is ignored).
+    void setBid(int bid);
     void show();
     void hide();
 

@@ -47,6 +47,11 @@ void GamePlayScript::onBid() {
     }
 }
 
+void GamePlayScript::chooseBid(int bid) {
+    if (!mIsShowingBidPrompt || !mBidSlider) return;
+    mBidSlider->setBid(bid);
+}
+
 void GamePlayScript::onBidNill() {
     if (!mIsShowingBidPrompt) return;
     if (mBidPromptDlg) mBidPromptDlg->setActive(false);
@@ -67,7 +72,7 @@ void GamePlayScript::setBidForOthers() {
     for (int i = 1; i < SEATS; ++i) {
         Player* p = mPlayers[static_cast<std::size_t>(i)].get();
         if (!p) continue;
-        int bid = engine::random().range(1, 9);
+        int bid = mBots.bid(*p);
         p->setBids(mRound, bid);
         notify([&](MatchObserver& o) { o.onBid(i, bid); });
         if (p->mScoreLabel) p->mScoreLabel->setText("0/" + std::to_string(bid));

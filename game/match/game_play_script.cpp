@@ -40,6 +40,7 @@ GamePlayScript::GamePlayScript() : mCards(&mNoCards) {
     named("onBack", &GamePlayScript::onBack);
     named("onInterstitialClosed", &GamePlayScript::onInterstitialClosed);
     named("showScoreBoardOnTrickComplete", &GamePlayScript::showScoreBoardOnTrickComplete);
+    addObserver(&mBots);  // first, so the bots' record is up to date before anyone else hears of a play
 }
 
 GamePlayScript::~GamePlayScript() = default;

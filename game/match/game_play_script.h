@@ -16,6 +16,7 @@
 #include "engine/resources/resources.h"
 #include "game/cards/card.h"
 #include "game/cards/player_to_card.h"
+#include "game/match/bot_seats.h"
 #include "game/rules/player.h"
 
 namespace engine {
@@ -62,6 +63,8 @@ public:
     // Bidding.
     void onSeeCards();
     void onBid();
+    // Sets the open bid chooser to this bid (1 to 8) without confirming it; nothing while it is closed.
+    void chooseBid(int bid);
     void onBidNill();
     void setBidForOthers();
     void startBidTimer();
@@ -154,6 +157,8 @@ public:
     void addObserver(MatchObserver* observer) { mObservers.push_back(observer); }
     void removeObserver(MatchObserver* observer) { std::erase(mObservers, observer); }
     bool isHumanTurn() const { return mIsHumanTurn; }
+    // The level of each bot seat and the table record the bots decide from.
+    BotSeats& bots() { return mBots; }
 
     // --- Scene references (assigned when the scene is built) ---
     std::array<engine::GameObject*, 13> mCardTargetFront{}, mCardTargetLeft{}, mCardTargetTop{},
@@ -259,6 +264,7 @@ private:
     }
     std::vector<MatchObserver*> mObservers;
     bool mIsHumanTurn = false;
+    BotSeats mBots;
 };
 
 }  // namespace game

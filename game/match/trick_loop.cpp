@@ -44,7 +44,7 @@ void GamePlayScript::startGame() {
 Routine GamePlayScript::LeadTrickAi(Player* firstPlayer) {
     co_await seconds(0.7);
     if (!firstPlayer) co_return;
-    Card* card = firstPlayer->getLeadCard();
+    Card* card = mBots.card(*firstPlayer);
     if (!card) co_return;
     setSuitCardToAllPlayers(card);
     throwCard_2(seat(firstPlayer->mID), card);
@@ -58,7 +58,7 @@ Routine GamePlayScript::throwCardAi(int startPlayerIndex) {
         co_await seconds(engine::random().range(0.5f, 1.0f));
         if (i <= 0 || isTrickComplete()) break;
         Player* p = seat(i);
-        Card* card = p ? p->getRandomThrowCardOnTimeUp(false) : nullptr;
+        Card* card = p ? mBots.card(*p) : nullptr;
         if (!card) {
             logError("throwCardAi: seat " + std::to_string(i) + " has no card to play");
             co_return;
