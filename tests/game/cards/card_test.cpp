@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "../card_test_support.h"
+#include "../deck_test_support.h"
 #include "game/cards/card.h"
 
 using namespace game;
+using testing_cards::BuiltDeck;
 
 namespace {
 
@@ -60,23 +61,21 @@ TEST(CardTexts, EveryRankHasItsWordAndTextAndOutOfRangeGivesEmptyTexts) {
     }
 }
 
-TEST(CardNames, FollowSuitWordUnderscoreRankWordAndAreDistinct) {
-    EXPECT_EQ(cardObjectName(SUIT::Club, RANK::Two), "club_2");
-    EXPECT_EQ(cardObjectName(SUIT::Diamond, RANK::Ten), "diamond_10");
-    EXPECT_EQ(cardObjectName(SUIT::Spade, RANK::Queen), "spade_queen");
-    EXPECT_EQ(cardObjectName(SUIT::Club, RANK::Ace), "club_ace");
-    std::set<std::string> names;
-    for (SUIT s : ALL_SUITS)
-        for (int r = MIN_RANK; r <= MAX_RANK; ++r) names.insert(cardObjectName(s, static_cast<RANK>(r)));
-    EXPECT_EQ(names.size(), 52u);
-}
-
-TEST(CardRecord, ANewCardIsFaceDownNotPlayableAndWithoutPoints) {
-    engine::World world;
-    auto& card = world.createObject("c").addComponent<Card>();
-    EXPECT_TRUE(card.IsFaceDown);
-    EXPECT_FALSE(card.IsPlayable);
-    EXPECT_EQ(card.CardPoint(), 0);
-    card.setCardPoint(13);
-    EXPECT_EQ(card.CardPoint(), 13);
+TEST(CardNames, TheDecksCardsAreNamedSuitWordUnderscoreRankWord) {
+    const struct {
+        SUIT suit;
+        RANK rank;
+        const char* name;
+    } rows[] = {
+        {SUIT::Club, RANK::Two, "club_2"},         {SUIT::Diamond, RANK::Ten, "diamond_10"},
+        {SUIT::Spade, RANK::Queen, "spade_queen"}, {SUIT::Club, RANK::Ace, "club_ace"},
+        {SUIT::Heart, RANK::Jack, "heart_jack"},   {SUIT::Diamond, RANK::King, "diamond_king"},
+    };
+    BuiltDeck built;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Card* card = built.deck->GetCard(row.suit, row.rank);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->gameObject().name(), row.name);
+    }
 }

@@ -3,8 +3,13 @@
 #include <set>
 #include <string>
 
+#include "../frontend/front_fixture.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/sprite.h"
 #include "game/cards/constants.h"
+#include "game/frontend/dialog.h"
+#include "game/match/game_play_script.h"
+#include "game/table/card_manager.h"
 
 using game::Constants;
 
@@ -18,17 +23,25 @@ TEST(Constants, SeatAndPassDirectionValues) {
     EXPECT_EQ(Constants::PASS_DIRECTN_ACROSS, 2);
 }
 
-TEST(Constants, ThemeNamesAndTheBackgroundPrefix) {
-    EXPECT_STREQ(Constants::CARD_FRONT_THEME_SET_1, "set_01");
-    EXPECT_STREQ(Constants::CARD_FRONT_THEME_SET_6, "set_06");
-    EXPECT_STREQ(Constants::CARD_BACK_THEME_1, "back_01");
-    EXPECT_STREQ(Constants::CARD_BACK_THEME_7, "back_07");
-    const char* backgrounds[] = {Constants::BACKGROUND_THEME_1, Constants::BACKGROUND_THEME_2,
-                                 Constants::BACKGROUND_THEME_3, Constants::BACKGROUND_THEME_4,
-                                 Constants::BACKGROUND_THEME_5};
-    ASSERT_EQ(Constants::NO_OF_BACKGROUND_THEMES, 5);
-    for (int i = 0; i < Constants::NO_OF_BACKGROUND_THEMES; ++i)
-        EXPECT_EQ(std::string(Constants::BACKGROUND_THEME) + std::to_string(i + 1), backgrounds[i]);
+TEST(Constants, ThemeNamesAreTheStoredTexts) {
+    struct Row {
+        const char* constant;
+        const char* name;
+    };
+    const Row rows[] = {
+        {Constants::CARD_FRONT_THEME_SET_1, "set_01"},
+        {Constants::CARD_FRONT_THEME_SET_6, "set_06"},
+        {Constants::CARD_BACK_THEME_1, "back_01"},
+        {Constants::CARD_BACK_THEME_7, "back_07"},
+        {Constants::BACKGROUND_THEME_1, "background_bg01"},
+        {Constants::BACKGROUND_THEME_2, "background_bg02"},
+        {Constants::BACKGROUND_THEME_3, "background_bg03"},
+        {Constants::BACKGROUND_THEME_4, "background_bg04"},
+        {Constants::BACKGROUND_THEME_5, "background_bg05"},
+        {Constants::BACKGROUND_THEME, "background_bg0"},
+    };
+    for (const Row& row : rows) EXPECT_STREQ(row.constant, row.name);
+    EXPECT_EQ(Constants::NO_OF_BACKGROUND_THEMES, 5);
 }
 
 TEST(Constants, PreferenceKeysAreTheStoredTextsAndDistinct) {
@@ -80,14 +93,42 @@ TEST(Constants, PreferenceKeysAreTheStoredTextsAndDistinct) {
     EXPECT_EQ(keys.size(), std::size(rows));
 }
 
-TEST(Constants, AFirstLaunchReadsTheDefaults) {
-    engine::setPrefs(nullptr);
-    const engine::PrefsStore& store = engine::prefs();
-    EXPECT_EQ(store.getInt(Constants::PREF_KEY_IS_SOUND_ENABLED, Constants::PREF_DEFAULT_IS_SOUND_ENABLED),
-              1);
-    EXPECT_EQ(store.getInt(Constants::PREF_KEY_IS_APP_RATED), 0);
-    EXPECT_EQ(store.getString(Constants::PREF_KEY_CARD_BG, Constants::PREF_DEFAULT_CARD_BG), "back1");
-    EXPECT_EQ(store.getString(Constants::PREF_KEY_GAME_BG, Constants::PREF_DEFAULT_GAME_BG), "pattern6");
-    EXPECT_EQ(store.getInt(Constants::PREF_KEY_PASS_DIRECTION, Constants::PREF_DEFAULT_PASS_DIRECTION),
-              Constants::PASS_DIRECTN_LEFT);
+TEST(FirstLaunch, WithAnEmptyStoreSoundIsOnTheRatePromptShowsTheDefaultThemesAndThePassDirectionIsLeft) {
+    game::testing::FrontFixture f("GameScene");
+    auto* gp = f.component<game::GamePlayScript>("GameScene");
+    ASSERT_NE(gp, nullptr);
+    f.clearSounds();
+    gp->playSound(1);
+    EXPECT_EQ(f.plays(game::testing::CLICK), 1u) << "sound is on";
+    gp->showRateUsDlg();
+    EXPECT_TRUE(gp->mRateDlg->isShowing()) << "not rated yet";
+    const auto* table = f.world.find("Table")->getComponent<engine::Sprite>();
+    EXPECT_EQ(table->pictureName(), "Backgrounds/pattern6");
+    EXPECT_EQ(game::CardManager::Instance()->backPicture(), "Themes/back1");
+    gp->onNewGame();  // a new game shows the stored pass direction
+    EXPECT_TRUE(gp->mArrows[0]->activeSelf()) << "the left arrow";
+    EXPECT_FALSE(gp->mArrows[1]->activeSelf());
+    EXPECT_FALSE(gp->mArrows[2]->activeSelf());
+    EXPECT_TRUE(f.prefsStore->values().empty()) << "reading the defaults stores nothing";
+}
+
+TEST(FirstLaunch, StoredValuesUnderTheKeysChangeWhatTheGameDoes) {
+    // The same checks with the opposite values stored under the literal keys: the game reads them there.
+    game::testing::FrontFixture f("GameScene", {{"isSoundEnabled", 0},
+                                                {"isAppRated", 1},
+                                                {"cardBg", std::string("back3")},
+                                                {"gameBg", std::string("pattern2")},
+                                                {"passDirection", 2}});
+    auto* gp = f.component<game::GamePlayScript>("GameScene");
+    ASSERT_NE(gp, nullptr);
+    f.clearSounds();
+    gp->playSound(1);
+    EXPECT_EQ(f.plays(game::testing::CLICK), 0u) << "sound is off";
+    gp->showRateUsDlg();
+    EXPECT_FALSE(gp->mRateDlg->isShowing()) << "already rated";
+    EXPECT_EQ(f.world.find("Table")->getComponent<engine::Sprite>()->pictureName(), "Backgrounds/pattern2");
+    EXPECT_EQ(game::CardManager::Instance()->backPicture(), "Themes/back3");
+    gp->onNewGame();
+    EXPECT_TRUE(gp->mArrows[2]->activeSelf()) << "the across arrow";
+    EXPECT_FALSE(gp->mArrows[0]->activeSelf());
 }
