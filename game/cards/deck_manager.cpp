@@ -8,9 +8,9 @@
 #include "engine/random/random.h"
 #include "engine/ui/button_message.h"
 #include "engine/ui/sprite.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/card_template.h"
 #include "game/cards/utilities.h"
-#include "game/table/card_manager.h"
 
 namespace game {
 

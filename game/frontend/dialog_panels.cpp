@@ -6,7 +6,7 @@
 #include "engine/ui/sprite.h"
 #include "game/frontend/sliding_dialog.h"
 #include "game/frontend/spinner.h"
-#include "game/scenes/scene_builder.h"
+#include "game/frontend/widget_builders.h"
 
 namespace game::panels {
 

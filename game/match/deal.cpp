@@ -6,12 +6,12 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/deck_manager.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
 #include "game/match/score_board.h"
-#include "game/table/card_manager.h"
 #include "game/table/drag_drop_item_ex.h"
 
 namespace game {

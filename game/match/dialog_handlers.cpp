@@ -4,13 +4,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/constants.h"
 #include "game/frontend/dialog.h"
+#include "game/frontend/theme_dialog.h"
 #include "game/match/game_play_script.h"
 #include "game/match/score_board.h"
-#include "game/table/card_manager.h"
 #include "game/themes/table_theme.h"
-#include "game/themes/theme_dialog.h"
 
 namespace game {
 

@@ -74,6 +74,8 @@ public:
     void startGame();
     engine::Routine LeadTrickAi(Player* firstPlayer);
     engine::Routine throwCardAi(int startPlayerIndex);
+    // A card of the human's hand let go on the table: the local or the online play of it.
+    void onCardDropped(Card* card);
     void onCardDroppedByPlayer(Card* card);
     void throwCard_2(Player* player, Card* card);
     void throwCard(Player* player, Card* card, bool isOnlinePlayer);

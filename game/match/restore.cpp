@@ -11,11 +11,11 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/label.h"
 #include "game/cards/card_list_text.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/constants.h"
 #include "game/cards/deck_manager.h"
 #include "game/match/game_play_script.h"
 #include "game/match/stored_table.h"
-#include "game/table/card_manager.h"
 #include "game/table/drag_drop_item_ex.h"
 
 namespace game {

@@ -9,10 +9,10 @@
 #include "engine/random/random.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "game/cards/card_manager.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
 #include "game/rules/trick_winner.h"
-#include "game/table/card_manager.h"
 #include "game/table/drag_drop_item_ex.h"
 
 namespace game {
@@ -74,6 +74,13 @@ Routine GamePlayScript::throwCardAi(int startPlayerIndex) {
     }
     startHumanTurn(false);
     disablePlayerNonThrowableCards(false);
+}
+
+void GamePlayScript::onCardDropped(Card* card) {
+    if (mGameType == GAME_BOTS)
+        onCardDroppedByPlayer(card);
+    else
+        onCardDroppedByLocalPlayer(card);
 }
 
 void GamePlayScript::onCardDroppedByPlayer(Card* card) {

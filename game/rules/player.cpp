@@ -5,10 +5,10 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/label.h"
 #include "game/cards/card_list_text.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/deck_manager.h"
 #include "game/rules/deal_score.h"
 #include "game/rules/rank_ordering.h"
-#include "game/table/card_manager.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
-#include "game/frontend/about_scene.h"
-#include "game/scenes/scene_builder.h"
+#include "game/frontend/about_controller.h"
+#include "game/frontend/widget_builders.h"
 #include "game/table/screen_fitting.h"
 
 namespace game {

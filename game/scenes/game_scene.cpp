@@ -1,5 +1,6 @@
 #include "game/scenes/game_scene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -12,12 +13,12 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/cards/deck_manager.h"
-#include "game/frontend/game_dialogs.h"
+#include "game/frontend/widget_builders.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/rgb_filler.h"
 #include "game/match/score_board.h"
-#include "game/scenes/scene_builder.h"
+#include "game/scenes/game_dialogs.h"
 #include "game/scenes/table_layout.h"
 #include "game/table/drag_drop_item_ex.h"
 #include "game/table/screen_fitting.h"
@@ -194,10 +195,11 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     panel.setActive(false);
 }
 
-void buildPassing(World& w, GameObject& root, GamePlayScript& gp) {
+void buildPassing(World& w, GameObject& root, GamePlayScript& gp, CardDropTargets& drops) {
     GameObject& passArea = node(w, &root, "pass_colliider", layout::PASS_AREA_CENTRE);
     passArea.addComponent<BoxCollider>(layout::PASS_AREA_SIZE)
         .setEnabled(false);  // an area, not a pointer target
+    drops.passArea = &passArea;
     for (int i = 0; i < 3; ++i) {
         GameObject& slot = node(w, &passArea, "passTarget" + std::to_string(i + 1),
                                 {-110.0f + 110.0f * static_cast<float>(i), 0, 0});
@@ -233,7 +235,10 @@ void buildGameScene(World& w) {
     GameObject& deckObj = node(w, &root, "DeckManager");
     DeckManager& deck = deckObj.addComponent<DeckManager>();
     deck.mDeckInitialPos = &deckAnchor;
-    deck.mAddDragDropItem = [](GameObject& card) { card.addComponent<DragDropItemEx>(); };
+    // Every card's drag behaviour reaches the hand area, the pass area and the controller through
+    // these targets; they are filled in below, before the deck's first frame creates the cards.
+    auto drops = std::make_shared<CardDropTargets>();
+    deck.mAddDragDropItem = [drops](GameObject& card) { card.addComponent<DragDropItemEx>(drops); };
 
     GameObject& controller = w.createObject(GAME_SCENE);
     GamePlayScript& gp = controller.addComponent<GamePlayScript>();
@@ -242,6 +247,8 @@ void buildGameScene(World& w) {
     controller.addComponent<AudioSource>();
     gp.mBidSlider = &bid;
     gp.mDeckInitialPos = &deckAnchor;
+    drops->play = [&gp](Card* card) { gp.onCardDropped(card); };
+    drops->leavePassSelection = [&gp](Card* card) { gp.onPassCardChangeNeeded(card); };
     for (std::size_t i = 0; i < gp.mAudioClips.size(); ++i)
         gp.mAudioClips[i] = resources().clip("Sounds/" + std::to_string(i));
 
@@ -251,6 +258,7 @@ void buildGameScene(World& w) {
     GameObject& hand = node(w, &root, "PlayerCollider", layout::HAND_AREA_CENTRE);
     hand.addComponent<BoxCollider>(layout::HAND_AREA_SIZE)
         .setEnabled(false);  // an area for the drop test only
+    drops->handArea = &hand;
 
     Sprite& suit = sprite(w, &root, "CurrentSuit", "Cards/spade", layout::LED_SUIT, {56, 56}, DEPTH_SEATS);
     sprite(w, &suit.gameObject(), "plate", "UI/suit_indicator", {}, {84, 84}, DEPTH_SEATS - 1);
@@ -266,7 +274,7 @@ void buildGameScene(World& w) {
 
     buildBidChooser(w, root, gp, bid);
     buildScoreBoard(w, root, gp, board);
-    buildPassing(w, root, gp);
+    buildPassing(w, root, gp, *drops);
 
     // The dialogs with their controls, and the table's look for the stored theme choices.
     buildGameDialogs(w, root, controller, gp, DEPTH_DIALOG, DEPTH_CONTROLS);

@@ -3,13 +3,13 @@
 // targets, avatars, labels, turn rings, the bid chooser, the scoreboard, the dialogs and the controls,
 // with the match controller GamePlayScript on the object named "GameScene".
 
+#include "game/cards/names.h"
+
 namespace engine {
 class World;
 }
 
 namespace game {
-
-inline constexpr const char* GAME_SCENE = "GameScene";
 
 void buildGameScene(engine::World& world);
 

@@ -11,8 +11,8 @@
 #include "game/frontend/dialog_panels.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/sliding_dialog.h"
-#include "game/frontend/title_scene.h"
-#include "game/scenes/scene_builder.h"
+#include "game/frontend/title_controller.h"
+#include "game/frontend/widget_builders.h"
 #include "game/table/screen_fitting.h"
 #include "game/themes/theme_manager.h"
 

@@ -3,13 +3,13 @@
 // toggle, Rate us and quit, the quit dialog, the resume prompt and the progress indicator, with the
 // controller TitleScene on the object named "TitleScene".
 
+#include "game/cards/names.h"
+
 namespace engine {
 class World;
 }
 
 namespace game {
-
-inline constexpr const char* TITLE_SCENE = "TitleScene";
 
 void buildTitleScene(engine::World& world);
 

@@ -8,7 +8,6 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/cards/card.h"
-#include "game/match/game_play_script.h"
 
 namespace game {
 
@@ -23,7 +22,10 @@ int slotDepth(const GameObject* slot) {
     return s ? s->depth() : 0;
 }
 
-DragDropItemEx::DragDropItemEx() {
+DragDropItemEx::DragDropItemEx() : DragDropItemEx(std::make_shared<const CardDropTargets>()) {}
+
+DragDropItemEx::DragDropItemEx(std::shared_ptr<const CardDropTargets> targets)
+    : mTargets(std::move(targets)) {
     setReceivesUpdates(false);
 }
 
@@ -104,25 +106,19 @@ void DragDropItemEx::cancelHold() {
 
 void DragDropItemEx::Drop() {
     Card* card = gameObject().getComponent<Card>();
-    GameObject* controllerObject = world().find("GameScene");
-    GamePlayScript* controller =
-        controllerObject ? controllerObject->getComponent<GamePlayScript>() : nullptr;
     if (mIsPassCard) {
-        if (isInsidePassCollider() || !controller)
+        if (isInsidePassCollider() || !mTargets->leavePassSelection)
             returnHome();
         else
-            controller->onPassCardChangeNeeded(card);
+            mTargets->leavePassSelection(card);
         return;
     }
-    if (isInsideDeckContainer() || !controller || !card) {
+    if (isInsideDeckContainer() || !mTargets->play || !card) {
         returnHome();
         return;
     }
     rotate(false);
-    if (controller->mGameType == GamePlayScript::GAME_BOTS)
-        controller->onCardDroppedByPlayer(card);
-    else
-        controller->onCardDroppedByLocalPlayer(card);
+    mTargets->play(card);
 }
 
 bool DragDropItemEx::overlaps(GameObject* area) {
@@ -134,19 +130,11 @@ bool DragDropItemEx::overlaps(GameObject* area) {
 }
 
 bool DragDropItemEx::isInsideDeckContainer() {
-    if (!mLookedUpDeckContainer) {
-        mDeckContainer = world().find("PlayerCollider");
-        mLookedUpDeckContainer = mDeckContainer != nullptr;
-    }
-    return overlaps(mDeckContainer);
+    return overlaps(mTargets->handArea);
 }
 
 bool DragDropItemEx::isInsidePassCollider() {
-    if (!mLookedUpPassContainer) {
-        mPassContainer = world().find("pass_colliider");
-        mLookedUpPassContainer = mPassContainer != nullptr;
-    }
-    return overlaps(mPassContainer);
+    return overlaps(mTargets->passArea);
 }
 
 }  // namespace game

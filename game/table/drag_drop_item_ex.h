@@ -3,8 +3,12 @@
 // and stands upright; let go over the hand area it goes back to its slot, anywhere else it is played.
 // A card in the pass selection goes back to its pass slot inside the pass area and leaves the
 // selection outside it. Whether it can be picked up at all is switched by the match controller.
+// What a release reaches above the table (the areas it is tested against, the controller's operations)
+// is handed over by the scene builder as CardDropTargets: the table knows no controller.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/vec.h"
@@ -18,9 +22,19 @@ namespace game {
 
 class Card;
 
+// Where a let-go card goes, shared by every card of the deck. A missing area never holds the card; a
+// missing operation sends the card back to its slot.
+struct CardDropTargets {
+    engine::GameObject* handArea = nullptr;  // let go over it, a card goes back to its slot
+    engine::GameObject* passArea = nullptr;  // let go outside it, a pass card leaves the selection
+    std::function<void(Card*)> play;         // a card of the hand let go outside the hand area
+    std::function<void(Card*)> leavePassSelection;
+};
+
 class DragDropItemEx : public engine::Component {
 public:
     DragDropItemEx();
+    explicit DragDropItemEx(std::shared_ptr<const CardDropTargets> targets);
     void awake() override;
 
     void onPointerPress(bool isPressed, const engine::PointerEvent& e) override;
@@ -46,16 +60,13 @@ public:
     bool mPressed = false;
     std::int32_t mTouchID = 0;
     bool mIsDragging = false;
-    engine::GameObject* mDeckContainer = nullptr;
-    engine::GameObject* mPassContainer = nullptr;
     engine::GameObject* mTrans = nullptr;
     engine::UIRoot* mRoot = nullptr;
 
 private:
     void setOwnColliderEnabled(bool enabled);
     bool overlaps(engine::GameObject* area);
-    bool mLookedUpDeckContainer = false;
-    bool mLookedUpPassContainer = false;
+    std::shared_ptr<const CardDropTargets> mTargets;
 };
 
 // The drag behaviour of a card object; null for a null card or one without it.

@@ -4,8 +4,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/sprite.h"
 #include "game/cards/card.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/card_template.h"
-#include "game/table/card_manager.h"
 #include "game/themes/theme_tiles.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/themes/theme_manager.h"
 
 #include "engine/log/log.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/constants.h"
 #include "game/cards/deck_manager.h"
-#include "game/table/card_manager.h"
 
 namespace game {
 

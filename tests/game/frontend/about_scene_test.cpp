@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "front_fixture.h"
-#include "game/frontend/about_scene.h"
+#include "game/frontend/about_controller.h"
 
 using game::testing::CLICK;
 using game::testing::FrontFixture;

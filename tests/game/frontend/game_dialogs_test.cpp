@@ -4,8 +4,8 @@
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/restart_dialog.h"
 #include "game/frontend/sliding_dialog.h"
+#include "game/frontend/theme_dialog.h"
 #include "game/match/game_play_script.h"
-#include "game/themes/theme_dialog.h"
 
 using game::testing::CLICK;
 using game::testing::FrontFixture;

@@ -8,7 +8,7 @@
 #include "game/frontend/ad_requests.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/sliding_dialog.h"
-#include "game/frontend/title_scene.h"
+#include "game/frontend/title_controller.h"
 
 using game::testing::CLICK;
 using game::testing::FrontFixture;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/ui/sprite.h"
+#include "game/cards/card_manager.h"
 #include "game/match/match_fixture.h"
-#include "game/table/card_manager.h"
 
 using namespace game;
 using game::testing::Human;

@@ -6,10 +6,10 @@
 #include "engine/ui/sprite.h"
 #include "game/cards/card_template.h"
 #include "game/cards/deck_manager.h"
+#include "game/frontend/theme_dialog.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
 #include "game/themes/table_theme.h"
-#include "game/themes/theme_dialog.h"
 
 using game::testing::FrontFixture;
 using game::testing::SWEEP;

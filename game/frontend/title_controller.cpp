@@ -1,4 +1,4 @@
-#include "game/frontend/title_scene.h"
+#include "game/frontend/title_controller.h"
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
@@ -8,13 +8,12 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/controls.h"
 #include "game/cards/constants.h"
+#include "game/cards/names.h"
 #include "game/frontend/ad_requests.h"
 #include "game/frontend/click_sound.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/settings.h"
 #include "game/frontend/sliding_dialog.h"
-#include "game/scenes/about_scene.h"
-#include "game/scenes/game_scene.h"
 
 namespace game {
 

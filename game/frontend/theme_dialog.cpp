@@ -1,4 +1,4 @@
-#include "game/themes/theme_dialog.h"
+#include "game/frontend/theme_dialog.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

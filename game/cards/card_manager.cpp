@@ -1,4 +1,4 @@
-#include "game/table/card_manager.h"
+#include "game/cards/card_manager.h"
 
 #include <cmath>
 

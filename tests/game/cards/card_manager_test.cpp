@@ -7,8 +7,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/cards/card.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/card_template.h"
-#include "game/table/card_manager.h"
 
 using namespace game;
 

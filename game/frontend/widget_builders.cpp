@@ -1,4 +1,4 @@
-#include "game/scenes/scene_builder.h"
+#include "game/frontend/widget_builders.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

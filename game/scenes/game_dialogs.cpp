@@ -1,4 +1,4 @@
-#include "game/frontend/game_dialogs.h"
+#include "game/scenes/game_dialogs.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -7,12 +7,12 @@
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/restart_dialog.h"
 #include "game/frontend/sliding_dialog.h"
+#include "game/frontend/theme_dialog.h"
+#include "game/frontend/widget_builders.h"
 #include "game/match/game_play_script.h"
-#include "game/scenes/scene_builder.h"
+#include "game/scenes/theme_panel.h"
 #include "game/themes/table_theme.h"
-#include "game/themes/theme_dialog.h"
 #include "game/themes/theme_manager.h"
-#include "game/themes/theme_panel.h"
 
 namespace game {
 

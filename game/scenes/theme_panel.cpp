@@ -1,4 +1,4 @@
-#include "game/themes/theme_panel.h"
+#include "game/scenes/theme_panel.h"
 
 #include <string>
 
@@ -8,9 +8,9 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/sprite.h"
 #include "game/frontend/dialog_panels.h"
+#include "game/frontend/theme_dialog.h"
+#include "game/frontend/widget_builders.h"
 #include "game/match/game_play_script.h"
-#include "game/scenes/scene_builder.h"
-#include "game/themes/theme_dialog.h"
 #include "game/themes/theme_tiles.h"
 
 namespace game {

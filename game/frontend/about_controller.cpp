@@ -1,4 +1,4 @@
-#include "game/frontend/about_scene.h"
+#include "game/frontend/about_controller.h"
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
@@ -6,9 +6,9 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "game/cards/constants.h"
+#include "game/cards/names.h"
 #include "game/frontend/click_sound.h"
 #include "game/frontend/settings.h"
-#include "game/scenes/title_scene.h"
 
 namespace game {
 

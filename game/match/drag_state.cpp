@@ -1,8 +1,8 @@
 // Which of the human's cards can be picked up, and how they look.
 
 #include "engine/core/game_object.h"
+#include "game/cards/card_manager.h"
 #include "game/match/game_play_script.h"
-#include "game/table/card_manager.h"
 #include "game/table/drag_drop_item_ex.h"
 
 namespace game {

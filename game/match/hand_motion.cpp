@@ -7,11 +7,11 @@
 #include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/sprite.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/card_sorters.h"
 #include "game/cards/utils.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
-#include "game/table/card_manager.h"
 #include "game/table/drag_drop_item_ex.h"
 
 namespace game {
