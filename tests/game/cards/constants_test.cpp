@@ -6,10 +6,10 @@
 #include "../frontend/front_fixture.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/sprite.h"
+#include "game/cards/card_manager.h"
 #include "game/cards/constants.h"
 #include "game/frontend/dialog.h"
 #include "game/match/game_play_script.h"
-#include "game/table/card_manager.h"
 
 using game::Constants;
 
