@@ -33,8 +33,15 @@ struct FakeAds : game::AdRequests {
     ~FakeAds() override { game::setAdManager(nullptr); }
     void StartAdManager(bool force) override { calls.push_back(force ? "start(true)" : "start(false)"); }
     bool goodTimeToShowInterstitial() override { return goodTime; }
-    void ShowInterstitial(bool) override { calls.push_back("interstitial"); }
+    bool ShowInterstitial(bool) override {
+        calls.push_back("interstitial");
+        return true;
+    }
     void showAppOpenAd() override { calls.push_back("appOpen"); }
+    int subscribeInterstitialClosed(std::function<void()>) override { return 1; }
+    void unsubscribeInterstitialClosed(int) override {}
+    int subscribeAppOpenAdLoaded(std::function<void()>) override { return 1; }
+    void unsubscribeAppOpenAdLoaded(int) override {}
     bool goodTime;
     std::vector<std::string> calls;
 };

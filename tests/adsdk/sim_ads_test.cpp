@@ -1,0 +1,120 @@
+// The simulated providers: their delays run on the engine clock, their chances pin outcomes, and a
+// full-screen ad is a panel that counts down and can be closed.
+
+#include <gtest/gtest.h>
+
+#include "adsdk/sim/simulated_ads.h"
+#include "backends/headless/headless_backend.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/controls.h"
+
+namespace {
+
+struct Sim {
+    explicit Sim(adsdk::SimAdSettings s = {}) : ads(adsdk::makeSimulatedAds(world, s)) {}
+    engine::World world;
+    backends::HeadlessBackend backend{world};
+    adsdk::SimulatedAds ads;
+};
+
+}  // namespace
+
+TEST(SimulatedAds, ALoadAnswersAfterItsDelayWithAnAdNoFillOrAnError) {
+    struct Case {
+        double failure, fill;
+        bool ad, error;
+    };
+    for (const Case c : {Case{0, 1, true, false}, Case{0, 0, false, false}, Case{1, 1, false, true}}) {
+        adsdk::SimAdSettings s;
+        s.primary.loadDelay = 2;
+        s.primary.loadFailure = c.failure;
+        s.primary.fill = c.fill;
+        Sim sim(s);
+        bool answered = false, gotAd = false, gotError = false;
+        double at = 0;
+        sim.ads.primary->loadInterstitialAd("unit", {}, [&](auto ad, auto error) {
+            answered = true;
+            gotAd = ad != nullptr;
+            gotError = error.has_value();
+            at = sim.world.now();
+        });
+        sim.backend.runFor(5);
+        ASSERT_TRUE(answered);
+        EXPECT_NEAR(at, 2, 1.0 / 30);
+        EXPECT_EQ(gotAd, c.ad);
+        EXPECT_EQ(gotError, c.error);
+    }
+}
+
+TEST(SimulatedAds, AShowCountsDownAndCompletesOrIsClosedEarlyAsSkipped) {
+    for (bool closeEarly : {false, true}) {
+        adsdk::SimAdSettings s;
+        s.second.showSeconds = 4;
+        Sim sim(s);
+        struct Listener : adsdk::SecondAdListener {
+            void onInitializationComplete() override {}
+            void onInitializationFailed(const std::string&) override {}
+            void onAdLoaded(const std::string&) override { loaded = true; }
+            void onAdLoadFailed(const std::string&, const std::string&) override {}
+            void onShowFailure(const std::string&, const std::string&) override {}
+            void onShowStart(const std::string&) override {}
+            void onShowClick(const std::string&) override {}
+            void onShowComplete(const std::string&, adsdk::ShowCompletionState st) override {
+                state = st;
+                ++completions;
+            }
+            bool loaded = false;
+            int completions = 0;
+            adsdk::ShowCompletionState state = adsdk::ShowCompletionState::Unknown;
+        } listener;
+        sim.ads.second->load("video", &listener);
+        sim.backend.runFor(2);
+        ASSERT_TRUE(listener.loaded);
+        sim.ads.second->show("video", &listener);
+        ASSERT_TRUE(sim.ads.host->panelOpen());
+        EXPECT_EQ(sim.ads.host->panelProvider(), adsdk::SECOND_NAME);
+        sim.backend.runFor(1);
+        EXPECT_NEAR(sim.ads.host->panelRemaining(), 3, 1.0 / 30);
+        if (closeEarly) sim.ads.host->pressClose();
+        sim.backend.runFor(5);
+        EXPECT_FALSE(sim.ads.host->panelOpen());
+        EXPECT_EQ(listener.completions, 1);
+        EXPECT_EQ(listener.state,
+                  closeEarly ? adsdk::ShowCompletionState::Skipped : adsdk::ShowCompletionState::Completed);
+        // Shown once: a second show of the used placement fails.
+        sim.ads.second->show("video", &listener);
+        EXPECT_FALSE(sim.ads.host->panelOpen());
+    }
+}
+
+TEST(SimulatedAds, AnEndNeverReportedStillTakesThePanelDown) {
+    adsdk::SimAdSettings s;
+    s.third.neverReportClose = 1;
+    Sim sim(s);
+    int ended = 0;
+    sim.ads.third->subscribeAdEnded([&](const std::string&) { ++ended; });
+    sim.ads.third->loadPlacement("INTERSTITIAL-0000003");
+    sim.backend.runFor(2);
+    sim.ads.third->playPlacement("INTERSTITIAL-0000003");
+    EXPECT_TRUE(sim.ads.host->panelOpen());
+    sim.backend.runFor(10);
+    EXPECT_FALSE(sim.ads.host->panelOpen());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST(SimulatedAds, TheCloseControlOnThePanelEndsTheAd) {
+    Sim sim;
+    bool closed = false;
+    std::shared_ptr<adsdk::PrimaryFullScreenAd> ad;
+    sim.ads.primary->loadAppOpenAd("unit", {}, [&](auto a, auto) { ad = a; });
+    sim.backend.runFor(2);
+    ASSERT_TRUE(ad);
+    ad->onAdFullScreenContentClosed = [&] { closed = true; };
+    ad->show();
+    engine::GameObject* close = sim.world.find("close");
+    ASSERT_NE(close, nullptr);
+    close->getComponent<engine::Button>()->click();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(ad->canShowAd());
+}
