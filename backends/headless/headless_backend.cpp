@@ -22,11 +22,14 @@ HeadlessBackend::~HeadlessBackend() {
     setAudioDevice(std::move(mPreviousAudio));
 }
 
-void HeadlessBackend::add(double time, PointerAction action, int pointerId, Vec2 screen) {
-    Scripted s{time, false, PointerEvent{pointerId, action, screen, {}, {}}};
-    auto at = std::upper_bound(mScript.begin(), mScript.end(), time,
+void HeadlessBackend::insert(const Scripted& s) {
+    auto at = std::upper_bound(mScript.begin(), mScript.end(), s.time,
                                [](double t, const Scripted& e) { return t < e.time; });
     mScript.insert(at, s);
+}
+
+void HeadlessBackend::add(double time, PointerAction action, int pointerId, Vec2 screen) {
+    insert(Scripted{time, false, PointerEvent{pointerId, action, screen, {}, {}}, std::nullopt});
 }
 
 void HeadlessBackend::press(double time, int pointerId, Vec2 screen) {
@@ -40,10 +43,11 @@ void HeadlessBackend::release(double time, int pointerId, Vec2 screen) {
 }
 
 void HeadlessBackend::backKey(double time) {
-    Scripted s{time, true, {}};
-    auto at = std::upper_bound(mScript.begin(), mScript.end(), time,
-                               [](double t, const Scripted& e) { return t < e.time; });
-    mScript.insert(at, s);
+    insert(Scripted{time, true, {}, std::nullopt});
+}
+
+void HeadlessBackend::key(double time, Key key) {
+    insert(Scripted{time, false, {}, key});
 }
 
 void HeadlessBackend::drag(double time, int pointerId, Vec2 from, Vec2 to, double seconds, int steps) {
@@ -63,6 +67,10 @@ void HeadlessBackend::deliver(double frameTime) {
         Scripted& s = mScript[n++];
         if (s.back) {
             mWorld.input().pushBackKey();
+            continue;
+        }
+        if (s.key) {
+            mWorld.input().pushKey(*s.key);
             continue;
         }
         PointerEvent e = s.event;

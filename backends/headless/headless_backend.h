@@ -29,6 +29,8 @@ public:
     void move(double time, int pointerId, engine::Vec2 screen);
     void release(double time, int pointerId, engine::Vec2 screen);
     void backKey(double time);
+    // A key other than the back key going down (arrows, Enter, Space, digits).
+    void key(double time, engine::Key key);
     // Press at `from`, move in `steps` moves to `to`, release there, spread over `seconds` from `time`.
     void drag(double time, int pointerId, engine::Vec2 from, engine::Vec2 to, double seconds = 0.2,
               int steps = 4);
@@ -46,7 +48,9 @@ private:
         double time;
         bool back;
         engine::PointerEvent event;
+        std::optional<engine::Key> key;
     };
+    void insert(const Scripted& s);
     void add(double time, engine::PointerAction action, int pointerId, engine::Vec2 screen);
     void deliver(double frameTime);
     std::optional<double> nextScripted() const;

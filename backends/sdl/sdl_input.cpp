@@ -2,6 +2,7 @@
 
 #include <SDL_touch.h>
 
+#include <optional>
 #include <set>
 
 #include "engine/input/input.h"
@@ -14,6 +15,42 @@ using engine::Vec2;
 
 namespace {
 constexpr int MOUSE_POINTER = 0;
+
+bool isArrow(engine::Key key) {
+    using engine::Key;
+    return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+}
+}  // namespace
+
+std::optional<engine::Key> keyOf(SDL_Scancode code) {
+    using engine::Key;
+    switch (code) {
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_RETURN2:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_0:
+        case SDL_SCANCODE_KP_0:
+            return Key::Digit0;
+        default:
+            break;
+    }
+    // SDL numbers 1..9 in a row on the main keyboard and on the keypad.
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_1));
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_KP_1));
+    return std::nullopt;
 }
 
 int SdlInput::fingerPointer(SDL_FingerID finger, bool pressing) {
@@ -75,14 +112,19 @@ bool SdlInput::handle(const SDL_Event& e, engine::Input& input, Vec2 ppp, Vec2 o
             input.pushPointer(p);
             return true;
         }
-        case SDL_KEYDOWN:
-            if (e.key.repeat) return false;
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+        case SDL_KEYDOWN: {
+            const SDL_Scancode code = e.key.keysym.scancode;
+            if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+                if (e.key.repeat) return false;
                 input.pushBackKey();
                 return true;
             }
-            return false;
+            const std::optional<engine::Key> key = keyOf(code);
+            // A held arrow repeats (to walk along a hand); any other key counts once per press.
+            if (!key || (e.key.repeat && !isArrow(*key))) return false;
+            input.pushKey(*key);
+            return true;
+        }
         default:
             return false;
     }

@@ -1,19 +1,22 @@
 #pragma once
 // SDL events as engine input: the left mouse button as pointer 0, each touching finger as its own
-// pointer (1, 2, ... while it touches), Escape and the phone back key as the back key. Mouse moves
-// count only while the button is held, so a mouse passing over the window wakes nothing.
+// pointer (1, 2, ... while it touches), Escape and the phone back key as the back key, and the arrows,
+// Enter, Space and the digits as engine keys. Mouse moves count only while the button is held, so a
+// mouse passing over the window wakes nothing.
 
 #include <SDL_events.h>
 
 #include <map>
+#include <optional>
+
+#include "engine/input/input.h"
 
 #include "engine/core/vec.h"
 
-namespace engine {
-class Input;
-}
-
 namespace backends::sdl {
+
+// The engine key for a scan code (the keypad's Enter and digits as the main ones), or nothing.
+std::optional<engine::Key> keyOf(SDL_Scancode code);
 
 class SdlInput {
 public:

@@ -1,8 +1,10 @@
 #pragma once
 // Raw input as the backends deliver it: pointer press, release and move with a pointer id (mouse is
-// pointer 0, touches their own ids) in screen pixels with y down, and the back key (Escape on desktop).
-// Events queue until the frame's input phase; the back key reads as down for that one frame.
+// pointer 0, touches their own ids) in screen pixels with y down, the back key (Escape on desktop),
+// and the keys the game plays by (arrows, Enter, Space, digits). Events queue until the frame's input
+// phase; the back key reads as down for that one frame, and so does each key pressed.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,10 +22,37 @@ struct PointerEvent {
     Vec3 world{};   // filled in by the UI: the point in UI world units under the pointer
 };
 
+// Keys other than the back key. The digits of the main row and of the keypad are the same key.
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    Enter,
+    Space,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9
+};
+
+// The digit a key stands for, or -1.
+inline int digitOf(Key key) {
+    const int k = static_cast<int>(key) - static_cast<int>(Key::Digit0);
+    return k >= 0 && k <= 9 ? k : -1;
+}
+
 class Input {
 public:
     void pushPointer(const PointerEvent& e) { mQueued.push_back(e); }
     void pushBackKey() { mBackQueued = true; }
+    void pushKey(Key key) { mKeysQueued.push_back(key); }
 
     // Frame phase: moves the queue into this frame.
     void beginFrame() {
@@ -31,15 +60,25 @@ public:
         mFrameEvents.swap(mQueued);
         mBackDown = mBackQueued;
         mBackQueued = false;
+        mFrameKeys.clear();
+        mFrameKeys.swap(mKeysQueued);
     }
     const std::vector<PointerEvent>& frameEvents() const { return mFrameEvents; }
     // The back key went down this frame.
     bool backKeyDown() const { return mBackDown; }
-    bool hasQueued() const { return !mQueued.empty() || mBackQueued; }
+    // The keys that went down this frame, in the order they were pressed (a key pressed twice in one
+    // frame is there twice).
+    const std::vector<Key>& frameKeys() const { return mFrameKeys; }
+    bool keyDown(Key key) const {
+        return std::find(mFrameKeys.begin(), mFrameKeys.end(), key) != mFrameKeys.end();
+    }
+    bool hasQueued() const { return !mQueued.empty() || mBackQueued || !mKeysQueued.empty(); }
 
 private:
     std::vector<PointerEvent> mQueued;
     std::vector<PointerEvent> mFrameEvents;
+    std::vector<Key> mKeysQueued;
+    std::vector<Key> mFrameKeys;
     bool mBackQueued = false;
     bool mBackDown = false;
 };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "backends/sdl/sdl_input.h"
 #include "engine/input/input.h"
 
@@ -122,14 +124,48 @@ TEST(SdlInput, EscapeAndThePhoneBackKeyAreTheBackKey) {
     struct Case {
         SDL_Scancode code;
         bool repeat;
+        bool handled;
         bool back;
     };
-    for (const Case& c : {Case{SDL_SCANCODE_ESCAPE, false, true}, Case{SDL_SCANCODE_AC_BACK, false, true},
-                          Case{SDL_SCANCODE_ESCAPE, true, false}, Case{SDL_SCANCODE_SPACE, false, false}}) {
+    for (const Case& c :
+         {Case{SDL_SCANCODE_ESCAPE, false, true, true}, Case{SDL_SCANCODE_AC_BACK, false, true, true},
+          Case{SDL_SCANCODE_ESCAPE, true, false, false}, Case{SDL_SCANCODE_SPACE, false, true, false}}) {
         SdlInput in;
         engine::Input queue;
-        EXPECT_EQ(in.handle(key(c.code, c.repeat), queue, {1, 1}, {800, 600}), c.back) << c.code;
+        EXPECT_EQ(in.handle(key(c.code, c.repeat), queue, {1, 1}, {800, 600}), c.handled) << c.code;
         queue.beginFrame();
         EXPECT_EQ(queue.backKeyDown(), c.back) << c.code;
+    }
+}
+
+TEST(SdlInput, ArrowsEnterSpaceAndDigitsAreEngineKeysAndOtherKeysAreNot) {
+    using engine::Key;
+    struct Case {
+        SDL_Scancode code;
+        bool repeat;
+        std::optional<Key> key;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_LEFT, false, Key::Left},     {SDL_SCANCODE_RIGHT, false, Key::Right},
+        {SDL_SCANCODE_LEFT, true, Key::Left},  // a held arrow repeats
+        {SDL_SCANCODE_RETURN, false, Key::Enter},  {SDL_SCANCODE_KP_ENTER, false, Key::Enter},
+        {SDL_SCANCODE_RETURN, true, std::nullopt},  // other keys count once per press
+        {SDL_SCANCODE_SPACE, false, Key::Space},   {SDL_SCANCODE_1, false, Key::Digit1},
+        {SDL_SCANCODE_8, false, Key::Digit8},      {SDL_SCANCODE_0, false, Key::Digit0},
+        {SDL_SCANCODE_KP_3, false, Key::Digit3},   {SDL_SCANCODE_KP_9, false, Key::Digit9},
+        {SDL_SCANCODE_A, false, std::nullopt},     {SDL_SCANCODE_F1, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SdlInput in;
+        engine::Input queue;
+        EXPECT_EQ(in.handle(key(c.code, c.repeat), queue, {1, 1}, {800, 600}), c.key.has_value()) << c.code;
+        queue.beginFrame();
+        EXPECT_FALSE(queue.backKeyDown());
+        if (c.key) {
+            ASSERT_EQ(queue.frameKeys().size(), 1u) << c.code;
+            EXPECT_EQ(queue.frameKeys()[0], *c.key) << c.code;
+        } else {
+            EXPECT_TRUE(queue.frameKeys().empty()) << c.code;
+        }
     }
 }
