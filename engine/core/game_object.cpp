@@ -103,7 +103,7 @@ Vec3 GameObject::localToWorld(Vec3 local) const {
     for (const GameObject* o = this; o; o = o->mParent) {
         const Transform& t = o->mTransform;
         p = {p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
-        p = rotateZ(p, t.localEuler.z) + t.localPosition;
+        p = t.toParent.rotate(p, t.localEuler.z) + t.localPosition;
     }
     return p;
 }
@@ -112,7 +112,7 @@ Vec3 GameObject::worldToLocal(Vec3 world) const {
     // Into the parent's space first, then undo this object's own placement.
     Vec3 p = mParent ? mParent->worldToLocal(world) : world;
     const Transform& t = mTransform;
-    p = rotateZ(p - t.localPosition, -t.localEuler.z);
+    p = t.fromParent.rotate(p - t.localPosition, -t.localEuler.z);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {div(p.x, t.localScale.x), div(p.y, t.localScale.y), div(p.z, t.localScale.z)};
 }

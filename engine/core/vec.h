@@ -40,6 +40,8 @@ inline Color lerp(Color a, Color b, float t) {
 
 // Angle in degrees folded into [0, 360).
 inline float normalizeDegrees(float deg) {
+    // Angles already in range (nearly all of them) skip the division: fmod would return them as they are.
+    if (deg >= 0.0f && deg < 360.0f) return deg;
     float r = std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r = 0;

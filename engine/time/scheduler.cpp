@@ -8,16 +8,18 @@ namespace engine {
 Scheduler::Id Scheduler::schedule(double due, std::function<void()> fn, std::weak_ptr<bool> alive,
                                   const Component* owner, std::string name) {
     Id id = mNextId++;
-    bool guarded = !alive.expired();
-    mEntries.emplace(id, Entry{due, std::move(fn), std::move(alive), guarded, owner, std::move(name)});
+    std::shared_ptr<bool> flag = alive.lock();
+    bool guarded = flag != nullptr;
+    mEntries.emplace(id, Entry{due, std::move(fn), std::move(flag), guarded, owner, std::move(name)});
     mQueue.push(Key{due, id});
     return id;
 }
 
 Scheduler::Id Scheduler::scheduleNextFrame(std::function<void()> fn, std::weak_ptr<bool> alive) {
     Id id = mNextId++;
-    bool guarded = !alive.expired();
-    mNextFrame.push_back(FrameEntry{id, std::move(fn), std::move(alive), guarded});
+    std::shared_ptr<bool> flag = alive.lock();
+    bool guarded = flag != nullptr;
+    mNextFrame.push_back(FrameEntry{id, std::move(fn), std::move(flag), guarded});
     return id;
 }
 
@@ -34,34 +36,35 @@ void Scheduler::cancelNamed(const Component* owner, const std::string& name) {
 
 bool Scheduler::isPending(const Component* owner, const std::string& name) const {
     for (const auto& [id, e] : mEntries)
-        if (e.owner == owner && e.name == name && (!e.guarded || isAlive(e.alive))) return true;
+        if (e.owner == owner && e.name == name && live(e.alive, e.guarded)) return true;
     return false;
 }
 
 bool Scheduler::isPending(const Component* owner) const {
     for (const auto& [id, e] : mEntries)
-        if (e.owner == owner && (!e.guarded || isAlive(e.alive))) return true;
+        if (e.owner == owner && live(e.alive, e.guarded)) return true;
     return false;
 }
 
 void Scheduler::dropCancelledTop() const {
     while (!mQueue.empty()) {
         auto it = mEntries.find(mQueue.top().id);
-        if (it != mEntries.end() && (!it->second.guarded || isAlive(it->second.alive))) return;
+        if (it != mEntries.end() && live(it->second.alive, it->second.guarded)) return;
         mQueue.pop();
     }
 }
 
 void Scheduler::runDue(double now) {
     // Next-frame work queued before this frame runs now; work queued while it runs waits.
+    // The batch and the deferred keys reuse their storage from frame to frame.
     if (!mNextFrame.empty()) {
-        std::vector<FrameEntry> batch;
-        batch.swap(mNextFrame);
-        for (auto& e : batch)
-            if (!e.guarded || isAlive(e.alive)) e.fn();
+        mFrameBatch.swap(mNextFrame);
+        for (auto& e : mFrameBatch)
+            if (live(e.alive, e.guarded)) e.fn();
+        mFrameBatch.clear();
     }
     const Id limit = mNextId;
-    std::vector<Key> deferred;
+    std::vector<Key>& deferred = mDeferred;
     while (true) {
         dropCancelledTop();
         if (mQueue.empty() || !isDue(mQueue.top().due, now)) break;
@@ -77,6 +80,7 @@ void Scheduler::runDue(double now) {
         fn();
     }
     for (const Key& k : deferred) mQueue.push(k);
+    deferred.clear();
 }
 
 std::optional<double> Scheduler::nextDue(double now) const {

@@ -46,7 +46,7 @@ private:
     struct Entry {
         double due;
         std::function<void()> fn;
-        std::weak_ptr<bool> alive;
+        std::shared_ptr<bool> alive;  // the owner's liveness flag, read without atomic operations
         bool guarded;
         const Component* owner;
         std::string name;
@@ -65,10 +65,13 @@ private:
     struct FrameEntry {
         Id id;
         std::function<void()> fn;
-        std::weak_ptr<bool> alive;
+        std::shared_ptr<bool> alive;
         bool guarded;
     };
+    static bool live(const std::shared_ptr<bool>& alive, bool guarded) { return !guarded || *alive; }
     std::vector<FrameEntry> mNextFrame;
+    std::vector<FrameEntry> mFrameBatch;  // the next-frame calls running now
+    std::vector<Key> mDeferred;
 };
 
 }  // namespace engine

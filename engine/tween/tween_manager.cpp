@@ -25,9 +25,39 @@ Tween& TweenManager::add(std::unique_ptr<Tween> t, double now) {
     return *mTweens.back();
 }
 
+std::unique_ptr<Tween> TweenManager::make() {
+    if (mSpare.empty()) return std::make_unique<Tween>();
+    std::unique_ptr<Tween> t = std::move(mSpare.back());
+    mSpare.pop_back();
+    return t;
+}
+
+// Clears an ended tween for reuse (its callbacks and their captures go now, as when it was freed).
+void TweenManager::release(std::unique_ptr<Tween> t) {
+    constexpr std::size_t MAX_SPARE = 256;
+    if (mSpare.size() >= MAX_SPARE) return;
+    Tween& r = *t;
+    r.mId = 0;
+    r.mKind = TweenKind::Value;
+    r.mTarget = nullptr;
+    r.mTargetAlive.reset();
+    r.mHasTarget = false;
+    r.mCreated = r.mDelay = r.mDuration = 0;
+    r.mEase = Ease::QuadOut;
+    r.mBegun = r.mCancelled = r.mFinished = false;
+    r.mFrom = r.mTo = Vec3{};
+    r.mFromColor = r.mToColor = Color{};
+    r.mFromValue = r.mToValue = 0;
+    r.mProperty.clear();
+    r.mValueSink = nullptr;
+    r.mOnUpdate = nullptr;
+    r.mOnComplete = nullptr;
+    mSpare.push_back(std::move(t));
+}
+
 std::size_t TweenManager::countOn(const GameObject& target) const {
     return static_cast<std::size_t>(std::count_if(mTweens.begin(), mTweens.end(), [&](const auto& t) {
-        return t->mTarget == &target && !t->mCancelled && !t->mFinished && isAlive(t->mTargetAlive);
+        return t->mTarget == &target && !t->mCancelled && !t->mFinished && !targetGone(*t);
     }));
 }
 
@@ -44,14 +74,13 @@ void TweenManager::cancel(uint64_t id) {
 bool TweenManager::isRunning(uint64_t id) const {
     for (const auto& t : mTweens)
         if (t->mId == id)
-            return !t->mCancelled && !t->mFinished && (!t->mHasTarget || isAlive(t->mTargetAlive));
+            return !t->mCancelled && !t->mFinished && !targetGone(*t);
     return false;
 }
 
 bool TweenManager::anyMoving(double now) const {
     return std::any_of(mTweens.begin(), mTweens.end(), [&](const auto& t) {
-        return !t->mCancelled && !t->mFinished && (!t->mHasTarget || isAlive(t->mTargetAlive)) &&
-               isDue(t->startTime(), now);
+        return !t->mCancelled && !t->mFinished && !targetGone(*t) && isDue(t->startTime(), now);
     });
 }
 
@@ -158,25 +187,32 @@ void TweenManager::apply(Tween& t, float progress) {
 }
 
 void TweenManager::update(double now) {
-    // By index: callbacks may add tweens, which then run in this same pass.
+    bool anyEnded = false;
+    // By index: callbacks may add tweens, which then run in this same pass. A tween lives in its own
+    // allocation, so `t` stays valid when the vector grows.
     for (std::size_t i = 0; i < mTweens.size(); ++i) {
         Tween* t = mTweens[i].get();
-        if (t->mCancelled || t->mFinished) continue;
-        if (t->mHasTarget && !isAlive(t->mTargetAlive)) {
-            t->mCancelled = true;
+        if (t->mCancelled || t->mFinished) {
+            anyEnded = true;
             continue;
         }
-        if (!isDue(t->startTime(), now)) continue;
+        if (targetGone(*t)) {
+            t->mCancelled = true;
+            anyEnded = true;
+            continue;
+        }
+        const double start = t->startTime();
+        if (!isDue(start, now)) continue;
         if (!t->mBegun) begin(*t);
-        bool ended = isDue(t->endTime(), now);
-        float progress =
-            ended || t->mDuration <= 0 ? 1.0f : static_cast<float>((now - t->startTime()) / t->mDuration);
+        bool ended = isDue(start + t->mDuration, now);
+        float progress = ended || t->mDuration <= 0 ? 1.0f : static_cast<float>((now - start) / t->mDuration);
         progress = std::clamp(progress, 0.0f, 1.0f);
         apply(*t, progress);
         if (t->mOnUpdate) {
-            auto fn = t->mOnUpdate;  // the callback may add tweens and move the vector
+            // Moved out while it runs: the callback may replace the tween's own callback.
+            auto fn = std::move(t->mOnUpdate);
             fn(progress);
-            t = mTweens[i].get();
+            if (!t->mOnUpdate) t->mOnUpdate = std::move(fn);
         }
         if (ended && !t->mCancelled) {
             t->mFinished = true;
@@ -185,8 +221,17 @@ void TweenManager::update(double now) {
                 fn();
             }
         }
+        if (t->mCancelled || t->mFinished) anyEnded = true;
     }
-    std::erase_if(mTweens, [](const std::unique_ptr<Tween>& t) { return t->mCancelled || t->mFinished; });
+    if (!anyEnded) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mTweens.size(); ++i) {
+        if (mTweens[i]->mCancelled || mTweens[i]->mFinished)
+            release(std::move(mTweens[i]));
+        else
+            mTweens[kept++] = std::move(mTweens[i]);
+    }
+    mTweens.resize(kept);
 }
 
 std::optional<double> TweenManager::nextEventTime() const {
@@ -206,12 +251,12 @@ Tween& TweenBuilder::make(TweenKind kind, double seconds, Vec3 to) {
 }
 
 Tween& TweenBuilder::make(TweenKind kind, double seconds) {
-    auto t = std::make_unique<Tween>();
+    auto t = mManager.make();
     t->mKind = kind;
     t->mDuration = seconds > 0 ? seconds : 0;
     if (mTarget) {
         t->mTarget = mTarget;
-        t->mTargetAlive = mTarget->aliveWatch();
+        t->mTargetAlive = mTarget->aliveWatch().lock();
         t->mHasTarget = true;
     }
     return mManager.add(std::move(t), mNow);

@@ -57,7 +57,9 @@ private:
     uint64_t mId = 0;
     TweenKind mKind = TweenKind::Value;
     GameObject* mTarget = nullptr;
-    std::weak_ptr<bool> mTargetAlive;
+    // The target's liveness flag, held strongly: reading it each frame costs no atomic operations,
+    // and the object clears it when it goes.
+    std::shared_ptr<bool> mTargetAlive;
     bool mHasTarget = false;
     double mCreated = 0;
     double mDelay = 0;
@@ -95,12 +97,17 @@ public:
     // draws frames while this holds and may sleep otherwise (a delayed tween's start is a due event).
     bool anyMoving(double now) const;
     void clear() { mTweens.clear(); }
+    // A fresh tween: one that ended earlier is reused, so steady play allocates none.
+    std::unique_ptr<Tween> make();
 
 private:
     void begin(Tween& t);
     void apply(Tween& t, float progress);
+    bool targetGone(const Tween& t) const { return t.mHasTarget && !(t.mTargetAlive && *t.mTargetAlive); }
+    void release(std::unique_ptr<Tween> t);
 
     std::vector<std::unique_ptr<Tween>> mTweens;
+    std::vector<std::unique_ptr<Tween>> mSpare;  // ended tweens kept for reuse
     uint64_t mNextId = 1;
 };
 
