@@ -73,8 +73,7 @@ void TweenManager::cancel(uint64_t id) {
 
 bool TweenManager::isRunning(uint64_t id) const {
     for (const auto& t : mTweens)
-        if (t->mId == id)
-            return !t->mCancelled && !t->mFinished && !targetGone(*t);
+        if (t->mId == id) return !t->mCancelled && !t->mFinished && !targetGone(*t);
     return false;
 }
 
