@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,12 +16,27 @@
 #include "apps/trickfour-sim/trace_check.h"
 #include "engine/log/log.h"
 
+namespace {
+
+// Cores this process may run on (taskset and cgroups narrow it), at least one.
+int coresAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+constexpr int MAX_GAMES = 1'000'000'000;
+constexpr int MAX_JOBS = 1024;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Plays whole Trickfour games against three bots, headless, on the real game scene."};
     sim::Options options;
     std::string tracePath, checkPath, bots;
     bool json = false;
-    app.add_option("--games", options.games, "Number of games to play")->check(CLI::PositiveNumber);
+    app.add_option("--games", options.games, "Number of games to play")->check(CLI::Range(1, MAX_GAMES));
     app.add_option("--seed", options.seed, "Seed of the random draws: the same seed gives the same games");
     app.add_option("--trace", tracePath, "Write every event as a JSON line to this file");
     app.add_flag("--json", json, "Print a JSON summary on stdout");
@@ -31,7 +47,20 @@ int main(int argc, char** argv) {
                    "seat 0 as well instead of the scripted human");
     app.add_option("--check-trace", checkPath,
                    "Check a trace file against the rules of play (hands, turns, legal cards) and exit");
-    CLI11_PARSE(app, argc, argv);
+    options.jobs = coresAvailable();
+    app.add_option("--jobs", options.jobs,
+                   "Worker processes playing games side by side (default: the cores available); the "
+                   "summary and trace are the same for any number")
+        ->check(CLI::Range(1, MAX_JOBS));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // A bad flag is a usage error: the message, and status 2.
+        app.exit(e);
+        return 2;
+    }
 
     if (!checkPath.empty()) {
         std::ifstream in(checkPath, std::ios::binary);

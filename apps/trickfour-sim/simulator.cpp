@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <vector>
 
+#include "apps/trickfour-sim/parallel_run.h"
 #include "apps/trickfour-sim/trace_writer.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
@@ -54,6 +56,23 @@ public:
     std::string failure;
 };
 
+// SplitMix64's finaliser: neighbouring game numbers give unrelated seeds.
+std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+Summary runHere(const Options& options) {
+    const auto started = std::chrono::steady_clock::now();
+    SummaryBuilder builder(options);
+    for (int g = 1; g <= options.games; ++g)
+        if (!builder.add(playGame(options, g))) break;
+    Summary summary = builder.summary();
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return summary;
+}
+
 }  // namespace
 
 std::optional<Seating> parseSeating(std::string_view text, std::string& error) {
@@ -85,55 +104,81 @@ std::optional<Seating> parseSeating(std::string_view text, std::string& error) {
     return seating;
 }
 
-Summary run(const Options& options) {
-    Summary summary;
+std::uint64_t gameSeed(std::uint64_t runSeed, int game) {
+    if (game <= 1) return runSeed;
+    return mix(runSeed + 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(game));
+}
+
+GameResult playGame(const Options& options, int g) {
+    GameResult result;
+    result.game = g;
+    const std::uint64_t seed = gameSeed(options.seed, g);
     engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
-    engine::resources().setAssetFolder(std::nullopt);
-    engine::random().seed(options.seed);
-    game::Utilities::setFixedSeed(options.seed);
+    engine::random().seed(seed);
+    game::Utilities::setFixedSeed(seed);
 
-    engine::World world;
-    backends::HeadlessBackend backend(world);
-    world.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
-    world.scenes().loadSceneNow(game::GAME_SCENE);
-    engine::GameObject* controllerObject = world.find(game::GAME_SCENE);
-    auto* controller = controllerObject->getComponent<game::GamePlayScript>();
-    GameChecker checker;
-    controller->addObserver(&checker);
-    std::unique_ptr<TraceWriter> trace;
-    if (options.trace) {
-        trace = std::make_unique<TraceWriter>(*options.trace);
-        controller->addObserver(trace.get());
-    }
-    for (int i = 1; i < 4; ++i)
-        controller->bots().setLevel(i, options.seating.bots[static_cast<std::size_t>(i - 1)]);
-    controllerObject->addComponent<game::AutoHuman>(*controller, options.fastHuman, options.seating.seat0);
+    {
+        engine::World world;
+        backends::HeadlessBackend backend(world);
+        world.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
+        world.scenes().loadSceneNow(game::GAME_SCENE);
+        engine::GameObject* controllerObject = world.find(game::GAME_SCENE);
+        auto* controller = controllerObject->getComponent<game::GamePlayScript>();
+        GameChecker checker;
+        controller->addObserver(&checker);
+        std::ostringstream traceText;
+        std::unique_ptr<TraceWriter> trace;
+        if (options.trace) {
+            trace = std::make_unique<TraceWriter>(traceText);
+            trace->setGame(g);
+            controller->addObserver(trace.get());
+        }
+        for (int i = 1; i < 4; ++i)
+            controller->bots().setLevel(i, options.seating.bots[static_cast<std::size_t>(i - 1)]);
+        controllerObject->addComponent<game::AutoHuman>(*controller, options.fastHuman,
+                                                        options.seating.seat0);
 
-    // A game of five deals takes about ten minutes of table time; two hours means it is stuck.
-    constexpr double MAX_GAME_SECONDS = 2 * 3600;
-    const auto started = std::chrono::steady_clock::now();
-    for (int g = 1; g <= options.games; ++g) {
-        if (trace) trace->setGame(g);
-        checker.over = false;
-        if (g > 1) controller->onContinueGame();
-        if (!backend.runUntil([&] { return checker.over || !checker.failure.empty(); }, MAX_GAME_SECONDS)) {
+        // A game of five deals takes about ten minutes of table time; two hours means it is stuck.
+        constexpr double MAX_GAME_SECONDS = 2 * 3600;
+        if (!backend.runUntil([&] { return checker.over || !checker.failure.empty(); }, MAX_GAME_SECONDS))
             checker.fail("game " + std::to_string(g) + " did not end");
-        }
-        if (!checker.failure.empty()) {
-            summary.failure = "game " + std::to_string(g) + ": " + checker.failure;
-            break;
-        }
-        ++summary.games;
-        if (checker.lastWinner >= 0) ++summary.wins[static_cast<std::size_t>(checker.lastWinner)];
-        if (options.progress) options.progress(g);
+        if (!checker.failure.empty()) result.failure = "game " + std::to_string(g) + ": " + checker.failure;
+        result.deals = checker.deals;
+        result.winner = checker.lastWinner;
+        result.exact = checker.exactBids;
+        result.beaten = checker.beatenBids;
+        result.missed = checker.missedBids;
+        result.trace = std::move(traceText).str();
+        controller->removeObserver(&checker);
+        if (trace) controller->removeObserver(trace.get());
     }
-    summary.deals = checker.deals;
-    summary.exact = checker.exactBids;
-    summary.beaten = checker.beatenBids;
-    summary.missed = checker.missedBids;
-    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     game::Utilities::setFixedSeed(std::nullopt);
-    return summary;
+    return result;
+}
+
+bool SummaryBuilder::add(const GameResult& r) {
+    if (!mSummary.ok()) return false;
+    if (mOptions.trace) *mOptions.trace << r.trace;
+    mSummary.deals += r.deals;
+    for (std::size_t s = 0; s < 4; ++s) {
+        mSummary.exact[s] += r.exact[s];
+        mSummary.beaten[s] += r.beaten[s];
+        mSummary.missed[s] += r.missed[s];
+    }
+    if (!r.failure.empty()) {
+        mSummary.failure = r.failure;
+        return false;
+    }
+    ++mSummary.games;
+    if (r.winner >= 0 && r.winner < 4) ++mSummary.wins[static_cast<std::size_t>(r.winner)];
+    if (mOptions.progress) mOptions.progress(mSummary.games);
+    return true;
+}
+
+Summary run(const Options& options) {
+    engine::resources().setAssetFolder(std::nullopt);
+    const int jobs = std::min(options.jobs, options.games);
+    return jobs > 1 ? runInProcesses(options, jobs) : runHere(options);
 }
 
 }  // namespace sim

@@ -3,6 +3,10 @@
 // from one due event to the next. The human seat is played by AutoHuman: it confirms the bid chooser
 // 1 s after it opens and leaves each turn to the time-out (or, fast, plays that card at once), unless
 // a bot level is given for seat 0 too, which then plays as that bot.
+//
+// Every game is played on a scene of its own, seeded from the run's seed and the game's number, so a
+// game comes out the same whichever worker plays it and whatever was played before it: the first
+// game of a run with seed s is the game a one-game run with seed s plays.
 
 #include <array>
 #include <cstdint>
@@ -33,8 +37,10 @@ struct Options {
     std::uint64_t seed = 1;
     bool fastHuman = false;
     Seating seating;
+    // Worker processes playing the games side by side; the summary and trace do not depend on it.
+    int jobs = 1;
     std::ostream* trace = nullptr;  // JSON lines, or none
-    // Called after every game with the number of games done.
+    // Called after every game, in game order, with the number of games done.
     std::function<void(int)> progress;
 };
 
@@ -49,6 +55,35 @@ struct Summary {
     bool ok() const { return failure.empty(); }
 };
 
+// What one game came to.
+struct GameResult {
+    int game = 0;
+    int deals = 0;
+    int winner = -1;
+    std::array<int, 4> exact{}, beaten{}, missed{};
+    std::string failure;  // "game g: why", or empty
+    std::string trace;    // the game's JSON lines, when the run writes a trace
+};
+
+// The seed game `game` (1-based) of a run with `runSeed` plays with; game 1 plays with the run's seed.
+std::uint64_t gameSeed(std::uint64_t runSeed, int game);
+
+// Plays game number `game` of the run on a fresh scene.
+GameResult playGame(const Options& options, int game);
+
 Summary run(const Options& options);
+
+// Adds finished games to a summary in game order; the first failed game ends the run.
+class SummaryBuilder {
+public:
+    explicit SummaryBuilder(const Options& options) : mOptions(options) {}
+    // False once a game has failed (that game is not counted, and nothing after it is taken).
+    bool add(const GameResult& result);
+    Summary& summary() { return mSummary; }
+
+private:
+    const Options& mOptions;
+    Summary mSummary;
+};
 
 }  // namespace sim

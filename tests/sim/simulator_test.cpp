@@ -12,18 +12,35 @@
 
 namespace {
 
-std::string traceOf(std::uint64_t seed, int games, bool fast) {
+std::string traceOf(std::uint64_t seed, int games, bool fast, int jobs = 1, sim::Summary* summary = nullptr,
+                    std::vector<int>* progress = nullptr) {
     std::ostringstream out;
     sim::Options o;
     o.games = games;
     o.seed = seed;
     o.fastHuman = fast;
+    o.jobs = jobs;
     o.trace = &out;
+    if (progress) o.progress = [progress](int done) { progress->push_back(done); };
     sim::Summary s = sim::run(o);
     EXPECT_TRUE(s.ok()) << s.failure;
     EXPECT_EQ(s.games, games);
     EXPECT_EQ(s.deals, 5 * games);
+    if (summary) *summary = s;
     return out.str();
+}
+
+// The trace lines of one game of a run.
+std::string gameLines(const std::string& trace, int game) {
+    std::string out;
+    std::istringstream in(trace);
+    int current = 0;
+    for (std::string line; std::getline(in, line);) {
+        auto e = nlohmann::json::parse(line);
+        if (e.at("ev") == "deal") current = e.at("game");
+        if (current == game) out += line + "\n";
+    }
+    return out;
 }
 
 std::vector<nlohmann::json> lines(const std::string& text) {
@@ -80,6 +97,39 @@ TEST(Simulator, TraceHoldsEveryEventOfAGameInItsDocumentedShape) {
     EXPECT_EQ(tricks, 65);
     EXPECT_EQ(scores, 20);
     EXPECT_EQ(games, 1);
+}
+
+TEST(Simulator, WorkerProcessesGiveTheSummaryTraceAndProgressOfOne) {
+    engine::setLogToStderr(false);
+    sim::Summary one, many;
+    std::vector<int> progressOne, progressMany;
+    const std::string a = traceOf(9, 7, true, 1, &one, &progressOne);
+    const std::string b = traceOf(9, 7, true, 3, &many, &progressMany);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(one.wins, many.wins);
+    EXPECT_EQ(progressOne, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(progressMany, progressOne);
+    // More workers than games: each game is still played once.
+    EXPECT_EQ(traceOf(9, 2, true, 5), traceOf(9, 2, true, 1));
+}
+
+TEST(Simulator, AGameDependsOnlyOnTheRunSeedAndItsNumber) {
+    engine::setLogToStderr(false);
+    const std::string run = traceOf(11, 3, false);
+    sim::Options o;
+    o.seed = 11;
+    o.games = 3;
+    std::ostringstream sink;
+    o.trace = &sink;
+    sim::GameResult third = sim::playGame(o, 3);
+    EXPECT_TRUE(third.failure.empty()) << third.failure;
+    EXPECT_EQ(third.trace, gameLines(run, 3));
+    EXPECT_FALSE(third.trace.empty());
+    // The first game of a run is the game a one-game run with that seed plays.
+    EXPECT_EQ(gameLines(run, 1), traceOf(11, 1, false));
+    EXPECT_EQ(sim::gameSeed(11, 1), 11u);
+    EXPECT_NE(sim::gameSeed(11, 2), sim::gameSeed(11, 3));
+    EXPECT_NE(gameLines(run, 2).substr(30), gameLines(run, 3).substr(30));
 }
 
 TEST(TraceWriter, ScoresPrintWithOneDecimal) {

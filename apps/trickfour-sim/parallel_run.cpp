@@ -1,0 +1,198 @@
+#include "apps/trickfour-sim/parallel_run.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+// One game's result on the wire: 32-bit numbers (game, deals, winner, the exact, beaten and missed
+// bids of the four seats, failure length, trace length), then the failure text and the trace text.
+constexpr std::size_t NUMBERS = 3 + 3 * 4 + 2;
+constexpr std::size_t HEADER_BYTES = NUMBERS * sizeof(std::int32_t);
+
+std::string encode(const GameResult& r) {
+    std::array<std::int32_t, NUMBERS> n{};
+    std::size_t k = 0;
+    n[k++] = r.game;
+    n[k++] = r.deals;
+    n[k++] = r.winner;
+    for (const auto* counts : {&r.exact, &r.beaten, &r.missed})
+        for (int c : *counts) n[k++] = c;
+    n[k++] = static_cast<std::int32_t>(r.failure.size());
+    n[k++] = static_cast<std::int32_t>(r.trace.size());
+    std::string out(HEADER_BYTES, '\0');
+    std::memcpy(out.data(), n.data(), HEADER_BYTES);
+    out += r.failure;
+    out += r.trace;
+    return out;
+}
+
+// Takes one whole result off the front of `buffer`, if one has arrived.
+bool decode(std::string& buffer, GameResult& r) {
+    if (buffer.size() < HEADER_BYTES) return false;
+    std::array<std::int32_t, NUMBERS> n{};
+    std::memcpy(n.data(), buffer.data(), HEADER_BYTES);
+    const auto failureBytes = static_cast<std::size_t>(n[NUMBERS - 2]);
+    const auto traceBytes = static_cast<std::size_t>(n[NUMBERS - 1]);
+    if (buffer.size() < HEADER_BYTES + failureBytes + traceBytes) return false;
+    std::size_t k = 0;
+    r.game = n[k++];
+    r.deals = n[k++];
+    r.winner = n[k++];
+    for (auto* counts : {&r.exact, &r.beaten, &r.missed})
+        for (int& c : *counts) c = n[k++];
+    r.failure = buffer.substr(HEADER_BYTES, failureBytes);
+    r.trace = buffer.substr(HEADER_BYTES + failureBytes, traceBytes);
+    buffer.erase(0, HEADER_BYTES + failureBytes + traceBytes);
+    return true;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+[[noreturn]] void workerMain(const Options& options, int first, int stride, int fd) {
+    Options mine = options;
+    mine.progress = nullptr;
+    for (int g = first; g <= options.games; g += stride) {
+        GameResult r = playGame(mine, g);
+        if (!writeAll(fd, encode(r))) ::_exit(1);  // the parent stopped listening
+        if (!r.failure.empty()) break;
+    }
+    ::close(fd);
+    ::_exit(0);
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string buffer;
+    int nextGame = 0;  // the game it plays next; results arrive in its own order
+};
+
+}  // namespace
+
+Summary runInProcesses(const Options& options, int jobs) {
+    const auto started = std::chrono::steady_clock::now();
+    SummaryBuilder builder(options);
+    // Whatever the trace stream holds is written out now, so no child flushes a copy of it.
+    if (options.trace) options.trace->flush();
+    std::vector<Worker> workers(static_cast<std::size_t>(jobs));
+    std::string startFailure;
+    for (int k = 0; k < jobs; ++k) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            startFailure = std::string("cannot open a pipe to a worker: ") + std::strerror(errno);
+            break;
+        }
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            startFailure = std::string("cannot start a worker: ") + std::strerror(errno);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            break;
+        }
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (int j = 0; j < k; ++j) ::close(workers[static_cast<std::size_t>(j)].fd);
+            workerMain(options, k + 1, jobs, fds[1]);
+        }
+        ::close(fds[1]);
+        Worker& w = workers[static_cast<std::size_t>(k)];
+        w.pid = pid;
+        w.fd = fds[0];
+        w.nextGame = k + 1;
+    }
+
+    std::map<int, GameResult> arrived;  // finished games waiting for an earlier one
+    int next = 1;
+    bool running = startFailure.empty();
+    std::vector<pollfd> polls;
+    std::vector<Worker*> polled;
+    char chunk[1 << 16];
+    while (running && next <= options.games) {
+        polls.clear();
+        polled.clear();
+        for (Worker& w : workers)
+            if (w.fd >= 0) {
+                polls.push_back({w.fd, POLLIN, 0});
+                polled.push_back(&w);
+            }
+        if (polls.empty()) break;
+        if (::poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (std::size_t i = 0; i < polls.size(); ++i) {
+            if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = *polled[i];
+            ssize_t n = ::read(w.fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                w.buffer.append(chunk, static_cast<std::size_t>(n));
+                GameResult r;
+                while (decode(w.buffer, r)) {
+                    w.nextGame = r.game + jobs;
+                    arrived.emplace(r.game, std::move(r));
+                }
+                continue;
+            }
+            ::close(w.fd);
+            w.fd = -1;
+            // A worker that ends before its games are done lost one: the first of them fails the run.
+            if (w.nextGame <= options.games && !arrived.count(w.nextGame)) {
+                GameResult lost;
+                lost.game = w.nextGame;
+                lost.failure =
+                    "game " + std::to_string(w.nextGame) + ": its worker process stopped without a result";
+                arrived.emplace(lost.game, std::move(lost));
+            }
+        }
+        for (auto it = arrived.find(next); it != arrived.end(); it = arrived.find(next)) {
+            const bool more = builder.add(it->second);
+            arrived.erase(it);
+            ++next;
+            if (!more) {
+                running = false;
+                break;
+            }
+        }
+    }
+
+    for (Worker& w : workers) {
+        if (w.pid <= 0) continue;
+        if (w.fd >= 0) {
+            ::close(w.fd);
+            if (!running) ::kill(w.pid, SIGTERM);  // its remaining games are not needed
+        }
+        int status = 0;
+        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    Summary summary = builder.summary();
+    if (!startFailure.empty() && summary.ok()) summary.failure = startFailure;
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return summary;
+}
+
+}  // namespace sim
