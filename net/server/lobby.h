@@ -13,6 +13,9 @@
 
 namespace trickfour::net::server {
 
+// The longest name the lobby gives a room created without one ("room-" and a 64-bit count).
+inline constexpr std::size_t LONGEST_GENERATED_NAME = 25;
+
 // What the lobby lists; the server's room (with its event loop) derives from it.
 class RoomHandle {
 public:

@@ -4,8 +4,8 @@
 
 namespace trickfour::net::server {
 
-Room::Room(RoomOptions options, std::size_t maxCachedCalls, Metrics* metrics)
-    : mOptions(std::move(options)), mMaxCachedCalls(maxCachedCalls), mMetrics(metrics) {}
+Room::Room(RoomOptions options, CacheLimits cache, Metrics* metrics)
+    : mOptions(std::move(options)), mCacheLimits(cache), mCacheShare(cache.budget), mMetrics(metrics) {}
 
 void Room::countRelayed(std::size_t deliveries) const {
     if (!mMetrics) return;
@@ -58,7 +58,11 @@ bool Room::leave(const MemberSink* sink) {
     const MemberNumber number = it->number;
     mMembers.erase(it);
     if (mOptions.removeCachedCallsOfLeaver)
-        std::erase_if(mCache, [number](const CachedCall& c) { return c.sender == number; });
+        std::erase_if(mCache, [this, number](const CachedCall& c) {
+            if (c.sender != number) return false;
+            mCacheShare.shrink(c.bytes);
+            return true;
+        });
     toAll(makeFrame(MemberLeft{number}));
     if (number == mOwner) {
         // Members are kept in joining order, so the first has the lowest number.
@@ -80,20 +84,30 @@ Reason Room::relay(const MemberSink* from, SendCall call) {
         refusal = Reason::TargetNotInRoom;
     else if (call.cached && call.target != TO_ALL)
         refusal = Reason::BadOptions;
-    else if (call.cached && mCache.size() >= mMaxCachedCalls)
+    else if (call.cached && mCache.size() >= mCacheLimits.calls)
         refusal = Reason::CacheFull;
+    SharedFrame frame;
+    std::size_t cachedBytes = 0;
+    if (refusal == Reason::None) {
+        frame = makeFrame(Call{sender->number, std::move(call.method), std::move(call.args)});
+        if (call.cached) {
+            // Within the room's byte limit (which a joiner's catch-up must fit) and the server's budget.
+            cachedBytes = frame->size() + CACHED_CALL_OVERHEAD;
+            if (cachedBytes > mCacheLimits.bytes - mCacheShare.bytes() || !mCacheShare.grow(cachedBytes))
+                refusal = Reason::CacheFull;
+        }
+    }
     if (refusal != Reason::None) {
         if (mMetrics) mMetrics->callsRefused.fetch_add(1, std::memory_order_relaxed);
         refuse(*sender->sink, MessageType::SendCall, refusal);
         return refusal;
     }
-    SharedFrame frame = makeFrame(Call{sender->number, std::move(call.method), std::move(call.args)});
     if (target) {
         countRelayed(1);
         target->sink->deliver(frame);
         return Reason::None;
     }
-    if (call.cached) mCache.push_back({sender->number, frame});
+    if (call.cached) mCache.push_back({sender->number, frame, cachedBytes});
     countRelayed(mMembers.size());
     toAll(frame);
     return Reason::None;

@@ -8,15 +8,25 @@
 #include "net/protocol/messages.h"
 #include "net/server/member_sink.h"
 #include "net/server/metrics.h"
+#include "net/server/store_budget.h"
 
 namespace trickfour::net::server {
+
+// How much a room may cache. Each cached call is counted at its frame size plus
+// CACHED_CALL_OVERHEAD, against the room's own limits and the server's store budget.
+struct CacheLimits {
+    std::size_t calls = 64;
+    std::size_t bytes = static_cast<std::size_t>(-1);
+    StoreBudget* budget = nullptr;  // none: only the room's own limits
+};
+inline constexpr std::size_t CACHED_CALL_OVERHEAD = 64;  // the frame's holder and the queue entry
 
 // One room's members and relay. Not thread-safe: the server runs each room on one event loop,
 // so everything a room sends reaches every member in the order the room sent it.
 class Room {
 public:
     // `metrics` (may be null) counts relayed and refused calls, before anyone hears of them.
-    Room(RoomOptions options, std::size_t maxCachedCalls, Metrics* metrics = nullptr);
+    Room(RoomOptions options, CacheLimits cache, Metrics* metrics = nullptr);
 
     // Adds a member with the next member number. The joiner is told the room, then gets the
     // cached calls; the others are told of the joiner. The lobby stops handing out seats of a
@@ -42,6 +52,7 @@ public:
     std::size_t memberCount() const { return mMembers.size(); }
     bool empty() const { return mMembers.empty(); }
     std::size_t cachedCalls() const { return mCache.size(); }
+    std::size_t cachedBytes() const { return mCacheShare.bytes(); }
 
 private:
     struct Member {
@@ -51,6 +62,7 @@ private:
     struct CachedCall {
         MemberNumber sender;
         SharedFrame frame;
+        std::size_t bytes;  // as counted
     };
 
     const Member* find(const MemberSink* sink) const;
@@ -61,7 +73,8 @@ private:
     Reason ownerOnly(const MemberSink* from, MessageType request);
 
     RoomOptions mOptions;
-    std::size_t mMaxCachedCalls;
+    CacheLimits mCacheLimits;
+    BudgetShare mCacheShare;
     std::vector<Member> mMembers;  // in joining order
     std::deque<CachedCall> mCache;
     MemberNumber mNextNumber = 1;

@@ -124,6 +124,7 @@ void waitUntil(Predicate done, std::chrono::milliseconds bound) {
 }  // namespace
 
 Server::Server(ServerSettings settings) : mCore(std::make_unique<ServerCore>(std::move(settings))) {
+    mCore->settings.check();
     const int threads = mCore->settings.resolvedThreads();
     for (int i = 0; i < threads; ++i) mCore->loops.push_back(std::make_unique<EventLoop>());
     mListeners = std::make_unique<Listeners>(mCore->loops[0]->context);
@@ -190,6 +191,9 @@ const Metrics& Server::metrics() const {
 }
 std::size_t Server::roomCount() const {
     return mCore->lobby.roomCount();
+}
+std::size_t Server::storedBytes() const {
+    return mCore->storeBudget.used();
 }
 std::string Server::metricsText() const {
     return mCore->metrics.prometheusText(mCore->lobby.roomCount());

@@ -30,6 +30,8 @@ public:
     std::uint16_t metricsPort() const { return mMetricsPort; }
     const Metrics& metrics() const;
     std::size_t roomCount() const;
+    // What rooms keep across the server, as counted against maxStoredBytes.
+    std::size_t storedBytes() const;
     std::string metricsText() const;
 
 private:

@@ -11,6 +11,7 @@
 #include "net/server/metrics.h"
 #include "net/server/room.h"
 #include "net/server/settings.h"
+#include "net/server/store_budget.h"
 
 namespace trickfour::net::server {
 
@@ -30,21 +31,33 @@ struct EventLoop {
 // The loop the calling thread runs, or null on other threads.
 EventLoop*& currentLoop();
 
-// A room and the loop it runs on; everything done to `room` is posted to that loop.
+// A room and the loop it runs on; everything done to `room` is posted to that loop. `stored` is
+// what its options and listing take from the store budget (its cached calls count in the room).
 struct RoomHost : RoomHandle {
-    RoomHost(asio::io_context::executor_type executor, RoomOptions options, std::size_t maxCachedCalls,
+    RoomHost(asio::io_context::executor_type executor, RoomOptions options, CacheLimits cache,
              Metrics* metrics)
-        : executor(executor), room(std::move(options), maxCachedCalls, metrics) {}
+        : executor(executor), room(std::move(options), cache, metrics) {}
     asio::io_context::executor_type executor;
     Room room;
+    BudgetShare stored;
 };
+
+// What a room's options and its lobby listing keep, as counted against the store budget: the
+// options twice (the room's copy and the listing's) and a fixed part for the rest of both.
+std::size_t roomStoreBytes(const RoomOptions& options);
 
 // What every session shares.
 struct ServerCore {
     explicit ServerCore(ServerSettings s)
-        : settings(std::move(s)), lobby(settings.maxRooms, settings.maxMembersPerRoom) {}
+        : settings(std::move(s)),
+          lobby(settings.maxRooms, settings.maxMembersPerRoom),
+          storeBudget(settings.maxStoredBytes) {}
+    CacheLimits cacheLimits() {
+        return {settings.maxCachedCallsPerRoom, settings.maxCachedBytesPerRoom, &storeBudget};
+    }
     ServerSettings settings;
     Lobby lobby;
+    StoreBudget storeBudget;
     Metrics metrics;
     std::vector<std::unique_ptr<EventLoop>> loops;
     std::atomic<bool> stopping{false};

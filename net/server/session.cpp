@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include <spdlog/spdlog.h>
@@ -302,17 +303,36 @@ void Session::joinRandom(const JoinRandom& request) {
     enterRoom(std::static_pointer_cast<RoomHost>(room));
 }
 
+std::size_t roomStoreBytes(const RoomOptions& options) {
+    constexpr std::size_t FIXED = 1024;  // members, listing and index entries, the generated name
+    return 2 * frameOf(ClientMessage{CreateRoom{options}}).size() + FIXED;
+}
+
+// Whether every joiner's RoomJoined fits in a frame: the options, a generated name if none was
+// given, and a full member list.
+static bool answerFits(const RoomOptions& options, const ServerSettings& settings) {
+    RoomJoined answer{options, 0, 0, {}};
+    if (answer.room.name.empty()) answer.room.name.assign(LONGEST_GENERATED_NAME, 'x');
+    answer.members.resize(
+        static_cast<std::size_t>(std::clamp(options.memberLimit, 0, settings.maxMembersPerRoom)));
+    return frameOf(ServerMessage{answer}).size() - FRAME_HEADER_BYTES <= settings.limits.maxFrameBytes;
+}
+
 void Session::createRoom(CreateRoom request) {
     if (mState != State::InLobby)
         return send(CreateFailed{mState == State::Leaving ? Reason::Busy : Reason::NotInLobby});
+    if (!answerFits(request.options, mCore.settings)) return send(CreateFailed{Reason::BadOptions});
+    BudgetShare stored(&mCore.storeBudget);
+    if (!stored.grow(roomStoreBytes(request.options))) return send(CreateFailed{Reason::TooManyRooms});
     // The room runs on its creator's loop: one hop fewer for the creator's own traffic.
-    auto host = std::make_shared<RoomHost>(mLoop.context.get_executor(), RoomOptions{},
-                                           mCore.settings.maxCachedCallsPerRoom, &mCore.metrics);
+    auto host = std::make_shared<RoomHost>(mLoop.context.get_executor(), RoomOptions{}, mCore.cacheLimits(),
+                                           &mCore.metrics);
+    host->stored = std::move(stored);
     Reason r = mCore.lobby.create(mVersion, request.options, host);
     if (r != Reason::None) return send(CreateFailed{r});
     // The lobby may have named the room. Nothing else reaches it before this: joins to it are
     // posted to this same loop, which is busy here.
-    host->room = Room(std::move(request.options), mCore.settings.maxCachedCallsPerRoom, &mCore.metrics);
+    host->room = Room(std::move(request.options), mCore.cacheLimits(), &mCore.metrics);
     enterRoom(std::move(host));
 }
 

@@ -14,6 +14,22 @@ int ServerSettings::resolvedThreads() const {
     return std::clamp(cores, 1, 8);
 }
 
+void ServerSettings::check() const {
+    if (heartbeatMs < 1 || missedHeartbeats < 1 || callsPerSecond <= 0 || callBurst < 1 ||
+        maxMembersPerRoom < 1 || limits.maxFrameBytes < 64 || closeGraceMs < 0 || helloTimeoutMs < 1 ||
+        metricsPort > 65535 || spinMicros < 0 || spinMicros > 1'000'000)
+        throw std::runtime_error("settings: a value is out of range");
+    if (static_cast<std::size_t>(maxMembersPerRoom) > limits.maxArrayLength)
+        throw std::runtime_error(
+            "settings: maxMembersPerRoom is more than a member list may carry (maxArrayLength)");
+    // A joiner's catch-up (RoomJoined, at most a frame, then every cached call) must fit in half of its
+    // output cap, or a room with a full cache would cut every joiner.
+    const std::size_t catchUp = maxCachedBytesPerRoom + FRAME_HEADER_BYTES + limits.maxFrameBytes;
+    if (maxCachedBytesPerRoom > maxUnsentBytes || catchUp > maxUnsentBytes / 2)
+        throw std::runtime_error(
+            "settings: maxCachedBytesPerRoom plus a frame must fit in half of maxUnsentBytes");
+}
+
 namespace {
 
 using nlohmann::json;
@@ -47,12 +63,28 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
         throw std::runtime_error(std::string("settings: not JSON: ") + e.what());
     }
     if (!root.is_object()) throw std::runtime_error("settings: the file must hold one JSON object");
-    rejectUnknown(
-        root,
-        {"listenHost", "listenPort", "threads", "metricsHost", "metricsPort", "limits", "maxConnections",
-         "maxRooms", "maxMembersPerRoom", "maxCachedCallsPerRoom", "callsPerSecond", "callBurst",
-         "maxUnsentBytes", "heartbeatMs", "missedHeartbeats", "closeGraceMs", "helloTimeoutMs", "spinMicros"},
-        "the settings");
+    rejectUnknown(root,
+                  {"listenHost",
+                   "listenPort",
+                   "threads",
+                   "metricsHost",
+                   "metricsPort",
+                   "limits",
+                   "maxConnections",
+                   "maxRooms",
+                   "maxMembersPerRoom",
+                   "maxCachedCallsPerRoom",
+                   "maxCachedBytesPerRoom",
+                   "maxStoredBytes",
+                   "callsPerSecond",
+                   "callBurst",
+                   "maxUnsentBytes",
+                   "heartbeatMs",
+                   "missedHeartbeats",
+                   "closeGraceMs",
+                   "helloTimeoutMs",
+                   "spinMicros"},
+                  "the settings");
     take(root, "listenHost", s.listenHost);
     take(root, "listenPort", s.listenPort);
     take(root, "threads", s.threads);
@@ -62,6 +94,8 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     take(root, "maxRooms", s.maxRooms);
     take(root, "maxMembersPerRoom", s.maxMembersPerRoom);
     take(root, "maxCachedCallsPerRoom", s.maxCachedCallsPerRoom);
+    take(root, "maxCachedBytesPerRoom", s.maxCachedBytesPerRoom);
+    take(root, "maxStoredBytes", s.maxStoredBytes);
     take(root, "callsPerSecond", s.callsPerSecond);
     take(root, "callBurst", s.callBurst);
     take(root, "maxUnsentBytes", s.maxUnsentBytes);
@@ -84,10 +118,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
         take(*it, "maxArrayLength", s.limits.maxArrayLength);
         take(*it, "maxProperties", s.limits.maxProperties);
     }
-    if (s.heartbeatMs < 1 || s.missedHeartbeats < 1 || s.callsPerSecond <= 0 || s.callBurst < 1 ||
-        s.maxMembersPerRoom < 1 || s.limits.maxFrameBytes < 64 || s.closeGraceMs < 0 ||
-        s.helloTimeoutMs < 1 || s.metricsPort > 65535 || s.spinMicros < 0 || s.spinMicros > 1'000'000)
-        throw std::runtime_error("settings: a value is out of range");
+    s.check();
     return s;
 }
 

@@ -22,6 +22,13 @@ struct ServerSettings {
     std::size_t maxRooms = 10000;         // rooms at once
     std::int32_t maxMembersPerRoom = 16;  // highest member limit a room may be created with
     std::size_t maxCachedCallsPerRoom = 64;
+    // Bytes of cached calls a room may hold. A joiner is sent them all at once after RoomJoined,
+    // so this and a frame must fit in half of maxUnsentBytes (the other half is for the room's
+    // live traffic while the joiner catches up); check() refuses settings where they do not.
+    std::size_t maxCachedBytesPerRoom = 96 * 1024;
+    // What rooms may keep across the server: cached calls, room options and lobby listings.
+    // Past it a cached call is refused (CacheFull) and so is a new room (TooManyRooms).
+    std::size_t maxStoredBytes = 256u << 20;
     double callsPerSecond = 20;               // token bucket refill, per connection, every message counted
     double callBurst = 40;                    // token bucket size
     std::size_t maxUnsentBytes = 256 * 1024;  // output queued for one connection; past it the reader is cut
@@ -37,6 +44,8 @@ struct ServerSettings {
     int spinMicros = 0;
 
     int resolvedThreads() const;
+    // Throws std::runtime_error naming what is out of range or does not fit together.
+    void check() const;
 };
 
 // Reads a settings file: a JSON object whose keys are the field names above, limits under

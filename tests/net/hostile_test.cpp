@@ -2,6 +2,8 @@
 // over real sockets and checks that it is refused or cut, and that honest members are served.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "net/server/metrics.h"
 #include "tests/net/net_test_support.h"
 
@@ -74,6 +76,150 @@ TEST(HostileClients, AMemberThatStopsReadingCannotSitOutTheTimeOutByMovingLoops)
     EXPECT_EQ(server->metrics().cutCount(Reason::Timeout), 1u);
     owner->sendToAll("stillServed", {});
     owner.calls("stillServed", 1);
+}
+
+// Adds text properties to `o` until `size(o)` is exactly `target`, the last one trimmed to fit.
+void padTo(RoomOptions& o, std::size_t target, const std::function<std::size_t(const RoomOptions&)>& size) {
+    for (int i = 0; size(o) < target; ++i) {
+        std::string& text =
+            std::get<std::string>(o.properties["pad" + std::to_string(i)] = std::string(1024, 'x'));
+        if (size(o) > target) text.resize(text.size() - std::min(text.size(), size(o) - target));
+    }
+}
+
+std::size_t createPayload(const RoomOptions& o) {
+    return frameOf(ClientMessage{CreateRoom{o}}).size() - FRAME_HEADER_BYTES;
+}
+
+// Room options whose CreateRoom payload is exactly `payloadBytes` long.
+RoomOptions optionsOfPayload(std::size_t payloadBytes, int memberLimit) {
+    RoomOptions o = roomNamed("big", memberLimit);
+    padTo(o, payloadBytes, createPayload);
+    return o;
+}
+
+TEST(HostileClients, NoAnswerToARoomRequestIsLargerThanTheFrameCap) {
+    auto server = startServer();
+    const std::size_t cap = loopbackSettings().limits.maxFrameBytes;
+    // RoomJoined repeats the options and adds the member list: a request at the cap cannot be answered.
+    RawConnection creator(server->port());
+    creator.hello();
+    creator.send(CreateRoom{optionsOfPayload(cap, 4)});
+    auto failed = creator.readUntil<CreateFailed>(3s);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->reason, Reason::BadOptions);
+    creator.send(Ping{});  // still connected, still in the lobby
+    creator.send(CreateRoom{roomNamed("small")});
+    ASSERT_TRUE(creator.readUntil<RoomJoined>());
+
+    // The largest room whose full RoomJoined is exactly at the cap is created, and every member,
+    // through the client's own checks, gets its answer.
+    const int limit = 2;
+    RoomOptions edge = rtRoom(std::string(64, 'e'), 1);
+    edge.memberLimit = limit;
+    // With at most 16 properties of 1 KiB, listed keys make up the rest.
+    for (int i = 0; i < 15; ++i) edge.listedKeys.push_back(std::to_string(i) + std::string(60, 'k'));
+    padTo(edge, cap, [](const RoomOptions& o) {
+        return frameOf(ServerMessage{RoomJoined{o, 1, 1, {1, 2}}}).size() - FRAME_HEADER_BYTES;
+    });
+    ASSERT_EQ(frameOf(ServerMessage{RoomJoined{edge, 1, 1, {1, 2}}}).size() - FRAME_HEADER_BYTES, cap);
+    Peer a(server->port()), b(server->port());
+    a.connect();
+    a.create(edge);
+    b.connect();
+    ASSERT_TRUE(b.joinRandom(RT1, limit));
+    EXPECT_EQ(a.waitFor<event::MemberJoined>().member, 2);
+    EXPECT_EQ(b->members(), (std::vector<MemberNumber>{1, 2}));
+    EXPECT_TRUE(a->isConnected());
+}
+
+TEST(HostileClients, ARoomWithAFullCacheDoesNotCutItsJoiners) {
+    auto settings = loopbackSettings();
+    settings.threads = 3;
+    settings.callsPerSecond = 10000;
+    settings.callBurst = 10000;
+    auto server = startServer(settings);
+    // The poisoner caches the largest calls it can, reading each answer: a cached call or a refusal.
+    RawConnection poisoner(server->port());
+    poisoner.hello();
+    RoomOptions poisoned = rtRoom("poisoned", 1);
+    poisoned.memberLimit = 16;
+    poisoner.send(CreateRoom{poisoned});
+    ASSERT_TRUE(poisoner.readUntil<RoomJoined>());
+    std::size_t cached = 0;
+    for (int i = 0; i < 64; ++i) {
+        poisoner.send(bigCall("cached", true));
+        auto answer = poisoner.read();
+        ASSERT_TRUE(answer);
+        if (std::holds_alternative<Refused>(*answer)) {
+            EXPECT_EQ(std::get<Refused>(*answer).reason, Reason::CacheFull);
+            break;
+        }
+        ASSERT_TRUE(std::holds_alternative<Call>(*answer));
+        ++cached;
+    }
+    ASSERT_GT(cached, 0u);
+    // Random joiners, spread over every loop, all get in and all get the cache.
+    std::vector<std::unique_ptr<Peer>> joiners;
+    for (int i = 0; i < 8; ++i) {
+        joiners.push_back(std::make_unique<Peer>(server->port()));
+        joiners.back()->connect();
+        ASSERT_TRUE(joiners.back()->joinRandom(RT1, 16)) << "joiner " << i;
+        EXPECT_EQ(joiners.back()->calls("cached", cached).size(), cached);
+    }
+    for (auto& j : joiners) EXPECT_TRUE((*j)->isConnected());
+    EXPECT_EQ(server->metrics().cutCount(Reason::SlowReader), 0u);
+}
+
+TEST(HostileClients, RoomsTogetherKeepNoMoreThanTheStoreBudget) {
+    auto settings = loopbackSettings();
+    settings.callsPerSecond = 10000;
+    settings.callBurst = 10000;
+    settings.maxStoredBytes = 1u << 20;
+    auto server = startServer(settings);
+    Peer honest(server->port());
+    honest.connect();
+    honest.create(rtRoom("honest", 1));
+    // Attackers each fill a room: the largest options, then cached calls until refused; until
+    // rooms are refused too, well below the room cap.
+    const std::size_t cap = settings.limits.maxFrameBytes;
+    std::vector<std::unique_ptr<RawConnection>> attackers;
+    bool roomRefused = false, cacheRefused = false;
+    for (int n = 0; n < 100 && !roomRefused; ++n) {
+        auto& a = *attackers.emplace_back(std::make_unique<RawConnection>(server->port()));
+        a.hello();
+        RoomOptions o = optionsOfPayload(cap - 200, 4);
+        o.name = "filler" + std::to_string(n);
+        a.send(CreateRoom{o});
+        auto answer = a.read();
+        if (answer && std::holds_alternative<LobbyLeft>(*answer)) answer = a.read();
+        ASSERT_TRUE(answer);
+        if (auto* failed = std::get_if<CreateFailed>(&*answer)) {
+            EXPECT_EQ(failed->reason, Reason::TooManyRooms);
+            roomRefused = true;
+            break;
+        }
+        ASSERT_TRUE(std::holds_alternative<RoomJoined>(*answer));
+        for (int i = 0; i < 64; ++i) {
+            a.send(bigCall("fill", true));
+            auto reply = a.read();
+            ASSERT_TRUE(reply);
+            if (auto* refused = std::get_if<Refused>(&*reply)) {
+                EXPECT_EQ(refused->reason, Reason::CacheFull);
+                cacheRefused = true;
+                break;
+            }
+        }
+        EXPECT_LE(server->storedBytes(), settings.maxStoredBytes);
+    }
+    EXPECT_TRUE(roomRefused);
+    EXPECT_TRUE(cacheRefused);
+    EXPECT_LT(attackers.size(), 20u);
+    // Every store is full, within the budget; the honest room still relays.
+    EXPECT_GT(server->storedBytes(), settings.maxStoredBytes - 150 * 1024);
+    EXPECT_LE(server->storedBytes(), settings.maxStoredBytes);
+    honest->sendToAll("stillServed", {});
+    honest.calls("stillServed", 1);
 }
 
 }  // namespace

@@ -103,6 +103,11 @@ TEST(Settings, ReadsAFileAndRefusesUnknownKeysAndWrongTypes) {
     EXPECT_THROW(settingsFromJson(R"({"heartbeatMs": 0})"), std::runtime_error);
     EXPECT_THROW(settingsFromJson(R"({"spinMicros": -1})"), std::runtime_error);
     EXPECT_THROW(settingsFromJson("[1]"), std::runtime_error);
+    // A joiner's catch-up (the cached calls a room may hold, and a frame) must fit half the output cap.
+    EXPECT_NO_THROW(settingsFromJson(R"({"maxUnsentBytes": 262144, "maxCachedBytesPerRoom": 114684})"));
+    EXPECT_THROW(settingsFromJson(R"({"maxUnsentBytes": 262144, "maxCachedBytesPerRoom": 114685})"),
+                 std::runtime_error);
+    EXPECT_THROW(settingsFromJson(R"({"maxMembersPerRoom": 300})"), std::runtime_error);
     EXPECT_THROW(settingsFromJson("{"), std::runtime_error);
 }
 
@@ -114,6 +119,8 @@ TEST(Settings, DefaultsHaveEveryLimitOn) {
     EXPECT_GT(s.maxConnections, 0u);
     EXPECT_GT(s.maxRooms, 0u);
     EXPECT_GT(s.maxUnsentBytes, 0u);
+    EXPECT_GT(s.maxStoredBytes, 0u);
+    EXPECT_NO_THROW(s.check());
     EXPECT_GE(s.resolvedThreads(), 1);
     EXPECT_LE(s.resolvedThreads(), 8);
 }

@@ -27,7 +27,7 @@ struct RoomTest : ::testing::Test {
     std::shared_ptr<RecordingSink> a = std::make_shared<RecordingSink>();
     std::shared_ptr<RecordingSink> b = std::make_shared<RecordingSink>();
     std::shared_ptr<RecordingSink> c = std::make_shared<RecordingSink>();
-    Room room{RoomOptions{"r", 4, {}, {}, true, true, true}, 2};
+    Room room{RoomOptions{"r", 4, {}, {}, true, true, true}, {2}};
 
     void fill() {
         room.join(a);
@@ -118,7 +118,7 @@ TEST_F(RoomTest, CachedCallsReachLateJoinersUntilTheirSenderLeaves) {
 }
 
 TEST_F(RoomTest, CachedCallsStayWhenTheRoomSaysSo) {
-    Room keeping{RoomOptions{"k", 4, {}, {}, true, true, false}, 8};
+    Room keeping{RoomOptions{"k", 4, {}, {}, true, true, false}, {8}};
     keeping.join(a);
     keeping.join(b);
     keeping.relay(a.get(), SendCall{TO_ALL, true, "fromA", {}});
@@ -134,6 +134,39 @@ TEST_F(RoomTest, OnlyTheOwnerChangesVisibility) {
     EXPECT_EQ(room.setVisible(a.get(), false), Reason::None);
     EXPECT_FALSE(room.options().visible);
     EXPECT_FALSE(c->all<RoomUpdated>().back().visible);
+}
+
+TEST_F(RoomTest, CachedCallsAreBoundByBytesAndByTheSharedBudgetWhichTheyGiveBack) {
+    const SendCall big{TO_ALL, true, "big", {ByteString(1000, 1)}};
+    const std::size_t each = frameOf(ServerMessage{Call{1, "big", big.args}}).size() + CACHED_CALL_OVERHEAD;
+    struct Case {
+        const char* name;
+        std::size_t roomBytes;
+        std::size_t budget;
+        std::size_t fits;
+    };
+    const std::vector<Case> cases = {
+        {"the room's byte limit", 3 * each + each / 2, 100 * each, 3},
+        {"the server's budget", 100 * each, 2 * each, 2},
+    };
+    for (const auto& c : cases) {
+        StoreBudget budget(c.budget);
+        {
+            Room r{RoomOptions{"b", 4, {}, {}, true, true, true}, {64, c.roomBytes, &budget}};
+            r.join(a);
+            r.join(b);
+            std::size_t kept = 0;
+            while (r.relay(a.get(), big) == Reason::None) ++kept;
+            EXPECT_EQ(kept, c.fits) << c.name;
+            EXPECT_EQ(a->all<Refused>().back().reason, Reason::CacheFull) << c.name;
+            EXPECT_EQ(budget.used(), c.fits * each) << c.name;
+            r.relay(b.get(), big);  // the room's last place, if any
+            r.leave(a.get());       // a's calls go, and their bytes with them
+            EXPECT_LE(budget.used(), each) << c.name;
+        }
+        EXPECT_EQ(budget.used(), 0u) << c.name;  // a room gone keeps nothing
+        a->got.clear();
+    }
 }
 
 }  // namespace

@@ -344,6 +344,7 @@ TEST(ServerLimits, AReaderTooSlowToKeepUpIsCutBeforeItCostsMemory) {
     settings.callsPerSecond = 100000;
     settings.callBurst = 100000;
     settings.maxUnsentBytes = 64 * 1024;
+    settings.maxCachedBytesPerRoom = 8 * 1024;  // a joiner's catch-up must fit the smaller cap
     auto server = startServer(settings);
     Peer a(server->port());
     a.connect();
