@@ -114,7 +114,7 @@ void GamePlayScript::onNewGame() {
     }
     mRound = 1;
     // Nothing of the last game stays on the table: its board, its deal number, its led suit.
-    isScoreBoardShowing = false;
+    mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
     if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
     if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);

@@ -42,7 +42,7 @@ void GamePlayScript::onInterstitialClosed() {
 void GamePlayScript::showScoreBoardOnTrickComplete() {
     // Only once per deal: the deal has been scored and not yet shown.
     if (mRound > DEALS) return;
-    isScoreBoardShowing = true;
+    mIsScoreBoardShowing = true;
     std::vector<Player*> seats;
     for (auto& p : mPlayers) seats.push_back(p.get());
     if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, mRound == DEALS, true);
@@ -69,7 +69,7 @@ void GamePlayScript::onScoreBoardHide() {
 }
 
 void GamePlayScript::onHideScoreboard() {
-    isScoreBoardShowing = false;
+    mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
     // The count-down ends once per deal between deals; after the game's end no deal follows.
     if (mGameType == GAME_BOTS && mRound <= DEALS) invoke("dealCardsForNewRound", 0.5);
@@ -83,7 +83,7 @@ void GamePlayScript::showScoreboard() {
     if (mRateDlg) mRateDlg->hide();
     if (mQuitDialog) mQuitDialog->hide();
     if (mThemeDialog) mThemeDialog->hide(false);
-    isScoreBoardShowing = true;
+    mIsScoreBoardShowing = true;
     std::vector<Player*> seats;
     for (auto& p : mPlayers) seats.push_back(p.get());
     // After the fifth deal the board keeps the game's result and its rematch and home controls.
@@ -92,13 +92,13 @@ void GamePlayScript::showScoreboard() {
 }
 
 void GamePlayScript::onContinueGame() {
-    isScoreBoardShowing = false;
+    mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
     onNewGame();
 }
 
 void GamePlayScript::onGameOver() {
-    isScoreBoardShowing = false;
+    mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
     mIsGameOver = true;
     onNewGame();

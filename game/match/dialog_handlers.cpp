@@ -75,7 +75,7 @@ void GamePlayScript::onShowThemeSelector() {
     playSound(3);
     if (mQuitDialog) mQuitDialog->hide();
     if (mRateDlg) mRateDlg->hide();
-    isScoreBoardShowing = false;
+    mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
     if (mThemeDialog) mThemeDialog->show();
 }

@@ -55,6 +55,7 @@ void GamePlayScript::onDisable() {
 }
 
 void GamePlayScript::start() {
+    freeAllPassSlots();
     // Screen fitting of the left seat: pulled inwards on screens without a cut-out.
     if (mLeftPlayerObj) {
         logInfo("plr Position: " + positionText(mLeftPlayerObj->localPosition()));

@@ -32,6 +32,9 @@ class Dialog;
 class MatchObserver;
 class ScoreBoard;
 struct StoredTable;
+namespace testing {
+struct ControllerState;
+}
 
 class GamePlayScript : public engine::Component {
 public:
@@ -159,6 +162,27 @@ public:
     void addObserver(MatchObserver* observer) { mObservers.push_back(observer); }
     void removeObserver(MatchObserver* observer) { std::erase(mObservers, observer); }
     bool isHumanTurn() const { return mIsHumanTurn; }
+
+    // The match as it stands, for the observers' owners, the tests and the trace; only the
+    // operations above change it.
+    std::int32_t gameType() const { return mGameType; }
+    std::int32_t round() const { return mRound; }
+    std::int32_t handsPlayed() const { return mHandsPlayed; }
+    std::int32_t turnTimer() const { return mTurnTimer; }  // seconds left of the running turn
+    std::int32_t lastTrickPlayer() const { return mlastTrickPlayer; }
+    const Player* leadPlayer() const { return mLeadPlayer; }
+    const CardList& trickCards() const { return mTrickCards; }
+    const CardList& takenTrickCards() const { return mTakenTrickCards; }
+    const std::vector<PlayerToCard>& playerToCardMap() const { return mPlayerToCardMap; }
+    const CardList& passSelection() const { return mUserPassCards; }
+    const std::vector<engine::GameObject*>& freePassSlots() const { return mPassTargets; }
+    bool isDealing() const { return mIsDealing; }
+    bool isShowingBidPrompt() const { return mIsShowingBidPrompt; }
+    bool isScoreBoardShowing() const { return mIsScoreBoardShowing; }
+    bool isGameOver() const { return mIsGameOver; }
+    bool isRestart() const { return mIsRetart; }
+    bool isPassing() const { return mIsPassing; }
+    ScoreBoard* scoreBoard() const { return mScoreBoard; }
     // The level of each bot seat and the table record the bots decide from.
     BotSeats& bots() { return mBots; }
 
@@ -194,6 +218,18 @@ public:
     engine::GameObject* mHeartAnimators = nullptr;
     engine::GameObject* mLeadCardHolder = nullptr;
     BidSlider* mBidSlider = nullptr;
+    Dialog* mQuitDialog = nullptr;
+    Dialog* mThemeDialog = nullptr;
+    Dialog* mRateDlg = nullptr;
+    Dialog* mRestartDlg = nullptr;
+
+    // The progress dialog's texts.
+    static constexpr const char* PROGRESS_TITLE = "Looking for other players...";
+    static constexpr const char* PROGRESS_MSG = "Waiting";
+
+private:
+    // Tests set a state no flow of theirs reaches (a pass selection, the game-over flag) through it.
+    friend struct testing::ControllerState;
 
     // --- Run-time state ---
     std::array<std::unique_ptr<Player>, 4> mPlayers{};
@@ -201,6 +237,7 @@ public:
     CardList mTrickCards;
     std::vector<PlayerToCard> mPlayerToCardMap;
     CardList mTakenTrickCards, mUserPassCards;
+    // The pass slots still free, handed out from the back (the builder's three at the start).
     std::vector<engine::GameObject*> mPassTargets;
     std::map<int, int> mAvatarIDs;
     static constexpr std::array<int, 12> AVATAR_IDs{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -216,7 +253,7 @@ public:
     bool mIsShowingBidPrompt = false;
     bool mIsGameOver = false;
     bool mIsRetart = false;
-    bool isScoreBoardShowing = false;
+    bool mIsScoreBoardShowing = false;
     bool isFirstTrick = true;
     bool mIsHeartsBroken = false;
     bool mIsPassing = false;
@@ -225,15 +262,10 @@ public:
     Player* mLeadPlayer = nullptr;
     Player* mCurrentPlayer = nullptr;
     std::chrono::system_clock::time_point mSessionStartTime{};
-    std::string PROGRESS_TITLE = "Looking for other players...";
-    std::string PROGRESS_MSG = "Waiting";
-    Dialog* mQuitDialog = nullptr;
-    ScoreBoard* mScoreBoard = nullptr;
-    Dialog* mThemeDialog = nullptr;
-    Dialog* mRateDlg = nullptr;
-    Dialog* mRestartDlg = nullptr;
+    ScoreBoard* mScoreBoard = nullptr;  // the board on the controller's object, found at start
 
-private:
+    // Every pass slot free again: mPassTarget1 .. 3, handed out from the back.
+    void freeAllPassSlots();
     std::array<engine::GameObject*, 13>& rowOf(int seatIndex);
     void reshuffleCards();
     // Every card of the deal list face down at the deck anchor: a `seconds` move, scale `scale`,

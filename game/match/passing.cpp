@@ -26,6 +26,12 @@ void GamePlayScript::setPassButtonState(bool isEnable) {
     if (mPassButton) mPassButton->setActive(isEnable);
 }
 
+void GamePlayScript::freeAllPassSlots() {
+    mPassTargets.clear();
+    for (engine::GameObject* slot : {mPassTarget1, mPassTarget2, mPassTarget3})
+        if (slot) mPassTargets.push_back(slot);
+}
+
 void GamePlayScript::onPassCardChangeNeeded(Card* card) {
     if (!card) return;
     auto* drag = card->gameObject().getComponent<DragDropItemEx>();

@@ -111,9 +111,7 @@ void GamePlayScript::clearTable() {
     mTakenTrickCards.clear();
     mUserPassCards.clear();
     mPlayerToCardMap.clear();
-    mPassTargets.clear();
-    for (GameObject* slot : {mPassTarget1, mPassTarget2, mPassTarget3})
-        if (slot) mPassTargets.push_back(slot);
+    freeAllPassSlots();
 }
 
 StoredTable GamePlayScript::storedTableShape() const {

@@ -200,15 +200,16 @@ void buildPassing(World& w, GameObject& root, GamePlayScript& gp, CardDropTarget
     passArea.addComponent<BoxCollider>(layout::PASS_AREA_SIZE)
         .setEnabled(false);  // an area, not a pointer target
     drops.passArea = &passArea;
+    std::array<GameObject*, 3> slots{};
     for (int i = 0; i < 3; ++i) {
         GameObject& slot = node(w, &passArea, "passTarget" + std::to_string(i + 1),
                                 {-110.0f + 110.0f * static_cast<float>(i), 0, 0});
         slot.addComponent<Sprite>().setDepth(300 + 5 * i);
-        gp.mPassTargets.push_back(&slot);
+        slots[static_cast<std::size_t>(i)] = &slot;
     }
-    gp.mPassTarget1 = gp.mPassTargets[0];
-    gp.mPassTarget2 = gp.mPassTargets[1];
-    gp.mPassTarget3 = gp.mPassTargets[2];
+    gp.mPassTarget1 = slots[0];
+    gp.mPassTarget2 = slots[1];
+    gp.mPassTarget3 = slots[2];
     GameObject& passButton = button(w, &root, "PassButton", "UI/button_orange", "Pass", {0, -140, 0},
                                     {170, 56}, DEPTH_CONTROLS, [] {});
     static const char* ARROWS[3] = {"UI/arrow_left", "UI/arrow_right", "UI/arrow_across"};

@@ -19,7 +19,7 @@ struct Game : FrontFixture {
     }
     // Past the deal (52 frames) and into the bidding.
     void pastTheDeal() {
-        backend.runUntil([&] { return !gp->mIsDealing; }, 10);
+        backend.runUntil([&] { return !gp->isDealing(); }, 10);
         run(0.1);
     }
     bool shownAtTarget(game::SlidingDialog* d) {
@@ -73,7 +73,7 @@ TEST(GameBackKey, OnScreenBackButtonClicksAtOnceAndTogglesTwoTenthsLater) {
 
 TEST(GamePause, DuringTheDealNothingHappensAfterItTheDialogsClose) {
     Game g;
-    ASSERT_TRUE(g.gp->mIsDealing);
+    ASSERT_TRUE(g.gp->isDealing());
     g.gp->mQuitDialog->show();
     g.clearSounds();
     g.click("pauseButton");

@@ -26,12 +26,12 @@ struct Moment {
 std::vector<Moment> moments() {
     return {
         {"the deal", [](MatchFixture& f) { return f.gp().seat(0) && f.hand(0).size() == 7; }},
-        {"the bidding", [](MatchFixture& f) { return f.gp().mIsShowingBidPrompt; }},
+        {"the bidding", [](MatchFixture& f) { return f.gp().isShowingBidPrompt(); }},
         {"a bot's wait",
          [](MatchFixture& f) { return f.recorder.plays.size() == 2 && !f.gp().isHumanTurn(); }},
-        {"the award", [](MatchFixture& f) { return f.gp().mTrickCards.size() == 4; }},
+        {"the award", [](MatchFixture& f) { return f.gp().trickCards().size() == 4; }},
         {"the scoreboard",
-         [](MatchFixture& f) { return f.gp().mScoreBoard && f.gp().mScoreBoard->mIsShowing; }},
+         [](MatchFixture& f) { return f.gp().scoreBoard() && f.gp().scoreBoard()->mIsShowing; }},
     };
 }
 
@@ -49,7 +49,7 @@ TEST(BadInput, ADropWhileNoTurnOfTheHumanRunsPlaysNothingAndTheGameGoesOn) {
         CardList tried;
         if (!f.hand(0).empty()) tried.push_back(f.hand(0).front());
         if (!f.hand(2).empty()) tried.push_back(f.hand(2).back());
-        if (!f.gp().mTrickCards.empty()) tried.push_back(f.gp().mTrickCards.front());
+        if (!f.gp().trickCards().empty()) tried.push_back(f.gp().trickCards().front());
         for (Card* c : tried) {
             f.gp().onCardDroppedByPlayer(c);
             f.drag(*c).Drop();  // the drag behaviour's own release path
@@ -71,7 +71,7 @@ TEST(BadInput, DuringTheHumansTurnOnlyALegalCardOfTheHandIsPlayed) {
     CardThrowHelper split = f.seat(0).getThrowableAndNonThrowableCards(false);
     Card* illegal = split.mNonThrowableCards.front();
     Card* botCard = f.hand(1).front();
-    Card* onTable = f.gp().mTrickCards.front();
+    Card* onTable = f.gp().trickCards().front();
     const engine::Vec3 illegalHome = f.drag(*illegal).mCurrentTargetLocation->worldPosition();
     for (Card* c : {illegal, botCard, onTable}) f.gp().onCardDroppedByPlayer(c);
     f.gp().onCardDroppedByPlayer(nullptr);

@@ -210,7 +210,7 @@ public:
     bool playUntilAFollowWithIllegalCards() {
         for (int turn = 0; turn < 80; ++turn) {
             if (!runUntilHumanTurn(120)) return false;
-            bool leading = controller->mTrickCards.empty();
+            bool leading = controller->trickCards().empty();
             if (!leading && !seat(0).getThrowableAndNonThrowableCards(false).mNonThrowableCards.empty()) {
                 runFor(0.35);
                 return true;

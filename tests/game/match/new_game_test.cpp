@@ -25,14 +25,14 @@ void newGameAt(MatchFixture& f, const std::function<bool()>& when, const std::st
     const std::size_t bids = f.recorder.bids.size();
     const std::size_t tricks = f.recorder.trickWinners.size();
     f.gp().onNewGame();
-    EXPECT_EQ(f.gp().mRound, 1);
+    EXPECT_EQ(f.gp().round(), 1);
     // Nothing of the old game is left up: its board, its deal number, its led suit, its turn.
-    EXPECT_FALSE(f.gp().mScoreBoard->mIsShowing);
+    EXPECT_FALSE(f.gp().scoreBoard()->mIsShowing);
     EXPECT_EQ(f.gp().mRoundLabel->text(), "1");
     EXPECT_FALSE(f.gp().mCurrentSuitObj->activeSelf());
     EXPECT_EQ(f.gp().mTurnIndicator->text(), "");
     EXPECT_FALSE(f.gp().isHumanTurn());
-    EXPECT_FALSE(f.gp().mIsShowingBidPrompt);
+    EXPECT_FALSE(f.gp().isShowingBidPrompt());
     EXPECT_FALSE(f.gp().mBidSlider->mDialog->activeSelf());
     EXPECT_FALSE(f.gp().isInvoking("startTurnTimer"));
     for (int s = 0; s < 4; ++s) {
@@ -57,7 +57,7 @@ void newGameAt(MatchFixture& f, const std::function<bool()>& when, const std::st
         },
         600));
     EXPECT_EQ(f.recorder.deals.size(), deals + 1) << "exactly one deal in the new game so far";
-    EXPECT_EQ(f.gp().mRound, 1);
+    EXPECT_EQ(f.gp().round(), 1);
 }
 
 }  // namespace
@@ -66,9 +66,9 @@ TEST(NewGame, AtTheGamesEndANewGameStartsAtDealOneWithEmptyHandsAndZeroScores) {
     MatchFixture f(71, Human::Fast);
     ASSERT_TRUE(f.runUntil([&] { return !f.recorder.gameWinners.empty(); }, 3600));
     f.gp().onGameOver();
-    EXPECT_FALSE(f.gp().mIsGameOver) << "the new game clears the flag";
-    EXPECT_FALSE(f.gp().mScoreBoard->mIsShowing);
-    EXPECT_EQ(f.gp().mRound, 1);
+    EXPECT_FALSE(f.gp().isGameOver()) << "the new game clears the flag";
+    EXPECT_FALSE(f.gp().scoreBoard()->mIsShowing);
+    EXPECT_EQ(f.gp().round(), 1);
     for (int s = 0; s < 4; ++s) {
         EXPECT_EQ(f.hand(s).size(), s == 0 ? 1u : 0u) << "the new deal's first card is out";
         for (int d = 1; d <= 5; ++d) {
@@ -77,8 +77,8 @@ TEST(NewGame, AtTheGamesEndANewGameStartsAtDealOneWithEmptyHandsAndZeroScores) {
             EXPECT_EQ(f.seat(s).score(d), 0.0f);
         }
     }
-    EXPECT_TRUE(f.gp().mTrickCards.empty());
-    EXPECT_TRUE(f.gp().mPlayerToCardMap.empty());
+    EXPECT_TRUE(f.gp().trickCards().empty());
+    EXPECT_TRUE(f.gp().playerToCardMap().empty());
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.deals.size() == 6; }, 5));
     for (int s = 0; s < 4; ++s) EXPECT_EQ(f.hand(s).size(), 13u);
 }
@@ -88,7 +88,7 @@ TEST(NewGame, StartedDuringABotsWaitNothingOfTheOldTrickGoesOn) {
     newGameAt(
         f,
         [&] {
-            return f.recorder.trickWinners.size() == 2 && !f.gp().mTrickCards.empty() &&
+            return f.recorder.trickWinners.size() == 2 && !f.gp().trickCards().empty() &&
                    !f.gp().isHumanTurn();
         },
         "a bot's wait");
@@ -103,7 +103,7 @@ TEST(NewGame, StartedDuringTheHumansTurnTheTurnCountEnds) {
 TEST(NewGame, StartedWhileTheBidChooserIsOpenTheOldBiddingIsClosed) {
     MatchFixture f(74, Human::TimeOut);
     newGameAt(
-        f, [&] { return f.gp().mIsShowingBidPrompt; }, "the bidding");
+        f, [&] { return f.gp().isShowingBidPrompt(); }, "the bidding");
 }
 
 TEST(NewGame, StartedDuringTheDealTheOldDealStops) {

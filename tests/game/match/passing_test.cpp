@@ -11,9 +11,11 @@
 #include "engine/prefs/prefs.h"
 #include "game/cards/constants.h"
 #include "game/cards/utils.h"
+#include "game/match/controller_state.h"
 #include "match_fixture.h"
 
 using namespace game;
+using game::testing::ControllerState;
 using game::testing::FRAME;
 using game::testing::Human;
 using game::testing::MatchFixture;
@@ -55,7 +57,7 @@ CardList selectThree(MatchFixture& f, std::array<std::size_t, 3> indices) {
         d.mIsPassCard = true;
         d.mCurrentTargetLocation = slot;
         d.mIsActive = true;
-        f.gp().mUserPassCards.push_back(c);
+        ControllerState::passSelection(f.gp()).push_back(c);
     }
     f.gp().repositionCards(&f.seat(0));
     f.gp().setPassButtonState(true);
@@ -111,16 +113,16 @@ TEST(PassSelection, ACardTakenOutOfTheSelectionGoesBackIntoTheSortedHand) {
     f.runFor(0.35);
     CardList picked = selectThree(f, {1, 5, 9});
     ASSERT_EQ(f.hand(0).size(), 10u);
-    ASSERT_TRUE(f.gp().mPassTargets.empty());
+    ASSERT_TRUE(f.gp().freePassSlots().empty());
     engine::GameObject* passSlot = f.drag(*picked[1]).mCurrentTargetLocation;
 
     f.gp().onPassCardChangeNeeded(picked[1]);
     EXPECT_EQ(f.hand(0).size(), 11u);
     EXPECT_TRUE(sortedHand(f.hand(0)));
     EXPECT_FALSE(f.drag(*picked[1]).mIsPassCard);
-    ASSERT_EQ(f.gp().mPassTargets.size(), 1u);
-    EXPECT_EQ(f.gp().mPassTargets.back(), passSlot) << "its pass slot is free again";
-    EXPECT_EQ(f.gp().mUserPassCards, (CardList{picked[0], picked[2]}));
+    ASSERT_EQ(f.gp().freePassSlots().size(), 1u);
+    EXPECT_EQ(f.gp().freePassSlots().back(), passSlot) << "its pass slot is free again";
+    EXPECT_EQ(f.gp().passSelection(), (CardList{picked[0], picked[2]}));
     EXPECT_FALSE(f.gp().mPassButton->activeSelf()) << "fewer than three cards selected";
     for (const Card* c : f.hand(0)) EXPECT_TRUE(f.drag(*c).mIsActive) << "the hand can be picked from again";
     f.runFor(0.35);
@@ -132,7 +134,7 @@ TEST(PassSelection, ACardTakenOutOfTheSelectionGoesBackIntoTheSortedHand) {
     // A second card out: the slot goes to the end of the free list again.
     engine::GameObject* secondSlot = f.drag(*picked[0]).mCurrentTargetLocation;
     f.gp().onPassCardChangeNeeded(picked[0]);
-    EXPECT_EQ(f.gp().mPassTargets.back(), secondSlot);
+    EXPECT_EQ(f.gp().freePassSlots().back(), secondSlot);
     EXPECT_EQ(f.hand(0).size(), 12u);
     EXPECT_TRUE(sortedHand(f.hand(0)));
 }
@@ -148,14 +150,14 @@ TEST(PassSelection, APassCardLetGoOutsideThePassAreaLeavesTheSelectionAndInsideI
     double last = f.dragCard(*picked[1], home->worldPosition() + engine::Vec3{15, 20, 0}, f.now() + FRAME);
     f.runTo(last + 0.25);
     EXPECT_TRUE(f.drag(*picked[1]).mIsPassCard);
-    EXPECT_EQ(f.gp().mUserPassCards.size(), 3u);
+    EXPECT_EQ(f.gp().passSelection().size(), 3u);
     EXPECT_TRUE(near(picked[1]->gameObject().worldPosition(), home->worldPosition()));
 
     // Onto the table far from the pass area: out of the selection and back into the hand.
     last = f.dragCard(*picked[1], {-420, 230, 0}, f.now() + FRAME);
     f.runTo(last + 0.05);
     EXPECT_FALSE(f.drag(*picked[1]).mIsPassCard);
-    EXPECT_EQ(f.gp().mUserPassCards.size(), 2u);
+    EXPECT_EQ(f.gp().passSelection().size(), 2u);
     EXPECT_EQ(f.hand(0).size(), 11u);
     EXPECT_TRUE(sortedHand(f.hand(0)));
     EXPECT_TRUE(f.recorder.plays.empty()) << "taking a card out of the selection plays nothing";

@@ -9,10 +9,12 @@
 #include "engine/prefs/prefs.h"
 #include "game/cards/constants.h"
 #include "game/frontend/dialog.h"
+#include "game/match/controller_state.h"
 #include "game/match/score_board.h"
 #include "match_fixture.h"
 
 using namespace game;
+using game::testing::ControllerState;
 using game::testing::FRAME;
 using game::testing::Human;
 using game::testing::MatchFixture;
@@ -46,8 +48,8 @@ TEST(Restart, YesReloadsTheGameSceneWhichDealsFiftyTwoFreshCardsWithResumeZeroAn
         SCOPED_TRACE("visit " + std::to_string(visit));
         ASSERT_TRUE(f.runUntil([&] { return f.recorder.trickWinners.size() >= 2; }, 120));
         f.gp().onRestartGameYES();
-        EXPECT_TRUE(f.gp().mIsGameOver);
-        EXPECT_TRUE(f.gp().mIsRetart);
+        EXPECT_TRUE(f.gp().isGameOver());
+        EXPECT_TRUE(f.gp().isRestart());
         EXPECT_EQ(engine::prefs().getInt(Constants::PREF_KEY_IS_RESUME_GAME, -1), 0);
         EXPECT_EQ(engine::prefs().getInt(Constants::PREF_KEY_PASS_DIRECTION, -1),
                   Constants::PASS_DIRECTN_LEFT);
@@ -58,7 +60,7 @@ TEST(Restart, YesReloadsTheGameSceneWhichDealsFiftyTwoFreshCardsWithResumeZeroAn
         f.recorder = {};
         f.recorder.world = &f.world;
         f.attach(Human::Fast);
-        EXPECT_EQ(f.gp().mRound, 1);
+        EXPECT_EQ(f.gp().round(), 1);
         ASSERT_TRUE(f.runUntil([&] { return f.recorder.deals.size() == 1; }, 10));
         expectFreshDeal(f);
         for (int s = 0; s < 4; ++s) EXPECT_EQ(f.seat(s).getScoreSum(), 0.0f);
@@ -70,14 +72,14 @@ TEST(Restart, NoWhenTheGameIsOverStartsExactlyOneNewGame) {
     ASSERT_TRUE(f.runUntil([&] { return !f.recorder.gameWinners.empty(); }, 3600));
     ASSERT_EQ(f.recorder.deals.size(), 5u);
     // The game is over and the board shows the result; the restart dialog is opened and answered No.
-    EXPECT_TRUE(f.gp().mIsGameOver) << "the fifth deal's end is the game-over state";
+    EXPECT_TRUE(f.gp().isGameOver()) << "the fifth deal's end is the game-over state";
     f.gp().onShowRestartDialog();
     f.runFor(0.6);
     f.gp().onRestartNO();
-    EXPECT_FALSE(f.gp().mIsGameOver);
+    EXPECT_FALSE(f.gp().isGameOver());
     // The dialog's hide notice comes when its panel has slid out; it must not start a second game.
     EXPECT_EQ(dealsWithin(f, 1.5), 1u);
-    EXPECT_EQ(f.gp().mRound, 1);
+    EXPECT_EQ(f.gp().round(), 1);
     expectFreshDeal(f);
     for (int s = 0; s < 4; ++s) EXPECT_EQ(f.seat(s).getScoreSum(), 0.0f);
     EXPECT_EQ(dealsWithin(f, 5.0), 0u);
@@ -99,7 +101,7 @@ TEST(Restart, TheHideNoticeAloneStartsANewGameOnlyWhenTheGameIsOver) {
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.trickWinners.size() == 2; }, 120));
     f.gp().onHideRestartDlg();
     EXPECT_EQ(dealsWithin(f, 2.0), 0u);
-    f.gp().mIsGameOver = true;
+    ControllerState::gameOver(f.gp()) = true;
     f.gp().onHideRestartDlg();
     f.gp().onHideRestartDlg();
     EXPECT_EQ(dealsWithin(f, 1.5), 1u) << "the first notice clears the flag";

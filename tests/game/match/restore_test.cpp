@@ -13,10 +13,12 @@
 #include "engine/ui/label.h"
 #include "game/cards/card_list_text.h"
 #include "game/cards/constants.h"
+#include "game/match/controller_state.h"
 #include "game/rules/trick_winner.h"
 #include "match_fixture.h"
 
 using namespace game;
+using game::testing::ControllerState;
 using C = game::Constants;
 using game::testing::Human;
 using game::testing::MatchFixture;
@@ -146,11 +148,11 @@ TEST(Restore, ANewTrickLedByABotStartsItsLeadSevenTenthsOfASecondLater) {
     EXPECT_FALSE(f.gp().isHumanTurn());
     for (const Card* c : f.hand(0)) EXPECT_FALSE(f.drag(*c).mIsActive) << "not the human's turn";
     for (int k = 0; k < 4; ++k) EXPECT_EQ(f.seat(k).mScoreLabel->text(), "0");
-    EXPECT_EQ(f.gp().mTakenTrickCards.size(), 4u);
+    EXPECT_EQ(f.gp().takenTrickCards().size(), 4u);
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.plays.size() > f.playsBefore; }, 5));
     EXPECT_EQ(f.recorder.plays.back().seat, 2);
     EXPECT_NEAR(f.recorder.plays.back().time - at, 0.7, SLACK);
-    f.playOn(12, f.gp().mTakenTrickCards);
+    f.playOn(12, f.gp().takenTrickCards());
 }
 
 TEST(Restore, ANewTrickLedByTheHumanStartsTheTurnCountAndTheTimeOutPlays) {
@@ -168,7 +170,7 @@ TEST(Restore, ANewTrickLedByTheHumanStartsTheTurnCountAndTheTimeOutPlays) {
         ASSERT_TRUE(f.runUntil([&] { return f.recorder.plays.size() > f.playsBefore; }, 12));
         EXPECT_EQ(f.recorder.plays.back().seat, 0);
         EXPECT_NEAR(f.recorder.plays.back().time - at, 9.0, SLACK);
-        f.playOn(1, f.gp().mTakenTrickCards);
+        f.playOn(1, f.gp().takenTrickCards());
     }
 }
 
@@ -207,12 +209,12 @@ TEST(Restore, APartlyPlayedTrickGoesOnWithTheSeatAfterTheLastOneToPlay) {
         s.newTrick = 0;
         f.restore(s);
         const Card* led = trick[static_cast<std::size_t>(c.played.front())];
-        EXPECT_EQ(f.gp().mLeadPlayer, &f.seat(c.played.front()));
+        EXPECT_EQ(f.gp().leadPlayer(), &f.seat(c.played.front()));
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(f.seat(k).mSuit, led->suit()) << "the led suit is the leader's card's";
-        EXPECT_EQ(f.gp().mTrickCards.size(), c.played.size());
+        EXPECT_EQ(f.gp().trickCards().size(), c.played.size());
         CardList elsewhere = table;
-        elsewhere.insert(elsewhere.end(), f.gp().mTakenTrickCards.begin(), f.gp().mTakenTrickCards.end());
+        elsewhere.insert(elsewhere.end(), f.gp().takenTrickCards().begin(), f.gp().takenTrickCards().end());
         f.expectEachCardOnce(elsewhere, "after the restore");
         if (c.nextSeat == 0) {
             EXPECT_TRUE(f.gp().isHumanTurn());
@@ -358,9 +360,9 @@ TEST(Restore, DamagedStoredTextsStartANewGameWithNoCardLostOrDoubled) {
         Stored s;
         c.make(f, s);
         f.restore(s);
-        EXPECT_TRUE(f.gp().mTakenTrickCards.empty());
-        EXPECT_TRUE(f.gp().mTrickCards.empty());
-        EXPECT_EQ(f.gp().mRound, 1);
+        EXPECT_TRUE(f.gp().takenTrickCards().empty());
+        EXPECT_TRUE(f.gp().trickCards().empty());
+        EXPECT_EQ(f.gp().round(), 1);
         ASSERT_TRUE(f.runUntil([&] { return f.recorder.deals.size() == f.dealsBefore + 1; }, 5))
             << "no new deal";
         for (int k = 0; k < 4; ++k) EXPECT_EQ(f.hand(k).size(), 13u);
@@ -375,30 +377,30 @@ TEST(Restore, NothingStoredStartsANewGame) {
     f.restore(Stored{});
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.deals.size() == f.dealsBefore + 1; }, 5));
     for (int k = 0; k < 4; ++k) EXPECT_EQ(f.hand(k).size(), 13u);
-    EXPECT_EQ(f.gp().mHandsPlayed, 1);
+    EXPECT_EQ(f.gp().handsPlayed(), 1);
     f.playOn(1, {});
 }
 
 TEST(Restore, AStoredPassSelectionLiesInThePassSlotsAndCanBeTakenBack) {
     RestoreFixture f(88);
-    f.gp().mIsPassing = true;
+    ControllerState::passing(f.gp()) = true;
     Stored s;
     s.hands[0] = text(f.cards(0, 10));
     for (std::size_t k = 1; k < 4; ++k) s.hands[k] = text(f.cards(13 * k, 13));
     s.pass = text(f.cards(10, 3));
     f.restore(s);
-    ASSERT_EQ(f.gp().mUserPassCards.size(), 3u);
+    ASSERT_EQ(f.gp().passSelection().size(), 3u);
     EXPECT_TRUE(f.gp().mPassButton->activeSelf()) << "three cards chosen";
-    EXPECT_TRUE(f.gp().mPassTargets.empty());
+    EXPECT_TRUE(f.gp().freePassSlots().empty());
     for (const Card* c : f.hand(0)) EXPECT_FALSE(f.drag(*c).mIsActive);
-    for (const Card* c : f.gp().mUserPassCards) {
+    for (const Card* c : f.gp().passSelection()) {
         EXPECT_TRUE(f.drag(*c).mIsPassCard);
         EXPECT_TRUE(f.drag(*c).mIsActive);
         EXPECT_FALSE(c->IsFaceDown);
     }
-    f.expectEachCardOnce(f.gp().mUserPassCards);
-    f.gp().onPassCardChangeNeeded(f.gp().mUserPassCards[0]);
+    f.expectEachCardOnce(f.gp().passSelection());
+    f.gp().onPassCardChangeNeeded(f.gp().passSelection()[0]);
     EXPECT_EQ(f.hand(0).size(), 11u);
     EXPECT_FALSE(f.gp().mPassButton->activeSelf());
-    f.expectEachCardOnce(f.gp().mUserPassCards);
+    f.expectEachCardOnce(f.gp().passSelection());
 }

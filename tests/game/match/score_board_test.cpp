@@ -235,10 +235,10 @@ TEST(ScoreBoardInGame, TheTablesScoreboardViewDuringTheCountBetweenDealsDoesNotH
 TEST(ScoreBoardInGame, TheViewDuringADealShowsDashesForTheDealInProgressAndClosingItLeavesTheDealGoing) {
     MatchFixture f(22, Human::Fast);
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.trickWinners.size() == 3; }, 120));
-    ScoreBoard& board = *f.gp().mScoreBoard;
+    ScoreBoard& board = *f.gp().scoreBoard();
     f.gp().showScoreboard();
     EXPECT_TRUE(board.mIsShowing);
-    EXPECT_TRUE(f.gp().isScoreBoardShowing);
+    EXPECT_TRUE(f.gp().isScoreBoardShowing());
     EXPECT_FALSE(board.isCountingDown());
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(board.mScoreRows[0]
@@ -255,7 +255,7 @@ TEST(ScoreBoardInGame, TheViewDuringADealShowsDashesForTheDealInProgressAndClosi
 TEST(ScoreBoardInGame, AfterTheFifthDealTheBoardStaysWithTheResultAndTheDealLabelKeepsFive) {
     MatchFixture f(23, Human::Fast);
     ASSERT_TRUE(f.runUntil([&] { return !f.recorder.gameWinners.empty(); }, 3600));
-    ScoreBoard& board = *f.gp().mScoreBoard;
+    ScoreBoard& board = *f.gp().scoreBoard();
     f.runFor(30);
     EXPECT_TRUE(board.mIsShowing);
     EXPECT_TRUE(board.mGameFinished);
@@ -264,7 +264,7 @@ TEST(ScoreBoardInGame, AfterTheFifthDealTheBoardStaysWithTheResultAndTheDealLabe
     EXPECT_TRUE(board.homeButton->activeSelf());
     EXPECT_FALSE(board.closeButton->activeSelf());
     EXPECT_EQ(f.gp().mRoundLabel->text(), "5");
-    EXPECT_EQ(f.gp().mRound, 6);
+    EXPECT_EQ(f.gp().round(), 6);
     EXPECT_EQ(f.recorder.deals.size(), 5u) << "no sixth deal";
     // The totals row shows each seat's game total; the title names the winner's side.
     std::vector<float> totals;
@@ -281,7 +281,7 @@ TEST(ScoreBoardInGame, AfterTheFifthDealTheBoardStaysWithTheResultAndTheDealLabe
 TEST(ScoreBoardInGame, TheTablesViewAfterTheFifthDealShowsTheResultAgain) {
     MatchFixture f(24, Human::Fast);
     ASSERT_TRUE(f.runUntil([&] { return !f.recorder.gameWinners.empty(); }, 3600));
-    ScoreBoard& board = *f.gp().mScoreBoard;
+    ScoreBoard& board = *f.gp().scoreBoard();
     const std::string title = board.mResTitle->text();
     board.hide();
     f.gp().showScoreboard();

@@ -57,7 +57,7 @@ TEST(TurnLabel, ShowsExactlyWhileTheHumanIsToPlayThroughEveryTrickAndAcrossTheDe
                 firstWrong = "\"" + shown + "\" at " + std::to_string(f.now()) + " s, trick " +
                              std::to_string(f.recorder.trickWinners.size() + 1) +
                              (boardShown(f) ? ", board up" : "") +
-                             (f.gp().mIsShowingBidPrompt ? ", bidding" : "");
+                             (f.gp().isShowingBidPrompt() ? ", bidding" : "");
         }
         // A trick the human's card completes: the fourth play of a trick, by seat 0.
         for (; plays < f.recorder.plays.size(); ++plays)
@@ -82,14 +82,14 @@ TEST(TurnLabel, ShowsExactlyWhileTheHumanIsToPlayThroughEveryTrickAndAcrossTheDe
 
 TEST(TurnLabel, IsGoneTheMomentTheHumansCardCompletesATrick) {
     MatchFixture f(42, Human::None);
-    ASSERT_TRUE(f.runUntil([&] { return f.gp().mIsShowingBidPrompt; }, 10));
+    ASSERT_TRUE(f.runUntil([&] { return f.gp().isShowingBidPrompt(); }, 10));
     f.gp().onBid();
     // Lead whatever the time-out would, until a bot wins and leads, so that the human plays last.
     for (int turn = 0; turn < 13; ++turn) {
         ASSERT_TRUE(f.runUntilHumanTurn(30));
-        const bool leading = f.gp().mTrickCards.empty();
+        const bool leading = f.gp().trickCards().empty();
         EXPECT_EQ(turnLabel(f), "Your Turn");
-        const bool completes = f.gp().mTrickCards.size() == 3;
+        const bool completes = f.gp().trickCards().size() == 3;
         f.gp().onCardDroppedByPlayer(f.seat(0).getRandomThrowCardOnTimeUp(leading));
         EXPECT_EQ(turnLabel(f), "") << (completes ? "the human's card completed the trick" : "a bot is next");
         if (completes) return;
@@ -103,8 +103,8 @@ TEST(LedSuitIcon, ShowsTheFirstCardsSuitOfEachTrickAndIsGoneBetweenDeals) {
     std::string firstWrong;
     auto check = [&] {
         std::string why;
-        if (!f.gp().mTrickCards.empty()) {
-            const std::string want = "Cards/" + Card::getSuitStr(f.gp().mTrickCards.front()->suit());
+        if (!f.gp().trickCards().empty()) {
+            const std::string want = "Cards/" + Card::getSuitStr(f.gp().trickCards().front()->suit());
             if (!suitShown(f) || suitPicture(f) != want) why = "shows " + suitPicture(f) + " for " + want;
         } else if (boardShown(f) && suitShown(f)) {
             why = "still up with the board";
@@ -129,12 +129,12 @@ TEST(LedSuitIcon, ShowsTheFirstCardsSuitOfEachTrickAndIsGoneBetweenDeals) {
 
 TEST(BidChooser, ANilBidClosesTheChooserAsABidDoes) {
     MatchFixture f(44, Human::None);
-    ASSERT_TRUE(f.runUntil([&] { return f.gp().mIsShowingBidPrompt; }, 10));
+    ASSERT_TRUE(f.runUntil([&] { return f.gp().isShowingBidPrompt(); }, 10));
     ASSERT_TRUE(f.gp().mBidSlider->mDialog->activeSelf());
     f.gp().onBidNill();
     EXPECT_FALSE(f.gp().mBidSlider->mDialog->activeSelf())
         << "no chooser with a Bid button that does nothing";
-    EXPECT_FALSE(f.gp().mIsShowingBidPrompt);
+    EXPECT_FALSE(f.gp().isShowingBidPrompt());
     EXPECT_EQ(f.seat(0).bid(1), 0);
     EXPECT_EQ(f.seat(0).mScoreLabel->text(), "00");
     EXPECT_TRUE(f.gp().isHumanTurn());
@@ -148,7 +148,7 @@ TEST(NewGame, PlayAgainShowsDealOneNoLedSuitNoBoardAndNoTurnOfTheLastGame) {
     MatchFixture f(45, Human::Fast);
     playToTheGamesEnd(f);
     EXPECT_EQ(f.gp().mRoundLabel->text(), "5");
-    ScoreBoard& board = *f.gp().mScoreBoard;
+    ScoreBoard& board = *f.gp().scoreBoard();
     ASSERT_TRUE(board.rematchButton->activeSelf());
     board.rematchButton->getComponent<engine::Button>()->click();
     // Through the new game's deal and bidding, up to its first card.
@@ -175,16 +175,16 @@ TEST(NewGame, PlayAgainShowsDealOneNoLedSuitNoBoardAndNoTurnOfTheLastGame) {
 TEST(GameEnd, TheNaturalEndIsTheGameOverStateAndTheSelectorsCloseStartsTheNextGame) {
     MatchFixture f(46, Human::Fast);
     playToTheGamesEnd(f);
-    EXPECT_TRUE(f.gp().mIsGameOver) << "set when the fifth deal ends";
+    EXPECT_TRUE(f.gp().isGameOver()) << "set when the fifth deal ends";
     // The selector opened over the result board hides the board; its close must not leave a bare table.
     f.gp().onShowThemeSelector();
     f.runFor(0.6);
     EXPECT_FALSE(boardShown(f));
     f.gp().onHideThemeDialog();
-    EXPECT_FALSE(f.gp().mIsGameOver);
+    EXPECT_FALSE(f.gp().isGameOver());
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.deals.size() == 6; }, 5)) << "the next game deals";
     f.runFor(3);
     EXPECT_EQ(f.recorder.deals.size(), 6u) << "the selector's hide notice starts no second game";
-    EXPECT_EQ(f.gp().mRound, 1);
+    EXPECT_EQ(f.gp().round(), 1);
     EXPECT_FALSE(f.gp().mThemeDialog->isShowing());
 }

@@ -121,7 +121,7 @@ TEST(Timings, APlayAtFourSecondsStopsTheRingAndTheCountAndNothingIsPlayedLater) 
     RGBFiller& ring = ringOf(f, 0);
     EXPECT_TRUE(ring.gameObject().activeSelf());
     f.runTo(turn + 4.0);
-    EXPECT_EQ(f.gp().mTurnTimer, 6);
+    EXPECT_EQ(f.gp().turnTimer(), 6);
     Card* card = f.hand(0).back();
     f.gp().onCardDroppedByPlayer(card);
     EXPECT_FALSE(ring.gameObject().activeSelf());
@@ -147,7 +147,7 @@ TEST(Timings, BiddingOpensOneSecondAfterTheLastCardLeavesTheDeck) {
     // One frame of the deal's last step passes before the 1.0 s call is made.
     expectWithin(f.recorder.chooserTimes[0] - lastCardLeft, 1.0, 1.0 + SLACK, "bidding opens");
     EXPECT_TRUE(f.gp().mBidSlider->mDialog->activeSelf());
-    EXPECT_TRUE(f.gp().mIsShowingBidPrompt);
+    EXPECT_TRUE(f.gp().isShowingBidPrompt());
 }
 
 TEST(Timings, TheScoreboardCountsTenToZeroAndTheNextDealsFirstCardLeavesElevenAndAHalfSecondsAfterItOpened) {
@@ -169,7 +169,7 @@ TEST(Timings, TheScoreboardCountsTenToZeroAndTheNextDealsFirstCardLeavesElevenAn
     EXPECT_TRUE(f.hand(0).empty());
     ASSERT_TRUE(f.runUntil([&] { return !f.hand(0).empty(); }));
     expectWithin(f.now() - opened, 11.5, 11.5, "first card of the next deal");
-    EXPECT_EQ(f.gp().mRound, 2);
+    EXPECT_EQ(f.gp().round(), 2);
 }
 
 TEST(Timings, TheRingStartsEachRunFromTheColourThePreviousRunStoppedAt) {

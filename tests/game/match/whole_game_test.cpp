@@ -17,7 +17,7 @@ void expectNoCardLostOrDoubled(game::GamePlayScript& gp, std::size_t pileCards) 
     std::multiset<const game::Card*> seen;
     for (int s = 0; s < 4; ++s)
         for (game::Card* c : gp.seat(s)->getCards()) seen.insert(c);
-    for (game::Card* c : gp.mTrickCards) seen.insert(c);
+    for (game::Card* c : gp.trickCards()) seen.insert(c);
     EXPECT_EQ(seen.size() + pileCards, 52u);
     for (const game::Card* c : seen) EXPECT_EQ(seen.count(c), 1u);
 }
@@ -33,7 +33,7 @@ TEST(WholeGame, FiveDealsOfThirteenTricksScoredByTheRuleThenANewGame) {
         if (rec.trickWinners.size() > checkedTricks) {
             checkedTricks = rec.trickWinners.size();
             std::size_t inDeal = checkedTricks % 13 == 0 ? 13 : checkedTricks % 13;
-            if (f.controller->mTrickCards.empty()) expectNoCardLostOrDoubled(*f.controller, 4 * inDeal);
+            if (f.controller->trickCards().empty()) expectNoCardLostOrDoubled(*f.controller, 4 * inDeal);
         }
         return !rec.gameWinners.empty();
     };
@@ -59,13 +59,13 @@ TEST(WholeGame, FiveDealsOfThirteenTricksScoredByTheRuleThenANewGame) {
     for (int s = 1; s < 4; ++s)
         if (totals[static_cast<std::size_t>(s)] > totals[static_cast<std::size_t>(best)]) best = s;
     EXPECT_EQ(rec.gameWinners[0], best);
-    EXPECT_EQ(f.controller->mRound, 6);
-    EXPECT_TRUE(f.controller->mScoreBoard->mGameFinished);
+    EXPECT_EQ(f.controller->round(), 6);
+    EXPECT_TRUE(f.controller->scoreBoard()->mGameFinished);
 
     // The scoreboard's rematch control starts the next game in the same scene.
     f.controller->onContinueGame();
     ASSERT_TRUE(f.runUntil([&] { return rec.deals.size() == 6; }, 60));
-    EXPECT_EQ(f.controller->mRound, 1);
+    EXPECT_EQ(f.controller->round(), 1);
     for (int s = 0; s < 4; ++s) {
         EXPECT_EQ(f.controller->seat(s)->getScoreSum(), 0.0f);
         EXPECT_EQ(f.controller->seat(s)->getCards().size(), 13u);

@@ -78,7 +78,7 @@ TEST(DragDrop, ACardLetGoAnywhereOutsideTheHandAreaIsPlayed) {
         ASSERT_EQ(humanPlays(f), 1u) << where.x << "," << where.y;
         EXPECT_EQ(f.recorder.plays[0].card, card);
         EXPECT_FALSE(inHand(f, card));
-        EXPECT_EQ(f.gp().mTrickCards.front(), card);
+        EXPECT_EQ(f.gp().trickCards().front(), card);
         EXPECT_EQ(f.drag(*card).mCurrentTargetLocation, f.gp().mLeadTargets[0]);
         EXPECT_TRUE(near(card->gameObject().worldPosition(), f.gp().mLeadTargets[0]->worldPosition()));
         // It lies at the lead target's angle: the drag's upright and back-home turns do not undo it.

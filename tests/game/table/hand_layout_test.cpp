@@ -226,16 +226,16 @@ TEST(HandMotion, AThrowFliesTheCardFaceUpToTheSeatsLeadTargetAndRecordsThePlay) 
     EXPECT_EQ(f.drag(*card).mCurrentTargetLocation, lead);
     EXPECT_EQ(bot.getCards().size(), 12u);
     EXPECT_EQ(bot.mTrickCard, card);
-    EXPECT_EQ(f.gp().mlastTrickPlayer, 3);
-    ASSERT_FALSE(f.gp().mPlayerToCardMap.empty());
-    EXPECT_EQ(f.gp().mPlayerToCardMap.back().mCard, card);
+    EXPECT_EQ(f.gp().lastTrickPlayer(), 3);
+    ASSERT_FALSE(f.gp().playerToCardMap().empty());
+    EXPECT_EQ(f.gp().playerToCardMap().back().mCard, card);
     // A card that is not in the seat's hand is not played: no hand loses a card, none moves.
     Card* other = f.hand(1)[0];
-    const std::size_t entries = f.gp().mPlayerToCardMap.size();
+    const std::size_t entries = f.gp().playerToCardMap().size();
     std::vector<int> before = positions(f, 3);
     f.gp().throwCard_2(&bot, other);
     EXPECT_EQ(f.hand(1).size(), 13u);
-    EXPECT_EQ(f.gp().mPlayerToCardMap.size(), entries);
+    EXPECT_EQ(f.gp().playerToCardMap().size(), entries);
     EXPECT_EQ(positions(f, 3), before);
     EXPECT_EQ(bot.mTrickCard, card);
 }

@@ -53,7 +53,7 @@ TEST(CardBack, AChosenBackShowsOnEveryFaceDownCardAlsoOneThePlayerDragged) {
         << "it left the deck's object";
 
     // On the board between deals every card lies face down at the deck.
-    ASSERT_TRUE(f.runUntil([&] { return f.gp().mScoreBoard->mIsShowing; }, 600));
+    ASSERT_TRUE(f.runUntil([&] { return f.gp().scoreBoard()->mIsShowing; }, 600));
     f.runFor(1);
     std::size_t faceDown = 0;
     f.gp().onCardThemeChange(f.world.find("back4"));

@@ -7,10 +7,12 @@
 #include "game/cards/card_template.h"
 #include "game/cards/deck_manager.h"
 #include "game/frontend/theme_dialog.h"
+#include "game/match/controller_state.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
 #include "game/themes/table_theme.h"
 
+using game::testing::ControllerState;
 using game::testing::FrontFixture;
 using game::testing::SWEEP;
 
@@ -154,11 +156,11 @@ TEST(ThemeSelector, StoredNamesThatNoTileCarriesAreLoggedAndTheDefaultsShown) {
 TEST(ThemeSelector, ClosingAtGameEndStartsExactlyOneNewGame) {
     Selector s;
     s.open();
-    s.gp->mIsGameOver = true;  // the state the game-end handlers leave
+    ControllerState::gameOver(*s.gp) = true;  // the state the game-end handlers leave
     const double closed = s.world.now();
     s.clickIn("ThemeDialog", "close");
     EXPECT_FALSE(s.dialog->isShowing());
-    EXPECT_FALSE(s.gp->mIsGameOver) << "the new game starts at once";
+    EXPECT_FALSE(s.gp->isGameOver()) << "the new game starts at once";
     s.run(0.65);
     EXPECT_TRUE(s.onScreen()) << "the slide out waits 0.7 s";
     s.run(closed + 1.25 - s.world.now());
@@ -185,13 +187,13 @@ TEST(ThemeSelector, ClosingMidGameStartsNoGameAndReopeningLaterStaysOpen) {
 TEST(ThemeSelector, PauseWhileHiddenStillNotifiesAndAtGameEndThatStartsTheNewGame) {
     Selector s;
     engine::LogCapture log;
-    s.gp->mIsGameOver = true;
+    ControllerState::gameOver(*s.gp) = true;
     s.click("pauseButton");
     EXPECT_EQ(s.counter.deals, 1);
     s.run(1.1);
-    EXPECT_TRUE(s.gp->mIsGameOver) << "not before the slide's end";
+    EXPECT_TRUE(s.gp->isGameOver()) << "not before the slide's end";
     s.run(0.2);
-    EXPECT_FALSE(s.gp->mIsGameOver);
+    EXPECT_FALSE(s.gp->isGameOver());
     s.backend.runUntil([&] { return s.counter.deals == 2; }, 10);
     EXPECT_EQ(s.counter.deals, 2);
 }
@@ -199,13 +201,13 @@ TEST(ThemeSelector, PauseWhileHiddenStillNotifiesAndAtGameEndThatStartsTheNewGam
 TEST(ThemeSelector, OtherDialogsPushThePanelOutWithoutNotification) {
     Selector s;
     s.open();
-    s.gp->mIsGameOver = true;
+    ControllerState::gameOver(*s.gp) = true;
     s.gp->showScoreboard();
     EXPECT_FALSE(s.dialog->isShowing());
     s.run(0.6);
     EXPECT_TRUE(s.atRest()) << "hideEx: no wait";
     s.run(2);
-    EXPECT_TRUE(s.gp->mIsGameOver) << "no notification, so no new game";
+    EXPECT_TRUE(s.gp->isGameOver()) << "no notification, so no new game";
     EXPECT_EQ(s.counter.deals, 1);
 }
 
