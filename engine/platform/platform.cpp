@@ -13,7 +13,8 @@ bool Platform::openUrl(std::string_view url) {
         logError("Could not open address " + printableUrl(url));
         return false;
     }
-    logInfo("Opened address " + address);
+    // Whether the address really opened is known only when the opener ends (a failure is logged then).
+    logDebug("Opening address " + address);
     return true;
 }
 

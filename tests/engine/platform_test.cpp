@@ -4,10 +4,13 @@
 #include "engine/platform/url_check.h"
 #include "engine/platform/url_opener.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -185,6 +188,44 @@ TEST_F(UrlOpenerTest, NonZeroExitIsReportedAndLogged) {
     const fs::path opener = makeOpener(3);
     EXPECT_EQ(openAndWait("https://example.com/", opener), 3);
     EXPECT_EQ(log.count("\"" + opener.string() + "\" ended with status 3"), 1u);
+}
+
+TEST_F(UrlOpenerTest, WithNoBrowserTheOpenersOwnOutputStaysOutAndOneLineSaysWhat) {
+    // An opener that, like a desktop's opener without a browser, prints a screenful and fails.
+    const fs::path opener = mFolder / "noisy-opener";
+    std::ofstream(opener) << "#!/bin/sh\n"
+                          << "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18; do\n"
+                          << "  echo \"opener noise $i\" >&2; echo \"opener chatter $i\"\n"
+                          << "done\n"
+                          << "exit 3\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    // Our own stderr and stdout, caught in files for the length of the call.
+    const fs::path caught = mFolder / "caught";
+    const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedErr = ::dup(STDERR_FILENO), savedOut = ::dup(STDOUT_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    ::dup2(file, STDOUT_FILENO);
+    LogCapture log;
+    const std::optional<int> status = openAndWait("https://example.com/a", opener);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::close(savedErr);
+    ::close(savedOut);
+    ::close(file);
+    EXPECT_EQ(status, 3);
+    std::ifstream in(caught);
+    const std::string output(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    EXPECT_EQ(output.find("opener noise"), std::string::npos) << output;
+    EXPECT_EQ(output.find("opener chatter"), std::string::npos) << output;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("[warning] Could not open \"https://example.com/a\""), std::string::npos)
+        << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("web browser"), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(UrlOpenerTest, RefusedAddressStartsNothing) {
