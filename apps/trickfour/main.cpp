@@ -66,7 +66,16 @@ int main(int argc, char** argv) {
     app.add_option("--prefs", prefsFile, "Preferences file (default: the desktop's settings folder)");
     app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(160, 16384));
     app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(90, 16384));
-    app.add_option("--scene", scene, "Scene to open first");
+    std::string sceneList;
+    for (const char* name : game::SCENE_NAMES) sceneList += std::string(sceneList.empty() ? "" : ", ") + name;
+    app.add_option("--scene", scene, "Scene to open first: " + sceneList + " (default " + scene + ")")
+        ->check(CLI::Validator(
+            [&sceneList](std::string& name) {
+                for (const char* known : game::SCENE_NAMES)
+                    if (name == known) return std::string();
+                return "there is no scene named \"" + name + "\"; the scenes are " + sceneList;
+            },
+            "SCENE"));
     app.add_option("--frames", options.frames,
                    "Quit after drawing this many frames (for tests and measurements)")
         ->check(CLI::NonNegativeNumber);
@@ -100,10 +109,6 @@ int main(int argc, char** argv) {
 
     trickfour::MatchLog::install(world);
     game::registerScenes(world.scenes());
-    if (!world.scenes().hasScene(scene)) {
-        std::cerr << "trickfour: there is no scene named \"" << scene << "\"\n";
-        return 2;
-    }
     world.scenes().loadSceneNow(scene);
     return backend->run();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The game's scenes by name, registered with the engine's scene manager at start-up.
 
+#include <array>
+
 namespace engine {
 class SceneManager;
 }
@@ -8,6 +10,8 @@ class SceneManager;
 namespace game {
 
 inline constexpr const char* FIRST_SCENE = "TitleScene";
+// The names registerScenes registers, in the order a player meets them.
+inline constexpr std::array<const char*, 3> SCENE_NAMES{"TitleScene", "GameScene", "AboutScene"};
 
 void registerScenes(engine::SceneManager& scenes);
 

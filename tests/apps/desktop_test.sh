@@ -4,6 +4,7 @@
 #                                   the table and see in the log that the human's card was played
 #   desktop_test.sh bad-assets EXE  damaged pictures and a missing asset folder: messages, no crash
 #   desktop_test.sh no-display EXE  no display at all: a clear message and exit code 1
+#   desktop_test.sh scenes EXE      --scene with an unknown name lists the scene names, so does --help
 #   desktop_test.sh installed EXE BUILD_DIR
 #                                   cmake --install into a scratch prefix: program, assets, menu entry
 #                                   and icon in place, and the installed game finds its assets
@@ -26,6 +27,22 @@ if [[ "$mode" == no-display ]]; then
     grep -q "xvfb-run -a trickfour" <<<"$out" || fail "the message does not tell how to run under Xvfb: $out"
     grep -q "trickfour-sim" <<<"$out" || fail "the message does not name the headless runner: $out"
     echo "PASS: no display -> $(head -n 1 <<<"$out")"
+    exit 0
+fi
+
+if [[ "$mode" == scenes ]]; then
+    # Both answers come before any window is opened, so no display is needed.
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --scene Nowhere 2>&1)
+    status=$?
+    [[ $status -ne 0 ]] || fail "an unknown scene was accepted: $out"
+    grep -q 'no scene named "Nowhere"' <<<"$out" || fail "the message does not name the unknown scene: $out"
+    for name in TitleScene GameScene AboutScene; do
+        grep -q "$name" <<<"$out" || fail "the message does not list $name: $out"
+    done
+    help=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --help 2>&1) || fail "--help failed: $help"
+    grep -- '--scene' <<<"$help" | grep -q 'TitleScene, GameScene, AboutScene' ||
+        fail "--help does not list the scenes: $help"
+    echo "PASS: unknown scene -> $(grep -m1 'no scene' <<<"$out")"
     exit 0
 fi
 
