@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Trickfour and builds it.
 #   scripts/setup.sh            install the packages and build the release configuration
-#   scripts/setup.sh play       ... then start the game
+#   scripts/setup.sh play       ... build only the game (with its pictures and sounds) and start it
 #   scripts/setup.sh test [P]   ... build configuration P (debug by default; also release, asan, tsan) and run its tests
 #   scripts/setup.sh build P    ... only build configuration P
 set -euo pipefail
@@ -28,10 +28,14 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build PRESET [TARGET...]: every target of the configuration, or only the ones named.
 build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  local targets=()
+  [[ $# -gt 0 ]] && targets=(--target "$@")
+  cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
 
 # ThreadSanitizer's runtime refuses some kernels' address-space layouts ("unexpected memory
@@ -53,7 +57,9 @@ install_packages
 case "$mode" in
   build) build "${preset:-release}" ;;
   play)
-    build release
+    # The game alone (it pulls in the asset generator's pictures and sounds), not the tests,
+    # benchmarks, server and tools: the first frame comes minutes sooner on a small machine.
+    build release trickfour
     exec ./build/release/apps/trickfour/trickfour "${@:2}" ;;
   test)
     preset=${preset:-debug}
