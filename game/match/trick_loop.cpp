@@ -88,7 +88,8 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
     // A drop counts only during the human's turn and only for a card of the human's hand that the
     // rules allow; anything else goes back to its slot.
     if (!human || !card || !mIsHumanTurn || !holds(human->getCards(), card)) {
-        logWarn("onCardDroppedByPlayer: not the human's turn or not a card of the hand; ignored");
+        // A player's slip, not a fault of the game: an info line.
+        logInfo("onCardDroppedByPlayer: not the human's turn or not a card of the hand; ignored");
         if (card)
             if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
         return;
@@ -96,7 +97,7 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
     bool leading = mTrickCards.empty();
     CardThrowHelper legal = human->getThrowableAndNonThrowableCards(leading);
     if (!leading && !holds(legal.mThrowableCards, card)) {
-        logWarn("onCardDroppedByPlayer: " + card->gameObject().name() + " may not be played now; ignored");
+        logInfo("onCardDroppedByPlayer: " + card->gameObject().name() + " may not be played now; ignored");
         if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
         return;
     }
