@@ -38,11 +38,11 @@ TEST(LogLevels, AWholeGameWithThePlayersSlipsWritesNoWarningOrError) {
     ASSERT_TRUE(f.runUntil(
         [&] {
             if (!f.gp().seat(0) || f.hand(0).empty()) return !f.recorder.gameWinners.empty();
-            if (!droppedOutsideTheTurn && !f.gp().isHumanTurn() && !f.gp().mTrickCards.empty()) {
+            if (!droppedOutsideTheTurn && !f.gp().isHumanTurn() && !f.gp().trickCards().empty()) {
                 f.gp().onCardDroppedByPlayer(f.hand(0).front());
                 droppedOutsideTheTurn = true;
             }
-            if (!droppedAnIllegalCard && f.gp().isHumanTurn() && !f.gp().mTrickCards.empty()) {
+            if (!droppedAnIllegalCard && f.gp().isHumanTurn() && !f.gp().trickCards().empty()) {
                 const CardList illegal = f.seat(0).getThrowableAndNonThrowableCards(false).mNonThrowableCards;
                 if (!illegal.empty()) {
                     f.gp().onCardDroppedByPlayer(illegal.front());
