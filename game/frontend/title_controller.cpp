@@ -7,6 +7,7 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/label.h"
 #include "game/cards/constants.h"
 #include "game/cards/names.h"
 #include "game/frontend/ad_requests.h"
@@ -14,6 +15,7 @@
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/settings.h"
 #include "game/frontend/sliding_dialog.h"
+#include "game/frontend/statistics_dialog.h"
 
 namespace game {
 
@@ -28,6 +30,8 @@ TitleScene::TitleScene() {
 void TitleScene::start() {
     mResumeDialog = gameObject().getComponent<ResumeDialog>();
     mQuitDialog = gameObject().getComponent<QuitDialog>();
+    if (!mStatisticsDialog) mStatisticsDialog = gameObject().getComponent<StatisticsDialog>();
+    if (mBotLevelCaption) mBotLevelCaption->setText(botLevelCaption(storedBotLevel()));
     mAudio = gameObject().getComponent<AudioSource>();
     toggleBtnSound = false;
     const bool muted =
@@ -109,6 +113,22 @@ void TitleScene::onResumeNO() {
     world().scenes().loadScene(GAME_SCENE);
 }
 
+std::string TitleScene::botLevelCaption(BotLevel level) {
+    return level == BotLevel::Expert ? "Bots: Expert" : "Bots: Classic";
+}
+
+void TitleScene::onBotLevel() {
+    playSound();
+    const BotLevel next = storedBotLevel() == BotLevel::Expert ? BotLevel::Classic : BotLevel::Expert;
+    storeBotLevel(next);
+    if (mBotLevelCaption) mBotLevelCaption->setText(botLevelCaption(next));
+}
+
+void TitleScene::onStatistics() {
+    playSound();
+    if (mStatisticsDialog) mStatisticsDialog->show();
+}
+
 void TitleScene::onBack() {
     if (mResumeDialog && mResumeDialog->isShowing()) {
         mResumeDialog->hide();
@@ -116,6 +136,14 @@ void TitleScene::onBack() {
     }
     if (mQuitDialog && mQuitDialog->isShowing()) {
         mQuitDialog->hide();
+        return;
+    }
+    if (mStatisticsDialog && mStatisticsDialog->isConfirming()) {
+        mStatisticsDialog->onResetNo();
+        return;
+    }
+    if (mStatisticsDialog && mStatisticsDialog->isShowing()) {
+        mStatisticsDialog->hide();
         return;
     }
     if (mProgressDlg) mProgressDlg->setActive(true);

@@ -1,15 +1,19 @@
 #pragma once
 // The title screen's controller: restores the sound toggle, lets the ad manager start shortly after
 // the screen appears, and answers Play, About, the sound toggle, Rate us, the quit dialog, the resume
-// prompt and the back key (close an open prompt, else the quit dialog after the progress indicator
-// and the interstitial's chance).
+// prompt, the bot level choice, the Statistics panel and the back key (close an open prompt or panel,
+// else the quit dialog after the progress indicator and the interstitial's chance).
+
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/resources/resources.h"
+#include "game/rules/bot_level.h"
 
 namespace engine {
 class AudioSource;
 class GameObject;
+class Label;
 class Toggle;
 }  // namespace engine
 
@@ -18,6 +22,7 @@ namespace game {
 class AdRequests;
 class QuitDialog;
 class ResumeDialog;
+class StatisticsDialog;
 
 class TitleScene : public engine::Component {
 public:
@@ -44,6 +49,11 @@ public:
     void onQuitAppNo();
     void onResumeYES();
     void onResumeNO();
+    // The bot level control: classic and expert in turn, stored at once; its caption names the level.
+    void onBotLevel();
+    void onStatistics();
+    // "Bots: Classic" or "Bots: Expert".
+    static std::string botLevelCaption(BotLevel level);
     // The back key: close the open prompt, else the progress indicator and, 0.8 s later, the quit
     // dialog. The quit control of the screen does the same.
     void onBack();
@@ -62,6 +72,8 @@ public:
     engine::AudioClip mAudioClip;
     AdRequests* mAdHelper = nullptr;
     engine::GameObject* mProgressDlg = nullptr;
+    engine::Label* mBotLevelCaption = nullptr;
+    StatisticsDialog* mStatisticsDialog = nullptr;
 
 private:
     engine::AudioSource* mAudio = nullptr;

@@ -41,6 +41,7 @@ GamePlayScript::GamePlayScript() : mCards(&mNoCards) {
     named("onInterstitialClosed", &GamePlayScript::onInterstitialClosed);
     named("showScoreBoardOnTrickComplete", &GamePlayScript::showScoreBoardOnTrickComplete);
     addObserver(&mBots);  // first, so the bots' record is up to date before anyone else hears of a play
+    addObserver(&mStatistics);
 }
 
 GamePlayScript::~GamePlayScript() = default;

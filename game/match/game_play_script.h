@@ -17,6 +17,7 @@
 #include "game/cards/card.h"
 #include "game/cards/player_to_card.h"
 #include "game/match/bot_seats.h"
+#include "game/match/statistics_recorder.h"
 #include "game/rules/player.h"
 
 namespace engine {
@@ -299,6 +300,7 @@ private:
     std::vector<MatchObserver*> mObservers;
     bool mIsHumanTurn = false;
     BotSeats mBots;
+    StatisticsRecorder mStatistics;
 };
 
 }  // namespace game

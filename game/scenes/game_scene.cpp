@@ -18,6 +18,7 @@
 #include "game/match/game_play_script.h"
 #include "game/match/rgb_filler.h"
 #include "game/match/score_board.h"
+#include "game/rules/bot_level.h"
 #include "game/scenes/game_dialogs.h"
 #include "game/scenes/table_layout.h"
 #include "game/table/drag_drop_item_ex.h"
@@ -248,6 +249,9 @@ void buildGameScene(World& w) {
     controller.addComponent<AudioSource>();
     gp.mBidSlider = &bid;
     gp.mDeckInitialPos = &deckAnchor;
+    // The three bot seats play at the level chosen on the title screen.
+    const BotLevel botLevel = storedBotLevel();
+    for (int seat = 1; seat < GamePlayScript::SEATS; ++seat) gp.bots().setLevel(seat, botLevel);
     drops->play = [&gp](Card* card) { gp.onCardDropped(card); };
     drops->leavePassSelection = [&gp](Card* card) { gp.onPassCardChangeNeeded(card); };
     for (std::size_t i = 0; i < gp.mAudioClips.size(); ++i)

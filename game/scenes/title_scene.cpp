@@ -6,11 +6,13 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/frontend/dialog_panels.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/sliding_dialog.h"
+#include "game/frontend/statistics_dialog.h"
 #include "game/frontend/title_controller.h"
 #include "game/frontend/widget_builders.h"
 #include "game/table/screen_fitting.h"
@@ -41,6 +43,44 @@ Toggle& soundToggle(World& w, GameObject& root, Vec3 pos) {
     return toggle;
 }
 
+// The Statistics panel: a title, a caption and a value per row, Reset and Close, and the confirmation
+// of Reset over it.
+void statisticsPanel(World& w, GameObject& root, GameObject& controller, int depth) {
+    StatisticsDialog& dialog = controller.addComponent<StatisticsDialog>();
+    constexpr Vec2 SIZE{720, 560};
+    // A dimmer over the screen that takes the pointer, with the panel on it.
+    GameObject& dim =
+        scene::sprite(w, &root, "StatisticsDialog", "UI/dim", {}, {1280 * 1.4f, 720 * 1.4f}, depth)
+            .gameObject();
+    dim.addComponent<BoxCollider>(Vec3{1280 * 1.4f, 720 * 1.4f, 0});
+    GameObject& panel =
+        scene::sprite(w, &dim, "panel", "UI/panel_large", {0, 0, 0}, SIZE, depth + 1).gameObject();
+    panel.addComponent<BoxCollider>(Vec3{SIZE.x, SIZE.y, 0});
+    depth += 1;
+    scene::label(w, &panel, "title", "Statistics", {0, 225, 0}, 40, depth + 1);
+    const StatisticsDialog::Rows rows = StatisticsDialog::rows({});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = 160.0f - 42.0f * static_cast<float>(i);
+        Label& caption = scene::label(w, &panel, "caption" + std::to_string(i), rows[i].first, {-270, y, 0},
+                                      28, depth + 1);
+        caption.setAlign(TextAlign::Left);
+        Label& value =
+            scene::label(w, &panel, "value" + std::to_string(i), rows[i].second, {270, y, 0}, 28, depth + 1);
+        value.setAlign(TextAlign::Right);
+        dialog.mValues[i] = &value;
+    }
+    scene::button(w, &panel, "Reset", "UI/button_red", "Reset", {-130, -220, 0}, {220, 64}, depth + 1,
+                  [&dialog] { dialog.askReset(); });
+    scene::button(w, &panel, "Close", "UI/button_green", "Close", {130, -220, 0}, {220, 64}, depth + 1,
+                  [&dialog] { dialog.hide(); });
+    dialog.mConfirm = &panels::yesNoPanel(
+        w, &root, "ResetStatisticsDialog", "Reset the statistics?", panels::ON_SCREEN, depth + 10,
+        [&dialog] { dialog.onResetYes(); }, [&dialog] { dialog.onResetNo(); });
+    dialog.mConfirm->setActive(false);
+    dialog.mDialog = &dim;
+    dim.setActive(false);
+}
+
 }  // namespace
 
 void buildTitleScene(World& w) {
@@ -60,6 +100,13 @@ void buildTitleScene(World& w) {
 
     scene::button(w, &root, "Play", "UI/button_green", "Play", {0, -120, 0}, {300, 96}, DEPTH_CONTROLS,
                   [&title] { title.onPlay(); });
+    GameObject& level =
+        scene::button(w, &root, "BotLevel", "UI/button_blue", TitleScene::botLevelCaption(DEFAULT_BOT_LEVEL),
+                      {-150, -10, 0}, {270, 60}, DEPTH_CONTROLS, [&title] { title.onBotLevel(); });
+    title.mBotLevelCaption =
+        level.findChild("caption") ? level.findChild("caption")->getComponent<Label>() : nullptr;
+    scene::button(w, &root, "Statistics", "UI/button_purple", "Statistics", {150, -10, 0}, {270, 60},
+                  DEPTH_CONTROLS, [&title] { title.onStatistics(); });
     scene::button(w, &root, "About", "UI/icon_about", "", {-180, ICON_ROW_Y, 0}, ICON, DEPTH_CONTROLS,
                   [&title] { title.onAbout(); });
     Toggle& sound = soundToggle(w, root, {-60, ICON_ROW_Y, 0});
@@ -79,6 +126,9 @@ void buildTitleScene(World& w) {
     panels::slidingPrompt<ResumeDialog>(
         w, root, controller, "ResumeDialog", "Resume your last game?", DEPTH_DIALOG,
         [&title] { title.onResumeYES(); }, [&title] { title.onResumeNO(); });
+
+    statisticsPanel(w, root, controller, DEPTH_DIALOG - 20);
+    title.mStatisticsDialog = controller.getComponent<StatisticsDialog>();
 
     title.mProgressDlg = &panels::progressIndicator(w, &root, "ProgressIndicator", DEPTH_PROGRESS);
 }
