@@ -113,7 +113,7 @@ GameResult playGame(const Options& options, int g) {
     GameResult result;
     result.game = g;
     const std::uint64_t seed = gameSeed(options.seed, g);
-    engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
+    if (!options.keepPrefs) engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
     engine::random().seed(seed);
     game::Utilities::setFixedSeed(seed);
 

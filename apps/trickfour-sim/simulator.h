@@ -39,6 +39,10 @@ struct Options {
     Seating seating;
     // Worker processes playing the games side by side; the summary and trace do not depend on it.
     int jobs = 1;
+    // Every game on the preference store already in place, as a player's games share theirs, so the
+    // human's statistics add up over the run (in one process: with jobs, each worker's add up apart).
+    // Otherwise each game has a fresh, empty store.
+    bool keepPrefs = false;
     std::ostream* trace = nullptr;  // JSON lines, or none
     // Called after every game, in game order, with the number of games done.
     std::function<void(int)> progress;

@@ -16,6 +16,7 @@
 #include "apps/trickfour-sim/simulator.h"
 #include "engine/log/log.h"
 #include "engine/prefs/file_prefs.h"
+#include "engine/prefs/memory_prefs.h"
 #include "engine/prefs/prefs.h"
 #include "game/rules/statistics.h"
 
@@ -43,6 +44,8 @@ const Played& played() {
         o.games = 40;
         o.seed = 16;
         o.trace = &trace;
+        o.keepPrefs = true;
+        engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
         std::string error;
         o.seating = *sim::parseSeating("expert,expert,expert,expert", error);
         const sim::Summary s = sim::run(o);
