@@ -52,7 +52,12 @@ asio::awaitable<void> serveMetrics(ServerCore& core, asio::ip::tcp::acceptor& ac
         asio::error_code ec;
         co_await acceptor.async_accept(*socket, asio::redirect_error(asio::use_awaitable, ec));
         if (!acceptor.is_open() || core.stopping) co_return;
-        if (ec) continue;
+        if (ec) {
+            // Out of descriptors: wait instead of spinning on the error.
+            asio::steady_timer pause(acceptor.get_executor(), std::chrono::milliseconds(100));
+            co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+            continue;
+        }
         asio::co_spawn(acceptor.get_executor(), answer(core, socket), asio::detached);
     }
 }

@@ -1,5 +1,7 @@
 #include "net/server/server.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 
@@ -14,6 +16,7 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 
+#include "net/server/file_limit.h"
 #include "net/server/metrics_http.h"
 #include "net/server/server_core.h"
 #include "net/server/session.h"
@@ -51,25 +54,55 @@ void refuseFull(tcp::socket& socket) {
     socket.close(ignored);
 }
 
+bool outOfDescriptors(const asio::error_code& ec) {
+    return ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
+           ec == asio::error::no_memory || ec.value() == ENFILE;
+}
+
 asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto FIRST_BACKOFF = std::chrono::milliseconds(10);
+    constexpr auto LAST_BACKOFF = std::chrono::milliseconds(1000);
     std::size_t next = 0;
     asio::steady_timer backoff(acceptor.get_executor());
+    auto wait = FIRST_BACKOFF;
+    SpareDescriptor spare;
+    const std::string full = frameOf(ServerMessage{Bye{Reason::ServerFull}});
+    asio::error_code ec;
+    acceptor.native_non_blocking(true, ec);  // the spare's accept must never block the loop
+    Clock::time_point lastWarning{};
+    std::size_t failures = 0;
     for (;;) {
         EventLoop& loop = *core.loops[next];
         next = (next + 1) % core.loops.size();
-        asio::error_code ec;
         tcp::socket socket =
             co_await acceptor.async_accept(loop.context, asio::redirect_error(asio::use_awaitable, ec));
         if (ec == asio::error::operation_aborted || !acceptor.is_open() || core.stopping) co_return;
         if (ec) {
-            // Out of descriptors or the like: wait a moment rather than spin.
-            spdlog::warn("accept failed: {}", ec.message());
-            backoff.expires_after(std::chrono::milliseconds(100));
+            // Out of descriptors: the waiting connections are told ServerFull through the spare
+            // descriptor, and the acceptor waits longer each time rather than spin on the error.
+            ++failures;
+            std::size_t refused = 0;
+            if (outOfDescriptors(ec))
+                while (refused < 4096 && spare.refuseOne(acceptor.native_handle(), full)) ++refused;
+            for (std::size_t i = 0; i < refused; ++i) core.metrics.cut(Reason::ServerFull);
+            core.metrics.acceptsFailed.fetch_add(1, std::memory_order_relaxed);
+            if (Clock::now() - lastWarning >= std::chrono::seconds(1)) {
+                spdlog::warn(
+                    "accept failed: {} ({} times since the last warning; waiting connections "
+                    "refused with server full)",
+                    ec.message(), failures);
+                lastWarning = Clock::now();
+                failures = 0;
+            }
+            backoff.expires_after(wait);
+            wait = std::min(wait * 2, LAST_BACKOFF);
             co_await backoff.async_wait(asio::redirect_error(asio::use_awaitable, ec));
             continue;
         }
+        wait = FIRST_BACKOFF;
         core.metrics.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
-        if (static_cast<std::size_t>(core.metrics.connectionsOpen.load()) >= core.settings.maxConnections) {
+        if (static_cast<std::size_t>(core.metrics.connectionsOpen.load()) >= core.connectionCap) {
             core.metrics.cut(Reason::ServerFull);
             refuseFull(socket);
             continue;
@@ -140,6 +173,16 @@ Server::~Server() {
 void Server::start() {
     if (mRunning) return;
     const ServerSettings& s = mCore->settings;
+    // Every connection is a descriptor: take all the kernel allows, and no more connections than fit.
+    const std::size_t files = raiseOpenFileLimit();
+    mCore->connectionCap =
+        server::connectionCap(s.maxConnections, files, static_cast<int>(mCore->loops.size()));
+    if (mCore->connectionCap < s.maxConnections)
+        spdlog::info("connection cap {} (open-file limit {}, {} kept for the server; maxConnections {})",
+                     mCore->connectionCap, files, reservedDescriptors(static_cast<int>(mCore->loops.size())),
+                     s.maxConnections);
+    else
+        spdlog::info("connection cap {} (open-file limit {})", mCore->connectionCap, files);
     bindListening(mListeners->acceptor, endpointOf(s.listenHost, s.listenPort));
     mPort = mListeners->acceptor.local_endpoint().port();
     if (s.metricsPort >= 0) {
@@ -191,6 +234,9 @@ const Metrics& Server::metrics() const {
 }
 std::size_t Server::roomCount() const {
     return mCore->lobby.roomCount();
+}
+std::size_t Server::connectionCap() const {
+    return mCore->connectionCap;
 }
 std::size_t Server::storedBytes() const {
     return mCore->storeBudget.used();

@@ -30,6 +30,8 @@ public:
     std::uint16_t metricsPort() const { return mMetricsPort; }
     const Metrics& metrics() const;
     std::size_t roomCount() const;
+    // Connections taken at once: maxConnections, at most what the open-file limit leaves (after start()).
+    std::size_t connectionCap() const;
     // What rooms keep across the server, as counted against maxStoredBytes.
     std::size_t storedBytes() const;
     std::string metricsText() const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
 
 #include "net/server/lobby.h"
 #include "net/server/metrics.h"
@@ -21,6 +22,9 @@ class SessionLink;
 // One event loop: one thread runs it. Its sessions are known here so a stop can close them.
 struct EventLoop {
     asio::io_context context{1};
+    // Makes the context open its epoll and timer descriptors now: opened on first use instead,
+    // they could be refused at the open-file limit, and that would end the process.
+    asio::steady_timer opensDescriptors{context};
     std::unordered_map<Session*, std::shared_ptr<Session>> sessions;  // touched on this loop only
     // Members of this loop given frames by this loop since its last flush (see SessionLink).
     std::vector<std::shared_ptr<SessionLink>> dirty;
@@ -58,6 +62,7 @@ struct ServerCore {
     ServerSettings settings;
     Lobby lobby;
     StoreBudget storeBudget;
+    std::size_t connectionCap = 0;  // set by Server::start from the settings and the open-file limit
     Metrics metrics;
     std::vector<std::unique_ptr<EventLoop>> loops;
     std::atomic<bool> stopping{false};

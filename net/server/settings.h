@@ -17,8 +17,10 @@ struct ServerSettings {
     std::string metricsHost = "127.0.0.1";
     int metricsPort = -1;  // below 0: no metrics listener; 0: any free port
 
-    Limits limits;                        // frame size, argument count, name/text/array lengths
-    std::size_t maxConnections = 16384;   // connections at once
+    Limits limits;  // frame size, argument count, name/text/array lengths
+    // Connections at once, at most what the open-file limit leaves once raised to its hard limit
+    // (Server::connectionCap; the start-up log says the cap).
+    std::size_t maxConnections = 65536;
     std::size_t maxRooms = 10000;         // rooms at once
     std::int32_t maxMembersPerRoom = 16;  // highest member limit a room may be created with
     std::size_t maxCachedCallsPerRoom = 64;
