@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
     app.add_option("--bots", bots,
                    "Bot level of seats 1-3 (classic or expert), or four levels L0,L1,L2,L3 to seat a bot in "
                    "seat 0 as well instead of the scripted human");
+    app.add_flag("--ads", options.ads,
+                 "Run the ad manager on simulated providers (seeded by --seed): interstitials between deals");
+    app.add_flag("--ad-faults", options.adFaults,
+                 "With --ads: providers fail loads, fail shows and never report closes, at random")
+        ->needs("--ads");
     app.add_option("--check-trace", checkPath,
                    "Check a trace file against the rules of play (hands, turns, legal cards) and exit");
     options.jobs = coresAvailable();
@@ -113,13 +118,17 @@ int main(int argc, char** argv) {
         return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," +
                std::to_string(v[3]);
     };
+    const auto& a = s.adCounts;
     if (json) {
         std::printf(
             "{\"games\":%d,\"deals\":%d,\"wall_seconds\":%.6f,\"wall_ms_per_game\":%.4f,\"wins\":[%s],"
-            "\"exact_bids\":[%s],\"beaten_bids\":[%s],\"missed_bids\":[%s],\"ok\":%s}\n",
+            "\"exact_bids\":[%s],\"beaten_bids\":[%s],\"missed_bids\":[%s],\"scoreboard_steps\":%d,"
+            "\"ads\":{\"shown\":%d,\"closed\":%d,\"timeouts\":%d,\"nothing_shown\":%d,\"no_ad\":%d},\"ok\":%"
+            "s}\n",
             s.games, s.deals, s.wallSeconds, s.games ? s.wallSeconds * 1000.0 / s.games : 0.0,
             perSeat(s.wins).c_str(), perSeat(s.exact).c_str(), perSeat(s.beaten).c_str(),
-            perSeat(s.missed).c_str(), s.ok() ? "true" : "false");
+            perSeat(s.missed).c_str(), a[sim::SCOREBOARD_STEPS], a[sim::AD_SHOWN], a[sim::AD_CLOSED],
+            a[sim::AD_TIMEOUT], a[sim::AD_NOTHING_SHOWN], a[sim::NO_AD], s.ok() ? "true" : "false");
     } else {
         std::printf("%d games, %d deals in %.3f s (%.3f ms a game); wins by seat: %d %d %d %d\n", s.games,
                     s.deals, s.wallSeconds, s.games ? s.wallSeconds * 1000.0 / s.games : 0.0, s.wins[0],
@@ -127,6 +136,11 @@ int main(int argc, char** argv) {
         std::printf("bids made exactly by seat: %d %d %d %d; beaten: %d %d %d %d; missed: %d %d %d %d\n",
                     s.exact[0], s.exact[1], s.exact[2], s.exact[3], s.beaten[0], s.beaten[1], s.beaten[2],
                     s.beaten[3], s.missed[0], s.missed[1], s.missed[2], s.missed[3]);
+        std::printf(
+            "scoreboard steps: %d; interstitials shown %d, closed %d, timed out %d; nothing shown %d; "
+            "no ad %d\n",
+            a[sim::SCOREBOARD_STEPS], a[sim::AD_SHOWN], a[sim::AD_CLOSED], a[sim::AD_TIMEOUT],
+            a[sim::AD_NOTHING_SHOWN], a[sim::NO_AD]);
     }
     if (!s.ok()) {
         std::fprintf(stderr, "trickfour-sim: %s\n", s.failure.c_str());

@@ -19,8 +19,9 @@ namespace sim {
 namespace {
 
 // One game's result on the wire: 32-bit numbers (game, deals, winner, the exact, beaten and missed
-// bids of the four seats, failure length, trace length), then the failure text and the trace text.
-constexpr std::size_t NUMBERS = 3 + 3 * 4 + 2;
+// bids of the four seats, the six ad counts, failure length, trace length), then the failure text and
+// the trace text.
+constexpr std::size_t NUMBERS = 3 + 3 * 4 + 6 + 2;
 constexpr std::size_t HEADER_BYTES = NUMBERS * sizeof(std::int32_t);
 
 std::string encode(const GameResult& r) {
@@ -31,6 +32,7 @@ std::string encode(const GameResult& r) {
     n[k++] = r.winner;
     for (const auto* counts : {&r.exact, &r.beaten, &r.missed})
         for (int c : *counts) n[k++] = c;
+    for (int c : r.adCounts) n[k++] = c;
     n[k++] = static_cast<std::int32_t>(r.failure.size());
     n[k++] = static_cast<std::int32_t>(r.trace.size());
     std::string out(HEADER_BYTES, '\0');
@@ -54,6 +56,7 @@ bool decode(std::string& buffer, GameResult& r) {
     r.winner = n[k++];
     for (auto* counts : {&r.exact, &r.beaten, &r.missed})
         for (int& c : *counts) c = n[k++];
+    for (int& c : r.adCounts) c = n[k++];
     r.failure = buffer.substr(HEADER_BYTES, failureBytes);
     r.trace = buffer.substr(HEADER_BYTES + failureBytes, traceBytes);
     buffer.erase(0, HEADER_BYTES + failureBytes + traceBytes);

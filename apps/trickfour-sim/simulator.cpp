@@ -15,9 +15,11 @@
 #include "engine/prefs/prefs.h"
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
+#include "game/ads/ads_manager.h"
 #include "game/cards/utilities.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
+#include "game/scenes/ads_setup.h"
 #include "game/scenes/game_scene.h"
 
 namespace sim {
@@ -28,12 +30,31 @@ namespace {
 class GameChecker : public game::MatchObserver {
 public:
     void onDealt(int, const std::array<game::CardList, 4>& hands) override {
+        if (deals > 0 && !stepDone)
+            fail("deal " + std::to_string(deals) + " was followed by another without its scoreboard");
         ++deals;
+        stepDone = false;
         tricksThisDeal = 0;
         for (const auto& h : hands)
             if (h.size() != 13) fail("a seat was dealt " + std::to_string(h.size()) + " cards");
     }
     void onTrick(int) override { ++tricksThisDeal; }
+    void onScoreBoardStep(int deal) override {
+        ++adCounts[SCOREBOARD_STEPS];
+        if (deal != deals)
+            fail("the scoreboard step of deal " + std::to_string(deal) + " ran in deal " +
+                 std::to_string(deals));
+        if (stepDone) fail("deal " + std::to_string(deal) + "'s scoreboard step ran twice");
+        stepDone = true;
+    }
+    void onInterstitialStep(const char* outcome) override {
+        const std::string o = outcome;
+        adCounts[AD_SHOWN] += o == "shown";
+        adCounts[AD_CLOSED] += o == "closed";
+        adCounts[AD_TIMEOUT] += o == "timeout";
+        adCounts[AD_NOTHING_SHOWN] += o == "nothing_shown";
+        adCounts[NO_AD] += o == "no_ad";
+    }
     void onScore(int seat, std::int32_t bid, std::int32_t tricks, float) override {
         const auto k = static_cast<std::size_t>(seat & 3);
         ++(tricks == bid ? exactBids : tricks > bid ? beatenBids : missedBids)[k];
@@ -52,9 +73,27 @@ public:
     }
     int deals = 0, tricksThisDeal = 0, trickSum = 0, lastWinner = -1;
     std::array<int, 4> exactBids{}, beatenBids{}, missedBids{};
+    std::array<int, 6> adCounts{};
+    bool stepDone = false;
     bool over = false;
     std::string failure;
 };
+
+// Simulated providers seeded from the game's seed; with faults, every provider fails a share of its
+// loads and shows and leaves a share of its shows without a close.
+game::AdsSettings adSettings(const Options& options, std::uint64_t seed) {
+    game::AdsSettings s;
+    s.simulated.seed = seed;
+    if (options.adFaults)
+        for (adsdk::SimAdBehaviour* b : {&s.simulated.primary, &s.simulated.second, &s.simulated.third}) {
+            b->loadFailure = 0.25;
+            b->fill = 0.8;
+            b->showFailure = 0.2;
+            b->neverReportClose = 0.2;
+            b->skip = 0.3;
+        }
+    return s;
+}
 
 // SplitMix64's finaliser: neighbouring game numbers give unrelated seeds.
 std::uint64_t mix(std::uint64_t z) {
@@ -120,6 +159,7 @@ GameResult playGame(const Options& options, int g) {
     {
         engine::World world;
         backends::HeadlessBackend backend(world);
+        game::AdsManager* ads = options.ads ? &game::installAds(world, adSettings(options, seed)) : nullptr;
         world.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
         world.scenes().loadSceneNow(game::GAME_SCENE);
         engine::GameObject* controllerObject = world.find(game::GAME_SCENE);
@@ -131,8 +171,16 @@ GameResult playGame(const Options& options, int g) {
         if (options.trace) {
             trace = std::make_unique<TraceWriter>(traceText);
             trace->setGame(g);
+            trace->traceAdSteps(ads != nullptr);
             controller->addObserver(trace.get());
+            if (ads)
+                ads->setEventListener([t = trace.get()](std::string_view kind, game::AdProvider provider,
+                                                        std::string_view outcome) {
+                    t->onAd(kind, game::toText(provider), outcome);
+                });
         }
+        // No title screen here: the manager starts as the title would start it.
+        if (ads) ads->StartAdManager(false);
         for (int i = 1; i < 4; ++i)
             controller->bots().setLevel(i, options.seating.bots[static_cast<std::size_t>(i - 1)]);
         controllerObject->addComponent<game::AutoHuman>(*controller, options.fastHuman,
@@ -142,15 +190,20 @@ GameResult playGame(const Options& options, int g) {
         constexpr double MAX_GAME_SECONDS = 2 * 3600;
         if (!backend.runUntil([&] { return checker.over || !checker.failure.empty(); }, MAX_GAME_SECONDS))
             checker.fail("game " + std::to_string(g) + " did not end");
+        if (checker.failure.empty() && (checker.deals != 5 || !checker.stepDone))
+            checker.fail("the game ended after " + std::to_string(checker.deals) +
+                         " deals, the last without its board");
         if (!checker.failure.empty()) result.failure = "game " + std::to_string(g) + ": " + checker.failure;
         result.deals = checker.deals;
         result.winner = checker.lastWinner;
         result.exact = checker.exactBids;
         result.beaten = checker.beatenBids;
         result.missed = checker.missedBids;
+        result.adCounts = checker.adCounts;
         result.trace = std::move(traceText).str();
         controller->removeObserver(&checker);
         if (trace) controller->removeObserver(trace.get());
+        if (ads) ads->setEventListener(nullptr);
     }
     game::Utilities::setFixedSeed(std::nullopt);
     return result;
@@ -165,6 +218,7 @@ bool SummaryBuilder::add(const GameResult& r) {
         mSummary.beaten[s] += r.beaten[s];
         mSummary.missed[s] += r.missed[s];
     }
+    for (std::size_t k = 0; k < r.adCounts.size(); ++k) mSummary.adCounts[k] += r.adCounts[k];
     if (!r.failure.empty()) {
         mSummary.failure = r.failure;
         return false;

@@ -32,6 +32,9 @@ struct Seating {
 // ("expert,classic,classic,classic"). Nothing, with `error` set, for anything else.
 std::optional<Seating> parseSeating(std::string_view text, std::string& error);
 
+// The counts of a run with ads: scoreboard steps, then the interstitial steps' outcomes.
+enum AdCount { SCOREBOARD_STEPS, AD_SHOWN, AD_CLOSED, AD_TIMEOUT, AD_NOTHING_SHOWN, NO_AD };
+
 struct Options {
     int games = 1;
     std::uint64_t seed = 1;
@@ -43,6 +46,10 @@ struct Options {
     // human's statistics add up over the run (in one process: with jobs, each worker's add up apart).
     // Otherwise each game has a fresh, empty store.
     bool keepPrefs = false;
+    // The ad manager on simulated providers (seeded from each game's seed), as the game runs it.
+    bool ads = false;
+    // With ads: providers that fail loads, fail shows and never report closes, at random.
+    bool adFaults = false;
     std::ostream* trace = nullptr;  // JSON lines, or none
     // Called after every game, in game order, with the number of games done.
     std::function<void(int)> progress;
@@ -55,6 +62,9 @@ struct Summary {
     std::array<int, 4> wins{};
     // Per seat, the deals where it took exactly its bid, more (beaten), or fewer (missed).
     std::array<int, 4> exact{}, beaten{}, missed{};
+    // Deals whose scoreboard step ran (exactly once each, or the run fails), and how the
+    // interstitial steps went (AdCount order).
+    std::array<int, 6> adCounts{};
     std::string failure;  // empty when every game ended as the rules say
     bool ok() const { return failure.empty(); }
 };
@@ -65,6 +75,7 @@ struct GameResult {
     int deals = 0;
     int winner = -1;
     std::array<int, 4> exact{}, beaten{}, missed{};
+    std::array<int, 6> adCounts{};
     std::string failure;  // "game g: why", or empty
     std::string trace;    // the game's JSON lines, when the run writes a trace
 };

@@ -34,6 +34,11 @@ void TraceWriter::onPlay(int seat, const game::Card& card) {
     mOut << R"({"ev":"play","seat":)" << seat << R"(,"card":")" << game::cardToken(&card) << "\"}\n";
 }
 
+void TraceWriter::onAd(std::string_view kind, std::string_view provider, std::string_view outcome) {
+    mOut << R"({"ev":"ad","kind":")" << kind << R"(","provider":")" << provider << R"(","outcome":")"
+         << outcome << "\"}\n";
+}
+
 void TraceWriter::onTrick(int winner) {
     mOut << R"({"ev":"trick","winner":)" << winner << "}\n";
 }

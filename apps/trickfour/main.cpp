@@ -18,6 +18,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
 #include "engine/resources/resources.h"
+#include "game/ads/ads_settings.h"
+#include "game/frontend/settings.h"
+#include "game/scenes/ads_setup.h"
 #include "game/scenes/register_scenes.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +84,12 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot,
                    "Save the last frame to this file before quitting (.png or .bmp)");
+    app.footer(
+        "Settings (the ads, the store page, the studio pages): a JSON file at $TRICKFOUR_SETTINGS, else "
+        "settings.json beside the preferences file (by default " +
+        (engine::defaultPrefsPath().parent_path() / "settings.json").string() +
+        "). Its \"ads\" object sets the ad configuration, the ad identifiers and the simulated "
+        "providers' behaviour; \"useAds\": false turns every ad off.");
     CLI11_PARSE(app, argc, argv);
     options.screenshot = screenshot;
 
@@ -108,6 +117,7 @@ int main(int argc, char** argv) {
     }
 
     trickfour::MatchLog::install(world);
+    game::installAds(world, game::loadAdsSettings(game::frontEndSettingsPath()));
     game::registerScenes(world.scenes());
     world.scenes().loadSceneNow(scene);
     return backend->run();

@@ -154,12 +154,23 @@ void AdsManager::Init() {
     }
 }
 
+AdRequests::Subscription AdsManager::subscribeInterstitialClosed(std::function<void()> handler) {
+    const int id = onInterstitialClosed.subscribe(std::move(handler));
+    return {nullptr, [id](void*) { onInterstitialClosed.unsubscribe(id); }};
+}
+
+AdRequests::Subscription AdsManager::subscribeAppOpenAdLoaded(std::function<void()> handler) {
+    const int id = onAppOpenAdLoaded.subscribe(std::move(handler));
+    return {nullptr, [id](void*) { onAppOpenAdLoaded.unsubscribe(id); }};
+}
+
 bool AdsManager::interstitialAdReady() const {
     return canShowPrimaryInterstitial() || secondVideoReady;
 }
 
 bool AdsManager::goodTimeToShowInterstitial() {
-    if (!interstitialAdReady()) return false;
+    // With ads off no show can follow, so the match waits the short way, not for "Loading Ad...".
+    if (!adsEnabled || !interstitialAdReady()) return false;
     const double seconds = now() - mLastInterShownTime;
     const bool good = seconds >= MIN_INTERSTITIAL_GAP;
     logInfo(fmt::format("Time interval: {}, goodTime?: {}", seconds, trueFalse(good)));

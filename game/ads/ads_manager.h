@@ -66,14 +66,8 @@ public:
     void showAppOpenAd() override { showAppOpenAd(nullptr); }
     void showAppOpenAd(std::shared_ptr<adsdk::PrimaryFullScreenAd> ad);
     void setTestMode();
-    int subscribeInterstitialClosed(std::function<void()> handler) override {
-        return onInterstitialClosed.subscribe(std::move(handler));
-    }
-    void unsubscribeInterstitialClosed(int id) override { onInterstitialClosed.unsubscribe(id); }
-    int subscribeAppOpenAdLoaded(std::function<void()> handler) override {
-        return onAppOpenAdLoaded.subscribe(std::move(handler));
-    }
-    void unsubscribeAppOpenAdLoaded(int id) override { onAppOpenAdLoaded.unsubscribe(id); }
+    Subscription subscribeInterstitialClosed(std::function<void()> handler) override;
+    Subscription subscribeAppOpenAdLoaded(std::function<void()> handler) override;
     bool interstitialAdReady() const;
 
     // --- Primary provider ---

@@ -1,9 +1,10 @@
 #pragma once
 // What the title screen and the match ask of the ad manager. The manager lives above them (game/ads),
-// so they see it only through this interface; in a build without one adManager() is null and every
-// ad step takes its "no ad manager" way.
+// so they see it only through this interface, handed to them by the scene builders; without one
+// (a null pointer) every ad step takes its "no ad manager" way.
 
 #include <functional>
+#include <memory>
 
 namespace game {
 
@@ -17,14 +18,10 @@ public:
     virtual bool ShowInterstitial(bool forceSecond) = 0;
     // The title screen passes no ad of its own: the manager's provider order decides what is shown.
     virtual void showAppOpenAd() = 0;
-    // Subscriptions return an id to unsubscribe with.
-    virtual int subscribeInterstitialClosed(std::function<void()> handler) = 0;
-    virtual void unsubscribeInterstitialClosed(int id) = 0;
-    virtual int subscribeAppOpenAdLoaded(std::function<void()> handler) = 0;
-    virtual void unsubscribeAppOpenAdLoaded(int id) = 0;
+    // A subscription lasts as long as the returned handle (and may outlive the manager).
+    using Subscription = std::shared_ptr<void>;
+    virtual Subscription subscribeInterstitialClosed(std::function<void()> handler) = 0;
+    virtual Subscription subscribeAppOpenAdLoaded(std::function<void()> handler) = 0;
 };
-
-AdRequests* adManager();
-void setAdManager(AdRequests* manager);
 
 }  // namespace game

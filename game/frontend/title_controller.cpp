@@ -40,8 +40,22 @@ void TitleScene::start() {
     // sound flag follows the store and the next change by the player is the one that clicks.
     if (mSoundToggle) mSoundToggle->setValue(muted, false);
     onSoundToggle();
-    mAdHelper = adManager();
+    subscribeAds();
     OnInitComplete();
+}
+
+void TitleScene::onEnable() {
+    subscribeAds();
+}
+
+void TitleScene::onDisable() {
+    mAppOpenSubscription.reset();
+}
+
+void TitleScene::subscribeAds() {
+    // The manager is handed over after the controller is added, so the first chance is start().
+    if (mAdHelper && !mAppOpenSubscription)
+        mAppOpenSubscription = mAdHelper->subscribeAppOpenAdLoaded([this] { showAppOpenAd(); });
 }
 
 void TitleScene::update() {
@@ -53,14 +67,14 @@ void TitleScene::OnInitComplete() {
     mInit = true;
     // Each run schedules its own start; the ad manager ignores the repeats once it is started.
     if (mAdHelper)
-        after(AD_MANAGER_START_DELAY, [] {
-            if (AdRequests* ads = adManager()) ads->StartAdManager(false);
+        after(AD_MANAGER_START_DELAY, [this] {
+            if (mAdHelper) mAdHelper->StartAdManager(false);
         });
 }
 
 void TitleScene::showAppOpenAd() {
     logInfo("TitleScene: showAppOpenAd");
-    if (AdRequests* ads = adManager()) ads->showAppOpenAd();
+    if (mAdHelper) mAdHelper->showAppOpenAd();
 }
 
 void TitleScene::onPlay() {
@@ -151,7 +165,7 @@ void TitleScene::onBack() {
 }
 
 void TitleScene::showInterstitialAd() {
-    if (AdRequests* ads = adManager(); ads && ads->goodTimeToShowInterstitial()) ads->ShowInterstitial(false);
+    if (mAdHelper && mAdHelper->goodTimeToShowInterstitial()) mAdHelper->ShowInterstitial(false);
     // The quit dialog stands behind the interstitial, answered once the ad is closed.
     if (mQuitDialog) mQuitDialog->show();
     if (mProgressDlg) mProgressDlg->setActive(false);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/resources/resources.h"
 #include "game/rules/bot_level.h"
@@ -34,6 +36,9 @@ public:
 
     void start() override;
     void update() override;
+    // The app-open announcement is heard only while the title screen is active.
+    void onEnable() override;
+    void onDisable() override;
 
     // Start-up continuation: at scene start, and again whenever the tracking-consent screen is done.
     void OnInitComplete();
@@ -70,13 +75,16 @@ public:
     bool mIsSoundEnabled = true;
     bool toggleBtnSound = true;
     engine::AudioClip mAudioClip;
+    // The ad manager, handed over by the scene builder (none in a build or run without ads).
     AdRequests* mAdHelper = nullptr;
     engine::GameObject* mProgressDlg = nullptr;
     engine::Label* mBotLevelCaption = nullptr;
     StatisticsDialog* mStatisticsDialog = nullptr;
 
 private:
+    void subscribeAds();
     engine::AudioSource* mAudio = nullptr;
+    std::shared_ptr<void> mAppOpenSubscription;
 };
 
 }  // namespace game

@@ -86,8 +86,10 @@ void GamePlayScript::sortOtherPlayerCards() {
 void GamePlayScript::stopMatchFlow() {
     stopAllRoutines();
     for (const char* name : {"onSeeCards", "startTurnTimer", "startBidTimer", "dealCardsForNewRound",
-                             "showScoreBoardOnTrickComplete"})
+                             "showScoreBoardOnTrickComplete", "onInterstitialCloseTimedOut"})
         cancelInvoke(name);
+    mAwaitingInterstitialClose = false;
+    mScoreBoardAwaitedGame = -1;
     ++mGameSerial;  // the interstitial step's pending continuation belongs to the old game
     if (mLoadingScreen) mLoadingScreen->setActive(false);
     if (mScoreBoard) mScoreBoard->stopCountDown();

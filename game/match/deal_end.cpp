@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "game/cards/constants.h"
 #include "game/cards/utils.h"
+#include "game/frontend/ad_requests.h"
 #include "game/frontend/dialog.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
@@ -17,7 +18,31 @@ namespace game {
 using namespace engine;
 
 void GamePlayScript::showInterstitialAd(bool exit) {
-    // No ad manager exists in this build: the "no ad" branch of the step.
+    if (!exit) mScoreBoardAwaitedGame = mGameSerial;
+    if (mAdHelper && mAdHelper->goodTimeToShowInterstitial()) {
+        logInfo("Adhelper");
+        if (mProgressMsg) mProgressMsg->setText("Loading Ad...");
+        if (mLoadingScreen) mLoadingScreen->setActive(true);
+        after(1.0, [this, exit, game = mGameSerial] {
+            const bool shown = mAdHelper && mAdHelper->ShowInterstitial(false);
+            if (mLoadingScreen) mLoadingScreen->setActive(false);
+            if (exit) {
+                world().scenes().loadScene("TitleScene");
+                return;
+            }
+            if (game != mGameSerial) return;
+            if (!shown) {
+                // The provider order found nothing to show: no close will come.
+                notify([](MatchObserver& o) { o.onInterstitialStep("nothing_shown"); });
+                showScoreBoardOnTrickComplete();
+                return;
+            }
+            notify([](MatchObserver& o) { o.onInterstitialStep("shown"); });
+            mAwaitingInterstitialClose = true;
+            invoke("onInterstitialCloseTimedOut", mInterstitialCloseTimeout);
+        });
+        return;
+    }
     if (mProgressMsg) mProgressMsg->setText("Please wait...");
     if (mLoadingScreen) mLoadingScreen->setActive(true);
     logInfo("Adhelper is null");
@@ -30,18 +55,43 @@ void GamePlayScript::showInterstitialAd(bool exit) {
         // A new game begun meanwhile has no scored deal to show.
         if (game != mGameSerial) return;
         if (mLoadingScreen) mLoadingScreen->setActive(false);
+        notify([](MatchObserver& o) { o.onInterstitialStep("no_ad"); });
         showScoreBoardOnTrickComplete();
     });
 }
 
 void GamePlayScript::onInterstitialClosed() {
     logInfo("onInterstitialClosed");
+    if (!mAwaitingInterstitialClose) {
+        // A close after the time-out, a repeated one, or one of an ad this match did not ask for.
+        logInfo("onInterstitialClosed: no interstitial of this match is awaited; ignored");
+        notify([](MatchObserver& o) { o.onInterstitialStep("ignored"); });
+        return;
+    }
+    mAwaitingInterstitialClose = false;
+    cancelInvoke("onInterstitialCloseTimedOut");
+    notify([](MatchObserver& o) { o.onInterstitialStep("closed"); });
+    showScoreBoardOnTrickComplete();
+}
+
+void GamePlayScript::onInterstitialCloseTimedOut() {
+    if (!mAwaitingInterstitialClose) return;
+    mAwaitingInterstitialClose = false;
+    logWarn("onInterstitialClosed did not come " +
+            std::to_string(static_cast<int>(mInterstitialCloseTimeout)) +
+            " s after the interstitial was shown; going on to the scoreboard");
+    notify([](MatchObserver& o) { o.onInterstitialStep("timeout"); });
     showScoreBoardOnTrickComplete();
 }
 
 void GamePlayScript::showScoreBoardOnTrickComplete() {
-    // Only once per deal: the deal has been scored and not yet shown.
-    if (mRound > DEALS) return;
+    // Only once per deal: a deal of this game has been scored and its board not yet shown.
+    if (mScoreBoardAwaitedGame != mGameSerial || mRound > DEALS) {
+        logInfo("showScoreBoardOnTrickComplete: no scored deal waits for its scoreboard; ignored");
+        return;
+    }
+    mScoreBoardAwaitedGame = -1;
+    notify([&](MatchObserver& o) { o.onScoreBoardStep(mRound); });
     mIsScoreBoardShowing = true;
     std::vector<Player*> seats;
     for (auto& p : mPlayers) seats.push_back(p.get());

@@ -13,6 +13,7 @@
 #include "engine/ui/sprite.h"
 #include "game/cards/constants.h"
 #include "game/cards/deck_manager.h"
+#include "game/frontend/ad_requests.h"
 #include "game/frontend/dialog.h"
 #include "game/match/bid_slider.h"
 #include "game/match/score_board.h"
@@ -39,6 +40,7 @@ GamePlayScript::GamePlayScript() : mCards(&mNoCards) {
     named("onHideThemeDialog", &GamePlayScript::onHideThemeDialog);
     named("onBack", &GamePlayScript::onBack);
     named("onInterstitialClosed", &GamePlayScript::onInterstitialClosed);
+    named("onInterstitialCloseTimedOut", &GamePlayScript::onInterstitialCloseTimedOut);
     named("showScoreBoardOnTrickComplete", &GamePlayScript::showScoreBoardOnTrickComplete);
     addObserver(&mBots);  // first, so the bots' record is up to date before anyone else hears of a play
     addObserver(&mStatistics);
@@ -48,11 +50,20 @@ GamePlayScript::~GamePlayScript() = default;
 
 void GamePlayScript::onEnable() {
     scoreBoardHideSubscription = ScoreBoard::subscribeScoreBoardHide([this] { onScoreBoardHide(); });
+    subscribeAds();
 }
 
 void GamePlayScript::onDisable() {
     ScoreBoard::unsubscribeScoreBoardHide(scoreBoardHideSubscription);
     scoreBoardHideSubscription = 0;
+    mInterstitialClosedSubscription.reset();
+}
+
+void GamePlayScript::subscribeAds() {
+    // The manager is handed over after the controller is added, so the first chance is start().
+    if (mAdHelper && !mInterstitialClosedSubscription)
+        mInterstitialClosedSubscription =
+            mAdHelper->subscribeInterstitialClosed([this] { onInterstitialClosed(); });
 }
 
 void GamePlayScript::start() {
@@ -76,6 +87,7 @@ void GamePlayScript::start() {
     mSessionStartTime = std::chrono::system_clock::now();
     mScoreBoard = gameObject().getComponent<ScoreBoard>();
     mAudio = gameObject().getComponent<AudioSource>();
+    subscribeAds();
     if (!mBidSlider) mBidSlider = gameObject().getComponent<BidSlider>();
     mIsSoundEnabled =
         prefs().getInt(Constants::PREF_KEY_IS_SOUND_ENABLED, Constants::PREF_DEFAULT_IS_SOUND_ENABLED) == 1;

@@ -28,6 +28,7 @@ class Label;
 
 namespace game {
 
+class AdRequests;
 class BidSlider;
 class Dialog;
 class MatchObserver;
@@ -96,6 +97,8 @@ public:
     // Deal and game end.
     void showInterstitialAd(bool exit);
     void onInterstitialClosed();
+    // No close came for the interstitial shown after a deal: the deal's scoreboard follows anyway.
+    void onInterstitialCloseTimedOut();
     void showScoreBoardOnTrickComplete();
     void onScoreBoardHide();
     void onHideScoreboard();
@@ -223,6 +226,10 @@ public:
     Dialog* mThemeDialog = nullptr;
     Dialog* mRateDlg = nullptr;
     Dialog* mRestartDlg = nullptr;
+    // The ad manager, handed over by the scene builder (none in a run without ads), and how long a
+    // shown interstitial may take to report its close before the scoreboard follows without it.
+    AdRequests* mAdHelper = nullptr;
+    double mInterstitialCloseTimeout = 45.0;
 
     // The progress dialog's texts.
     static constexpr const char* PROGRESS_TITLE = "Looking for other players...";
@@ -286,6 +293,13 @@ private:
     // Counts games started in this scene; a delayed step of an earlier game does nothing.
     int mGameSerial = 0;
     int scoreBoardHideSubscription = 0;
+    void subscribeAds();
+    std::shared_ptr<void> mInterstitialClosedSubscription;
+    // The game (by serial) whose scored deal waits for its scoreboard; -1 when none does. The step
+    // runs once per deal, whatever calls it again.
+    int mScoreBoardAwaitedGame = -1;
+    // A shown interstitial's close is awaited (the time-out "onInterstitialCloseTimedOut" runs).
+    bool mAwaitingInterstitialClose = false;
 
     // mCards is the deck's own list until the first reshuffle of the scene, then the controller's.
     CardList* mCards;

@@ -22,6 +22,11 @@ public:
     virtual void onPlay(int /*seat*/, const Card& /*card*/) {}
     virtual void onTrick(int /*winner*/) {}
     virtual void onScore(int /*seat*/, std::int32_t /*bid*/, std::int32_t /*tricks*/, float /*score*/) {}
+    // A scored deal's scoreboard opens (once per deal), after the interstitial step.
+    virtual void onScoreBoardStep(int /*deal*/) {}
+    // How a deal's interstitial step went: "no_ad" (the short wait), "shown", "nothing_shown",
+    // "closed", "timeout" (no close came in time) or "ignored" (a close nobody waited for).
+    virtual void onInterstitialStep(const char* /*outcome*/) {}
     // The fifth deal is scored: the four totals and the winning seat.
     virtual void onGameOver(const std::array<float, 4>& /*totals*/, int /*winner*/) {}
 };

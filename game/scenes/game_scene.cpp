@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
+#include "game/ads/ads_manager.h"
 #include "game/cards/deck_manager.h"
 #include "game/frontend/widget_builders.h"
 #include "game/match/bid_slider.h"
@@ -252,6 +253,10 @@ void buildGameScene(World& w) {
     // The three bot seats play at the level chosen on the title screen.
     const BotLevel botLevel = storedBotLevel();
     for (int seat = 1; seat < GamePlayScript::SEATS; ++seat) gp.bots().setLevel(seat, botLevel);
+    if (AdsManager* ads = AdsManager::existing()) {
+        gp.mAdHelper = ads;
+        gp.mInterstitialCloseTimeout = ads->interstitialCloseTimeout;
+    }
     drops->play = [&gp](Card* card) { gp.onCardDropped(card); };
     drops->leavePassSelection = [&gp](Card* card) { gp.onPassCardChangeNeeded(card); };
     for (std::size_t i = 0; i < gp.mAudioClips.size(); ++i)

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
+#include "game/ads/ads_manager.h"
 #include "game/frontend/dialog_panels.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/sliding_dialog.h"
@@ -97,6 +98,7 @@ void buildTitleScene(World& w) {
     TitleScene& title = controller.addComponent<TitleScene>();
     controller.addComponent<AudioSource>();
     title.mAudioClip = resources().clip("Sounds/1");
+    title.mAdHelper = AdsManager::existing();
 
     scene::button(w, &root, "Play", "UI/button_green", "Play", {0, -120, 0}, {300, 96}, DEPTH_CONTROLS,
                   [&title] { title.onPlay(); });

@@ -3,6 +3,7 @@
 // store, no asset folder (every picture and sound name is accepted) and fixed settings.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,10 @@ namespace game::testing {
 
 class FrontFixture {
 public:
-    explicit FrontFixture(const std::string& scene, engine::PrefsValues stored = {}) : backend(world) {
+    // `beforeScene` runs on the world before the scene is built (to install an ad manager, say).
+    explicit FrontFixture(const std::string& scene, engine::PrefsValues stored = {},
+                          const std::function<void(engine::World&)>& beforeScene = {})
+        : backend(world) {
         engine::setLogToStderr(false);
         auto store = std::make_unique<engine::MemoryPrefs>(std::move(stored));
         prefsStore = store.get();
@@ -36,6 +40,7 @@ public:
         engine::random().seed(3);
         setFrontEndSettings({});
         registerScenes(world.scenes());
+        if (beforeScene) beforeScene(world);
         world.scenes().loadSceneNow(scene);
         step();  // the scene's first frame: every start() runs
     }

@@ -29,8 +29,7 @@ struct Title : FrontFixture {
 
 // An ad manager that records the title screen's requests.
 struct FakeAds : game::AdRequests {
-    explicit FakeAds(bool goodTime) : goodTime(goodTime) { game::setAdManager(this); }
-    ~FakeAds() override { game::setAdManager(nullptr); }
+    explicit FakeAds(bool goodTime) : goodTime(goodTime) {}
     void StartAdManager(bool force) override { calls.push_back(force ? "start(true)" : "start(false)"); }
     bool goodTimeToShowInterstitial() override { return goodTime; }
     bool ShowInterstitial(bool) override {
@@ -38,10 +37,12 @@ struct FakeAds : game::AdRequests {
         return true;
     }
     void showAppOpenAd() override { calls.push_back("appOpen"); }
-    int subscribeInterstitialClosed(std::function<void()>) override { return 1; }
-    void unsubscribeInterstitialClosed(int) override {}
-    int subscribeAppOpenAdLoaded(std::function<void()>) override { return 1; }
-    void unsubscribeAppOpenAdLoaded(int) override {}
+    Subscription subscribeInterstitialClosed(std::function<void()>) override { return nullptr; }
+    Subscription subscribeAppOpenAdLoaded(std::function<void()> handler) override {
+        announce = std::move(handler);
+        return std::make_shared<int>(0);
+    }
+    std::function<void()> announce;
     bool goodTime;
     std::vector<std::string> calls;
 };
@@ -103,7 +104,9 @@ TEST(TitleBackKey, WithAnAdManagerTheInterstitialGetsItsChanceBeforeTheQuitDialo
         SCOPED_TRACE(goodTime ? "good time" : "too soon");
         FakeAds ads(goodTime);
         Title t;
-        t.run(1);  // the ad manager's start 0.5 s after the scene start
+        t.title->mAdHelper = &ads;  // as the scene builder hands it over
+        t.title->OnInitComplete();  // as the tracking-consent screen's completion runs it again
+        t.run(1);                   // the ad manager's start 0.5 s after the scene start
         ASSERT_EQ(ads.calls, std::vector<std::string>{"start(false)"});
         ads.calls.clear();
         t.backKey();
