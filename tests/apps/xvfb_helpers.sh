@@ -40,6 +40,9 @@ make_work_dir() {
     log=$work/game.log
     pid=
     trap cleanup EXIT
+    # An ad's panel would stand over what these tests click and look at: they run with ads off.
+    printf '{"ads":{"useAds":false}}\n' >"$work/settings.json"
+    export TRICKFOUR_SETTINGS=$work/settings.json
 }
 cleanup() {
     [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
