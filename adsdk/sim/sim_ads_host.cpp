@@ -58,16 +58,21 @@ Label& addLabel(World& w, GameObject& parent, const std::string& name, int size,
 void SimAdsHost::awake() {
     World& w = world();
     mPanel = &w.createObject("AdPanel", &gameObject());
-    mDim = &mPanel->addComponent<Sprite>("UI/dim");
-    mDim->setDepth(DEPTH_PANEL);
-    mDim->setColor({0.05f, 0.05f, 0.12f, 0.96f});
+    // The dimmer picture is see-through; three of them hide the screen beneath all but entirely.
+    for (int i = 0; i < 3; ++i) {
+        Sprite& dim = w.createObject("dim", mPanel).addComponent<Sprite>("UI/dim");
+        dim.setDepth(DEPTH_PANEL);
+        mDims.push_back(&dim);
+    }
     mPanel->addComponent<BoxCollider>();  // takes every press, so nothing beneath is touched
-    mProviderLabel = &addLabel(w, *mPanel, "provider", 40, DEPTH_PANEL + 1);
+    mCard = &w.createObject("card", mPanel).addComponent<Sprite>("UI/panel");
+    mCard->setDepth(DEPTH_PANEL + 1);
+    mProviderLabel = &addLabel(w, *mPanel, "provider", 40, DEPTH_PANEL + 2);
     mProviderLabel->setBold(true);
-    mKindLabel = &addLabel(w, *mPanel, "kind", 26, DEPTH_PANEL + 1);
-    mCountLabel = &addLabel(w, *mPanel, "countdown", 28, DEPTH_PANEL + 1);
+    mKindLabel = &addLabel(w, *mPanel, "kind", 26, DEPTH_PANEL + 2);
+    mCountLabel = &addLabel(w, *mPanel, "countdown", 28, DEPTH_PANEL + 2);
     mClose = &w.createObject("close", mPanel);
-    mClose->addComponent<Sprite>("UI/icon_close").setDepth(DEPTH_PANEL + 2);
+    mClose->addComponent<Sprite>("UI/icon_close").setDepth(DEPTH_PANEL + 3);
     mClose->addComponent<BoxCollider>();
     mClose->addComponent<Button>([this] { pressClose(); });
     mPanel->setActive(false);
@@ -151,7 +156,7 @@ void SimAdsHost::showBanner(const std::string& provider, BannerSize size) {
     b.size = size;
     b.shown = true;
     b.text->setText(provider + " banner " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                    (size.adaptive ? " (adaptive)" : "") + " (simulated)");
+                    (size.adaptive ? " adaptive" : ""));
     b.object->setActive(true);
     layout();
 }
@@ -198,11 +203,12 @@ void SimAdsHost::layout() {
     if (panelOpen()) {
         mPanel->setWorldPosition(place.toWorld({s.x * 0.5f, s.y * 0.5f}));
         const Vec2 size{s.x * u, s.y * u};
-        mDim->setSize(size);
+        for (Sprite* dim : mDims) dim->setSize(size);
         mPanel->getComponent<BoxCollider>()->setSize({size.x, size.y, 0});
-        mProviderLabel->gameObject().setWorldPosition(place.toWorld({s.x * 0.5f, s.y * 0.40f}));
+        mCard->setSize({size.x * 0.6f, size.y * 0.6f});
+        mProviderLabel->gameObject().setWorldPosition(place.toWorld({s.x * 0.5f, s.y * 0.38f}));
         mKindLabel->gameObject().setWorldPosition(place.toWorld({s.x * 0.5f, s.y * 0.50f}));
-        mCountLabel->gameObject().setWorldPosition(place.toWorld({s.x * 0.5f, s.y * 0.60f}));
+        mCountLabel->gameObject().setWorldPosition(place.toWorld({s.x * 0.5f, s.y * 0.62f}));
         const float side = std::max(32.0f, std::min(s.x, s.y) * 0.09f);
         mClose->setWorldPosition(place.toWorld({s.x - side, side}));
         mClose->getComponent<Sprite>()->setSize({side * u, side * u});
@@ -214,7 +220,10 @@ void SimAdsHost::layout() {
         // The rectangle is bottom-left based; the mapping wants top-left pixels.
         b.object->setWorldPosition(place.toWorld({r.x + r.width * 0.5f, s.y - r.height * 0.5f}));
         b.strip->setSize({r.width * u, r.height * u});
-        b.text->setFontSize(std::max(10, static_cast<int>(r.height * u * 0.36f)));
+        // The text fits the strip: by its height, and by its width at about 0.55 em a character.
+        const float chars = std::max<std::size_t>(1, b.text->text().size());
+        const float font = std::min(r.height * u * 0.42f, r.width * u * 0.9f / (chars * 0.55f));
+        b.text->setFontSize(std::max(8, static_cast<int>(font)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "adsdk/ad_types.h"
 #include "engine/core/component.h"
@@ -75,7 +76,8 @@ private:
 
     std::mt19937_64 mRandom;
     engine::GameObject* mPanel = nullptr;
-    engine::Sprite* mDim = nullptr;
+    std::vector<engine::Sprite*> mDims;
+    engine::Sprite* mCard = nullptr;
     engine::Label* mProviderLabel = nullptr;
     engine::Label* mKindLabel = nullptr;
     engine::Label* mCountLabel = nullptr;

@@ -180,21 +180,12 @@ bool AdsManager::goodTimeToShowInterstitial() {
 bool AdsManager::ShowInterstitial(bool forceSecond) {
     if (!adsEnabled) return false;
     if (mInterstitialShowing != AdProvider::None) {
-        const double waited = now() - mInterstitialShownAt;
-        if (waited < interstitialCloseTimeout) {
-            // One interstitial at a time: a second one now would have no close of its own.
-            logWarn(
-                fmt::format("AdsManager: an interstitial of the {} provider is still on the screen; nothing "
-                            "more is shown",
-                            toText(mInterstitialShowing)));
-            event("interstitial", mInterstitialShowing, "nothing");
-            return false;
-        }
+        // One interstitial at a time: a second one now would have no close of its own.
         logWarn(fmt::format(
-            "AdsManager: no close came for the {} provider's interstitial shown {:.1f} s ago; given up",
-            toText(mInterstitialShowing), waited));
-        event("interstitial", mInterstitialShowing, "given_up");
-        mInterstitialShowing = AdProvider::None;
+            "AdsManager: an interstitial of the {} provider is still on the screen; nothing more is shown",
+            toText(mInterstitialShowing)));
+        event("interstitial", mInterstitialShowing, "nothing");
+        return false;
     }
     if (forceSecond && secondVideoReady) return ShowSecondInterstitial();
     bool shown = false;
@@ -217,6 +208,29 @@ void AdsManager::interstitialBegins(AdProvider provider) {
     mInterstitialShowing = provider;
     mInterstitialShownAt = now();
     event("interstitial", provider, "shown");
+    const int serial = ++mInterstitialSerial;
+    later(interstitialCloseTimeout, [this, serial] {
+        if (serial == mInterstitialSerial && mInterstitialShowing != AdProvider::None) giveUpInterstitial();
+    });
+}
+
+void AdsManager::giveUpInterstitial() {
+    const AdProvider provider = mInterstitialShowing;
+    logWarn(fmt::format(
+        "AdsManager: no close came for the {} provider's interstitial shown {:.1f} s ago; given up",
+        toText(provider), now() - mInterstitialShownAt));
+    mInterstitialShowing = AdProvider::None;
+    event("interstitial", provider, "given_up");
+    // The provider loads again as after a close; a late close of the old show is dropped.
+    if (provider == AdProvider::Primary) {
+        if (_interstitial) _interstitial->destroy();
+        _interstitial.reset();
+        RequestInterstitial();
+    } else if (provider == AdProvider::Second) {
+        if (mSdks.second) mSdks.second->load(mIds.secondInterstitialPlacement, this);
+    } else if (provider == AdProvider::Third) {
+        RequestThirdInterstitial();
+    }
 }
 
 void AdsManager::interstitialEnded(AdProvider provider, std::string_view outcome) {

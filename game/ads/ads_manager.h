@@ -166,8 +166,8 @@ public:
 
     // The provider whose interstitial is on the screen, until its close (or failure) arrives.
     AdProvider interstitialShowing() const { return mInterstitialShowing; }
-    // A show whose close has not come after this many seconds is given up at the next request, so a
-    // provider that never reports its close cannot hold every later interstitial back.
+    // A show whose close has not come after this many seconds is given up (and its provider loads
+    // again), so a provider that never reports its close cannot hold every later interstitial back.
     double interstitialCloseTimeout = 45.0;
 
 protected:
@@ -186,6 +186,7 @@ private:
     // A provider reports its interstitial over (closed, or failed to show): raised once per show.
     void interstitialEnded(AdProvider provider, std::string_view outcome);
     void interstitialBegins(AdProvider provider);
+    void giveUpInterstitial();
     bool showPrimaryInterstitial();
     bool canShowPrimaryInterstitial() const;
     bool canShowPrimaryReward() const;
@@ -211,6 +212,7 @@ private:
     EventListener mEventListener;
     AdProvider mInterstitialShowing = AdProvider::None;
     double mInterstitialShownAt = 0;
+    int mInterstitialSerial = 0;
     bool mThirdSubscribedInit = false;
     int mThirdInterstitialEndedSub = 0, mThirdRewardedSub = 0, mThirdRewardEndedSub = 0;
     int mThirdPlayableSub = 0;

@@ -132,12 +132,16 @@ TEST(InterstitialOrder, OneAtATimeUntilItsCloseOrTheCloseTimeOut) {
     f.startAndInitialize();
     f.runFor(40);
     ASSERT_TRUE(f.ads->ShowInterstitial(false));
+    const int loads = f.primary->loadsStarted();
     f.runFor(10);
     EXPECT_EQ(f.closes, 0);
     EXPECT_FALSE(f.ads->ShowInterstitial(false));
     f.runFor(f.ads->interstitialCloseTimeout);
-    // The silent show is given up, so the next request is free to show again (here nothing is loaded).
-    EXPECT_FALSE(f.ads->ShowInterstitial(false));
+    // The silent show is given up without a close, and the provider loads a new one.
     EXPECT_EQ(f.ads->interstitialShowing(), AdProvider::None);
+    EXPECT_EQ(f.closes, 0);
     EXPECT_TRUE(f.log.contains("no close came for the primary provider's interstitial"));
+    EXPECT_EQ(f.primary->loadsStarted(), loads + 1);
+    f.runFor(2);
+    EXPECT_TRUE(f.ads->ShowInterstitial(false));
 }

@@ -227,3 +227,15 @@ TEST(MatchAds, LeavingWithAnAdReadyShowsItAndTheTitleLoadsAsItIsAskedFor) {
     EXPECT_EQ(m.world.find(game::GAME_SCENE), nullptr);
     EXPECT_TRUE(m.steps.boardDeals.empty());
 }
+
+TEST(MatchAds, ProvidersThatFailEveryLoadLeaveTheGameAsWithoutAds) {
+    game::AdsSettings s;
+    for (adsdk::SimAdBehaviour* b : {&s.simulated.primary, &s.simulated.second, &s.simulated.third})
+        b->loadFailure = 1;
+    MatchWithAds m(s);
+    ASSERT_TRUE(m.runUntilBoards(5));
+    EXPECT_EQ(m.steps.outcomes, std::vector<std::string>(5, "no_ad"));
+    EXPECT_TRUE(m.log.contains("Interstitial ad failed to load with error: "));
+    EXPECT_TRUE(m.log.contains("OnBannerAdFailedToLoadEvent "));
+    EXPECT_TRUE(m.log.contains("On AdPlayable; PlacementId:INTERSTITIAL-0000003; Flag: False"));
+}
