@@ -46,22 +46,19 @@ bool accepting(std::uint16_t port) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& binary, int threads, int spinMicros)
-    : mPort(freeLoopbackPort()) {
-    const std::string listen = "127.0.0.1:" + std::to_string(mPort);
-    const std::string threadText = std::to_string(threads);
-    const std::string spinText = std::to_string(spinMicros);
+LoopbackProcess::LoopbackProcess(std::vector<std::string> argv, std::uint16_t port)
+    : mPort(port ? port : freeLoopbackPort()) {
+    for (auto& a : argv)
+        for (auto at = a.find("{port}"); at != std::string::npos; at = a.find("{port}"))
+            a.replace(at, 6, std::to_string(mPort));
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
     mPid = ::fork();
     if (mPid < 0) throw std::runtime_error("cannot fork");
     if (mPid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server ends with the tool
-        const char* argv[] = {binary.c_str(), "--listen", listen.c_str(), "--threads", threadText.c_str(),
-                              "--log-level",  "warn",     nullptr,        nullptr,     nullptr};
-        if (spinMicros >= 0) {
-            argv[7] = "--spin-us";
-            argv[8] = spinText.c_str();
-        }
-        ::execv(argv[0], const_cast<char* const*>(argv));
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // it ends with its starter
+        ::execv(args[0], args.data());
         ::_exit(127);
     }
     for (int i = 0; i < 200; ++i) {  // up to 10 s
@@ -73,26 +70,54 @@ ServerProcess::ServerProcess(const std::string& binary, int threads, int spinMic
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    throw std::runtime_error("the server did not come up: " + binary);
+    throw std::runtime_error("did not come up: " + argv.front());
 }
 
-ServerProcess::~ServerProcess() {
+LoopbackProcess::~LoopbackProcess() {
+    end(SIGTERM);
+}
+
+void LoopbackProcess::end(int signal) {
     if (mPid <= 0) return;
-    ::kill(mPid, SIGTERM);
+    ::kill(mPid, signal);
     for (int i = 0; i < 200; ++i) {
         int status = 0;
-        if (::waitpid(mPid, &status, WNOHANG) == mPid) return;
+        if (::waitpid(mPid, &status, WNOHANG) == mPid) {
+            mPid = -1;
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ::kill(mPid, SIGKILL);
     int status = 0;
     ::waitpid(mPid, &status, 0);
+    mPid = -1;
 }
 
-bool ServerProcess::running() const {
+bool LoopbackProcess::running() const {
     int status = 0;
     return mPid > 0 && ::waitpid(mPid, &status, WNOHANG) == 0;
 }
+
+namespace {
+
+std::vector<std::string> serverArgv(const std::string& binary, int threads, int spinMicros,
+                                    std::vector<std::string> extra) {
+    std::vector<std::string> argv = {
+        binary, "--listen", "127.0.0.1:{port}", "--threads", std::to_string(threads), "--log-level", "warn"};
+    if (spinMicros >= 0) {
+        argv.push_back("--spin-us");
+        argv.push_back(std::to_string(spinMicros));
+    }
+    for (auto& e : extra) argv.push_back(std::move(e));
+    return argv;
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(const std::string& binary, int threads, int spinMicros,
+                             std::vector<std::string> extra)
+    : LoopbackProcess(serverArgv(binary, threads, spinMicros, std::move(extra))) {}
 
 double cpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

@@ -1,5 +1,5 @@
 // trickfour-server --listen 127.0.0.1:7450 [--threads N] [--spin-us N] [--settings file.json]
-//                  [--metrics PORT]
+//                  [--metrics PORT] [--cluster redis://HOST:PORT --advertise HOST:PORT]
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -15,27 +15,7 @@
 
 using trickfour::net::server::Server;
 using trickfour::net::server::ServerSettings;
-
-namespace {
-
-// "host:port", the host possibly in brackets for IPv6.
-bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port) {
-    auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon + 1 == text.size()) return false;
-    host = text.substr(0, colon);
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    try {
-        std::size_t used = 0;
-        unsigned long p = std::stoul(text.substr(colon + 1), &used);
-        if (used != text.size() - colon - 1 || p > 65535) return false;
-        port = static_cast<std::uint16_t>(p);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return !host.empty();
-}
-
-}  // namespace
+using trickfour::net::server::splitHostPort;
 
 int main(int argc, char** argv) {
     CLI::App app{"Trickfour room server"};
@@ -45,6 +25,8 @@ int main(int argc, char** argv) {
     int metricsPort = -1;
     int spinMicros = -1;
     std::string logLevel = "info";
+    std::string cluster;
+    std::string advertise;
     app.add_option("--listen", listen, "address:port to listen on (default 127.0.0.1:7450)");
     app.add_option("--threads", threads, "event loops (default: cores, at most 8)")
         ->check(CLI::Range(1, 256));
@@ -54,6 +36,11 @@ int main(int argc, char** argv) {
     app.add_option("--spin-us", spinMicros,
                    "microseconds an idle event loop polls before it sleeps (default 0: never; 1000 for 1 ms)")
         ->check(CLI::Range(0, 1000000));
+    app.add_option("--cluster", cluster,
+                   "share the lobby with other servers through Redis at redis://HOST:PORT (default: alone)");
+    app.add_option(
+        "--advertise", advertise,
+        "HOST:PORT where clients reach this server, for redirects from the others (default: --listen)");
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
     CLI11_PARSE(app, argc, argv);
@@ -82,6 +69,8 @@ int main(int argc, char** argv) {
     if (threads > 0) settings.threads = threads;
     if (metricsPort >= 0) settings.metricsPort = metricsPort;
     if (spinMicros >= 0) settings.spinMicros = spinMicros;
+    if (!cluster.empty()) settings.cluster = cluster;
+    if (!advertise.empty()) settings.advertise = advertise;
 
     Server server(settings);
     try {

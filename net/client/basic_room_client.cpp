@@ -31,6 +31,7 @@ void BasicRoomClient::connect(std::string_view gameVersion) {
         return;
     }
     mPhase = Phase::Connecting;
+    mVersion = hello.version;
     mTransport->open();
     mTransport->send(hello, std::move(*frame));
 }
@@ -42,7 +43,23 @@ void BasicRoomClient::disconnect() {
 }
 
 void BasicRoomClient::setMaxMissedHeartbeats(int count) {
-    mTransport->setMaxMissedHeartbeats(std::max(1, count));
+    mMaxMissed = std::max(1, count);
+    mTransport->setMaxMissedHeartbeats(mMaxMissed);
+}
+
+void BasicRoomClient::followRedirect(Redirect, std::vector<Event>& out) {
+    failRoomRequest(Reason::Unreachable, out);
+}
+
+void BasicRoomClient::failRoomRequest(Reason reason, std::vector<Event>& out) {
+    mRoomRequestPending = false;
+    out.emplace_back(event::JoinRoomFailed{reason});
+}
+
+void BasicRoomClient::replaceTransport(std::unique_ptr<Transport> replacement) {
+    mTransport->close();
+    mTransport = std::move(replacement);
+    mTransport->setMaxMissedHeartbeats(mMaxMissed);
 }
 
 bool BasicRoomClient::transmit(const ClientMessage& message) {
@@ -108,7 +125,13 @@ std::vector<Event> BasicRoomClient::poll() {
     out.swap(mLocal);
     std::vector<Incoming> incoming;
     mTransport->receive(incoming);
-    for (auto& item : incoming) {
+    applyIncoming(incoming, 0, out);
+    return out;
+}
+
+void BasicRoomClient::applyIncoming(std::vector<Incoming>& items, std::size_t from, std::vector<Event>& out) {
+    for (std::size_t i = from; i < items.size(); ++i) {
+        Incoming& item = items[i];
         if (auto* ended = std::get_if<LinkEnded>(&item)) {
             if (mPhase == Phase::Connected)
                 out.emplace_back(event::ConnectionLost{ended->reason});
@@ -120,7 +143,6 @@ std::vector<Event> BasicRoomClient::poll() {
         }
         apply(std::move(std::get<ServerMessage>(item)), out);
     }
-    return out;
 }
 
 void BasicRoomClient::apply(ServerMessage message, std::vector<Event>& out) {
@@ -175,6 +197,9 @@ void BasicRoomClient::apply(ServerMessage message, std::vector<Event>& out) {
                 out.emplace_back(event::CallReceived{m.sender, std::move(m.method), std::move(m.args)});
             } else if constexpr (std::is_same_v<T, Refused>) {
                 out.emplace_back(event::Refused{m.request, m.reason});
+            } else if constexpr (std::is_same_v<T, Redirect>) {
+                // Only the answer to our own join or create; anything else is ignored.
+                if (mRoomRequestPending && !mRoom) followRedirect(std::move(m), out);
             }
             // Pong and Bye are the transport's business.
         },

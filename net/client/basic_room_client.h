@@ -42,6 +42,19 @@ public:
 
 protected:
     Transport& transport() { return *mTransport; }
+    const std::string& gameVersion() const { return mVersion; }
+    int maxMissedHeartbeats() const { return mMaxMissed; }
+
+    // A join or create answered with the address of another server and a ticket for the seat.
+    // This base cannot follow it: the request fails as though that server did not answer.
+    virtual void followRedirect(Redirect redirect, std::vector<Event>& out);
+    // The pending join or create ends with JoinRoomFailed{reason}.
+    void failRoomRequest(Reason reason, std::vector<Event>& out);
+    bool roomRequestPending() const { return mRoomRequestPending; }
+    // From now on the service is reached through `replacement`; the old link is closed.
+    void replaceTransport(std::unique_ptr<Transport> replacement);
+    // Applies received items from `from` on, as poll() does with its own transport's.
+    void applyIncoming(std::vector<Incoming>& items, std::size_t from, std::vector<Event>& out);
 
 private:
     enum class Phase { Idle, Connecting, Connected };
@@ -52,6 +65,8 @@ private:
 
     std::unique_ptr<Transport> mTransport;
     Limits mLimits;
+    std::string mVersion;
+    int mMaxMissed = 10;
     Phase mPhase = Phase::Idle;
     bool mInLobby = false;
     bool mRoomRequestPending = false;  // a join or create is on its way

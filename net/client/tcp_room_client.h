@@ -13,6 +13,7 @@ struct TcpClientSettings {
     std::uint16_t port = 7450;
     int connectTimeoutMs = 5000;  // until the service has welcomed us
     int maxMissedHeartbeats = 10;
+    int redirectTimeoutMs = 3000;  // for the server a redirect names to welcome us
     Limits limits;
 };
 
@@ -20,16 +21,33 @@ class TcpTransport;
 
 // The room service over TCP to trickfour-server. The socket is served by a background thread
 // of this object; what it receives waits in a queue for poll() on the main thread.
+//
+// A server of a cluster may answer a join with a redirect to the server that holds the room.
+// The client follows it by itself: it connects there, redeems the ticket, and once that server
+// has it in its lobby, drops the first connection. The game sees the same events in the same
+// order as from one server; a server that does not answer ends the join with JoinRoomFailed
+// (Reason::Unreachable) and the client stays where it was.
 class TcpRoomClient : public BasicRoomClient {
 public:
     explicit TcpRoomClient(TcpClientSettings settings = {});
+    ~TcpRoomClient() override;
+
+    void disconnect() override;
+    std::vector<Event> poll() override;
 
     // Blocks until something waits for poll() or `timeout` passes. For tools and tests; the game
     // polls once a frame instead.
     bool waitForIncoming(std::chrono::milliseconds timeout);
 
+protected:
+    void followRedirect(Redirect redirect, std::vector<Event>& out) override;
+
 private:
+    void stepRedirect(std::vector<Event>& out);
+
+    TcpClientSettings mSettings;
     TcpTransport* mTcp;
+    std::unique_ptr<TcpTransport> mRedirect;  // the server a redirect named, until it has us in its lobby
 };
 
 }  // namespace trickfour::net

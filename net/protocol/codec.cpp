@@ -95,6 +95,7 @@ public:
         args(m.args);
     }
     void body(const Ping&) {}
+    void body(const RedeemTicket& m) { text(m.ticket); }
     void body(const Welcome& m) { i32(m.heartbeatMs); }
     void body(const LobbyJoined&) {}
     void body(const LobbyLeft&) {}
@@ -126,6 +127,11 @@ public:
     }
     void body(const Pong&) {}
     void body(const Bye& m) { u8(static_cast<std::uint8_t>(m.reason)); }
+    void body(const Redirect& m) {
+        text(m.host);
+        i32(m.port);
+        text(m.ticket);
+    }
 
 private:
     std::string& mOut;
@@ -146,6 +152,7 @@ TRICKFOUR_MESSAGE_TYPE(SetRoomVisible)
 TRICKFOUR_MESSAGE_TYPE(SetRoomOpen)
 TRICKFOUR_MESSAGE_TYPE(SendCall)
 TRICKFOUR_MESSAGE_TYPE(Ping)
+TRICKFOUR_MESSAGE_TYPE(RedeemTicket)
 TRICKFOUR_MESSAGE_TYPE(Welcome)
 TRICKFOUR_MESSAGE_TYPE(LobbyJoined)
 TRICKFOUR_MESSAGE_TYPE(LobbyLeft)
@@ -162,6 +169,7 @@ TRICKFOUR_MESSAGE_TYPE(Call)
 TRICKFOUR_MESSAGE_TYPE(Refused)
 TRICKFOUR_MESSAGE_TYPE(Pong)
 TRICKFOUR_MESSAGE_TYPE(Bye)
+TRICKFOUR_MESSAGE_TYPE(Redirect)
 #undef TRICKFOUR_MESSAGE_TYPE
 
 template <class Variant>
@@ -351,7 +359,7 @@ private:
 
 bool isClientType(std::uint8_t t) {
     return t >= static_cast<std::uint8_t>(MessageType::Hello) &&
-           t <= static_cast<std::uint8_t>(MessageType::Ping);
+           t <= static_cast<std::uint8_t>(MessageType::RedeemTicket);
 }
 
 std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
@@ -384,6 +392,8 @@ std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
         }
         case MessageType::Ping:
             return Ping{};
+        case MessageType::RedeemTicket:
+            return RedeemTicket{r.name()};
         default:
             r.fail("not a client message type");
             return std::nullopt;
@@ -445,6 +455,14 @@ std::optional<ServerMessage> readServer(Reader& r, MessageType type) {
             return Pong{};
         case MessageType::Bye:
             return Bye{r.reason()};
+        case MessageType::Redirect: {
+            Redirect m;
+            m.host = r.name();
+            m.port = r.i32();
+            m.ticket = r.name();
+            if (m.port < 1 || m.port > 65535) r.fail("a redirect to no port");
+            return m;
+        }
         default:
             r.fail("not a server message type");
             return std::nullopt;

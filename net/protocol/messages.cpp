@@ -40,6 +40,12 @@ const char* reasonText(Reason reason) {
             return "server full";
         case Reason::ServerStopping:
             return "server stopping";
+        case Reason::ClusterUnavailable:
+            return "cluster lobby unavailable";
+        case Reason::TicketInvalid:
+            return "ticket invalid";
+        case Reason::Unreachable:
+            return "server unreachable";
     }
     return "unknown";
 }

@@ -19,6 +19,7 @@ enum class MessageType : std::uint8_t {
     SetRoomOpen = 0x06,
     SendCall = 0x07,
     Ping = 0x08,
+    RedeemTicket = 0x09,
 
     Welcome = 0x41,
     LobbyJoined = 0x42,
@@ -36,6 +37,7 @@ enum class MessageType : std::uint8_t {
     Refused = 0x4E,
     Pong = 0x4F,
     Bye = 0x50,
+    Redirect = 0x51,
 };
 
 // Why a request was refused or a connection closed; one byte on the wire.
@@ -58,8 +60,11 @@ enum class Reason : std::uint8_t {
     Timeout = 15,
     ServerFull = 16,
     ServerStopping = 17,
+    ClusterUnavailable = 18,  // the shared lobby of a cluster of servers cannot be reached
+    TicketInvalid = 19,       // a redirect's ticket unknown, used already, too late or for another server
+    Unreachable = 20,         // the server a redirect named did not answer (told by the client itself)
 };
-inline constexpr std::uint8_t LAST_REASON = 17;
+inline constexpr std::uint8_t LAST_REASON = 20;
 
 const char* reasonText(Reason reason);
 
@@ -114,9 +119,14 @@ struct SendCall {
 struct Ping {
     bool operator==(const Ping&) const = default;
 };
+// Takes the seat a Redirect promised; sent to the server the redirect named, after Hello.
+struct RedeemTicket {
+    std::string ticket;
+    bool operator==(const RedeemTicket&) const = default;
+};
 
-using ClientMessage =
-    std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetRoomVisible, SetRoomOpen, SendCall, Ping>;
+using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetRoomVisible, SetRoomOpen,
+                                   SendCall, Ping, RedeemTicket>;
 
 // --- server to client ---
 struct Welcome {
@@ -185,9 +195,17 @@ struct Bye {
     Reason reason = Reason::None;
     bool operator==(const Bye&) const = default;
 };
+// The answer to a join when the seat is in a room another server of the cluster holds: connect
+// there and redeem the one-time ticket within a few seconds. The client library does it itself.
+struct Redirect {
+    std::string host;
+    std::int32_t port = 0;
+    std::string ticket;
+    bool operator==(const Redirect&) const = default;
+};
 
-using ServerMessage =
-    std::variant<Welcome, LobbyJoined, LobbyLeft, RoomJoined, RoomLeft, JoinRandomFailed, JoinFailed,
-                 CreateFailed, MemberJoined, MemberLeft, OwnerChanged, RoomUpdated, Call, Refused, Pong, Bye>;
+using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomJoined, RoomLeft, JoinRandomFailed,
+                                   JoinFailed, CreateFailed, MemberJoined, MemberLeft, OwnerChanged,
+                                   RoomUpdated, Call, Refused, Pong, Bye, Redirect>;
 
 }  // namespace trickfour::net

@@ -32,8 +32,7 @@ asio::awaitable<void> answer(ServerCore& core, std::shared_ptr<asio::ip::tcp::so
         request.append(buffer, n);
     }
     const bool wanted = request.rfind("GET /metrics ", 0) == 0 || request.rfind("GET /metrics?", 0) == 0;
-    std::string body =
-        wanted ? core.metrics.prometheusText(core.lobby.roomCount()) : std::string("not found\n");
+    std::string body = wanted ? metricsTextOf(core) : std::string("not found\n");
     std::string response =
         std::string(wanted ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
         "Content-Type: text/plain; version=0.0.4\r\nContent-Length: " + std::to_string(body.size()) +

@@ -16,6 +16,7 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 
+#include "net/server/cluster/cluster_lobby.h"
 #include "net/server/file_limit.h"
 #include "net/server/metrics_http.h"
 #include "net/server/server_core.h"
@@ -165,6 +166,7 @@ Server::Server(ServerSettings settings) : mCore(std::make_unique<ServerCore>(std
 
 Server::~Server() {
     stop();
+    mCore->cluster.reset();  // its timers and socket belong to the first loop
     // Rooms still listed hold session links; drop them while the loops' contexts exist.
     mListeners.reset();
     for (auto& loop : mCore->loops) loop->sessions.clear();
@@ -183,8 +185,24 @@ void Server::start() {
                      s.maxConnections);
     else
         spdlog::info("connection cap {} (open-file limit {})", mCore->connectionCap, files);
+    cluster::ClusterSettings shared;
+    if (!s.cluster.empty() && !cluster::parseRedisAddress(s.cluster, shared.redisHost, shared.redisPort))
+        throw std::invalid_argument("--cluster wants redis://HOST:PORT, got \"" + s.cluster + "\"");
     bindListening(mListeners->acceptor, endpointOf(s.listenHost, s.listenPort));
     mPort = mListeners->acceptor.local_endpoint().port();
+    if (!s.cluster.empty()) {
+        shared.advertise = s.advertise.empty() ? s.listenHost + ":" + std::to_string(mPort) : s.advertise;
+        std::string host;
+        std::uint16_t port = 0;
+        if (!splitHostPort(shared.advertise, host, port) || port == 0)
+            throw std::invalid_argument("--advertise wants HOST:PORT, got \"" + shared.advertise + "\"");
+        shared.roomTtlMs = s.clusterRoomTtlMs;
+        shared.ticketMs = s.clusterTicketMs;
+        shared.redisTimeoutMs = s.clusterTimeoutMs;
+        mCore->cluster = std::make_shared<cluster::ClusterLobby>(mCore->loops[0]->context, shared);
+        mCore->cluster->start();
+        spdlog::info("sharing the lobby through {} as {}", s.cluster, shared.advertise);
+    }
     if (s.metricsPort >= 0) {
         bindListening(mListeners->metrics,
                       endpointOf(s.metricsHost, static_cast<std::uint16_t>(s.metricsPort)));
@@ -222,6 +240,7 @@ void Server::stop() {
     const auto bound = std::chrono::milliseconds(mCore->settings.closeGraceMs + 2000);
     waitUntil([this] { return mCore->metrics.connectionsOpen.load() == 0 && mCore->lobby.roomCount() == 0; },
               bound);
+    if (mCore->cluster) mCore->cluster->stop();
     mListeners->guards.clear();
     for (auto& loop : mCore->loops) loop->context.stop();
     for (auto& t : mThreads) t.join();
@@ -242,7 +261,13 @@ std::size_t Server::storedBytes() const {
     return mCore->storeBudget.used();
 }
 std::string Server::metricsText() const {
-    return mCore->metrics.prometheusText(mCore->lobby.roomCount());
+    return metricsTextOf(*mCore);
+}
+
+std::string metricsTextOf(const ServerCore& core) {
+    std::string text = core.metrics.prometheusText(core.lobby.roomCount());
+    if (core.cluster) text += core.cluster->metricsText();
+    return text;
 }
 
 }  // namespace trickfour::net::server

@@ -16,6 +16,9 @@
 
 namespace trickfour::net::server {
 
+namespace cluster {
+class ClusterLobby;
+}
 class Session;
 class SessionLink;
 
@@ -64,8 +67,14 @@ struct ServerCore {
     StoreBudget storeBudget;
     std::size_t connectionCap = 0;  // set by Server::start from the settings and the open-file limit
     Metrics metrics;
+    // The lobby shared with other servers; null without a cluster. Held weakly by what may
+    // outlive the server's stop (a seat on its way to a session), so it can go before the loops.
+    std::shared_ptr<cluster::ClusterLobby> cluster;
     std::vector<std::unique_ptr<EventLoop>> loops;
     std::atomic<bool> stopping{false};
 };
+
+// What GET /metrics serves: the server's counters, and the cluster's when there is one.
+std::string metricsTextOf(const ServerCore& core);
 
 }  // namespace trickfour::net::server

@@ -1,5 +1,7 @@
 #include "net/server/session.h"
 
+#include "net/server/cluster/cluster_lobby.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +39,10 @@ void SessionLink::postToSession(F f) {
     asio::post(executor, [weak = std::move(weak), f = std::move(f)] {
         if (auto s = weak.lock()) f(*s);
     });
+}
+
+void SessionLink::runOnSession(std::function<void(Session&)> f) {
+    postToSession(std::move(f));
 }
 
 void SessionLink::flushDirty(EventLoop& loop) {
@@ -290,14 +296,20 @@ void Session::handle(ClientMessage message) {
                 setVisibility(false, m.open);
             } else if constexpr (std::is_same_v<T, SendCall>) {
                 relay(std::move(m));
+            } else if constexpr (std::is_same_v<T, RedeemTicket>) {
+                redeemTicket(m);
             }
         },
         message);
 }
 
+Reason Session::busyOrNotInLobby() const {
+    return mState == State::Leaving || mState == State::Matching ? Reason::Busy : Reason::NotInLobby;
+}
+
 void Session::joinRandom(const JoinRandom& request) {
-    if (mState != State::InLobby)
-        return send(JoinFailed{mState == State::Leaving ? Reason::Busy : Reason::NotInLobby});
+    if (mState != State::InLobby) return send(JoinFailed{busyOrNotInLobby()});
+    if (mCore.cluster) return clusterJoin(request);
     auto room = mCore.lobby.joinRandom(mVersion, request.expected, request.memberLimit);
     if (!room) return send(JoinRandomFailed{});
     enterRoom(std::static_pointer_cast<RoomHost>(room));
@@ -319,21 +331,26 @@ static bool answerFits(const RoomOptions& options, const ServerSettings& setting
 }
 
 void Session::createRoom(CreateRoom request) {
-    if (mState != State::InLobby)
-        return send(CreateFailed{mState == State::Leaving ? Reason::Busy : Reason::NotInLobby});
+    if (mState != State::InLobby) return send(CreateFailed{busyOrNotInLobby()});
     if (!answerFits(request.options, mCore.settings)) return send(CreateFailed{Reason::BadOptions});
+    if (mCore.cluster) return clusterCreate(std::move(request));
+    if (Reason r = openRoom(std::move(request.options)); r != Reason::None) send(CreateFailed{r});
+}
+
+Reason Session::openRoom(RoomOptions options) {
     BudgetShare stored(&mCore.storeBudget);
-    if (!stored.grow(roomStoreBytes(request.options))) return send(CreateFailed{Reason::TooManyRooms});
+    if (!stored.grow(roomStoreBytes(options))) return Reason::TooManyRooms;
     // The room runs on its creator's loop: one hop fewer for the creator's own traffic.
     auto host = std::make_shared<RoomHost>(mLoop.context.get_executor(), RoomOptions{}, mCore.cacheLimits(),
                                            &mCore.metrics);
     host->stored = std::move(stored);
-    Reason r = mCore.lobby.create(mVersion, request.options, host);
-    if (r != Reason::None) return send(CreateFailed{r});
+    Reason r = mCore.lobby.create(mVersion, options, host);
+    if (r != Reason::None) return r;
     // The lobby may have named the room. Nothing else reaches it before this: joins to it are
     // posted to this same loop, which is busy here.
-    host->room = Room(std::move(request.options), mCore.cacheLimits(), &mCore.metrics);
+    host->room = Room(std::move(options), mCore.cacheLimits(), &mCore.metrics);
     enterRoom(std::move(host));
+    return Reason::None;
 }
 
 template <class F>
@@ -360,9 +377,10 @@ void Session::leaveRoom(bool requested) {
     if (!mRoom) return;
     mState = requested ? State::Leaving : State::InLobby;
     auto host = std::move(mRoom);
-    onRoomLoop(host, [host, link = mLink, requested, &core = mCore] {
+    onRoomLoop(host, [host, link = mLink, requested, &core = mCore, version = mVersion] {
         host->room.leave(link.get());
-        core.lobby.release(host.get());  // one seat was taken for this session's entry
+        const bool last = core.lobby.release(host.get());  // one seat was taken for this session's entry
+        if (core.cluster) core.cluster->seatFreed(version, host->room.options().name, last);
         if (requested) {
             link->deliver(makeFrame(RoomLeft{}));
             link->deliver(makeFrame(LobbyJoined{}));
@@ -388,13 +406,16 @@ void Session::relay(SendCall call) {
 void Session::setVisibility(bool isVisible, bool value) {
     const MessageType request = isVisible ? MessageType::SetRoomVisible : MessageType::SetRoomOpen;
     if (mState != State::InRoom) return send(Refused{request, Reason::NotInRoom});
-    onRoomLoop(mRoom, [host = mRoom, link = mLink, isVisible, value, &core = mCore] {
+    onRoomLoop(mRoom, [host = mRoom, link = mLink, isVisible, value, &core = mCore, version = mVersion] {
         if (isVisible) {
-            if (host->room.setVisible(link.get(), value) == Reason::None)
-                core.lobby.setVisible(host.get(), value);
+            if (host->room.setVisible(link.get(), value) != Reason::None) return;
+            core.lobby.setVisible(host.get(), value);
         } else {
-            if (host->room.setOpen(link.get(), value) == Reason::None) core.lobby.setOpen(host.get(), value);
+            if (host->room.setOpen(link.get(), value) != Reason::None) return;
+            core.lobby.setOpen(host.get(), value);
         }
+        const RoomOptions& o = host->room.options();
+        if (core.cluster) core.cluster->stateChanged(version, o.name, o.visible, o.open);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,8 @@ public:
     // Where the session now runs; runs `f` there with the session, if it still exists.
     template <class F>
     void postToSession(F f);
+    // The same, for code outside session.cpp.
+    void runOnSession(std::function<void(Session&)> f);
     void bind(EventLoop& loop, std::weak_ptr<Session> session);
 
     Outbox outbox;
@@ -66,7 +69,8 @@ public:
     void onRoomLeft();
 
 private:
-    enum class State { AwaitHello, InLobby, InRoom, Leaving };
+    // Matching: waiting for a cluster's shared lobby to answer a join or create.
+    enum class State { AwaitHello, InLobby, InRoom, Leaving, Matching };
 
     // What a session takes along when it moves to another loop.
     struct Carried {
@@ -98,6 +102,13 @@ private:
 
     void joinRandom(const JoinRandom& request);
     void createRoom(CreateRoom request);
+    Reason openRoom(RoomOptions options);
+    Reason busyOrNotInLobby() const;
+    // With a cluster (cluster/cluster_session.cpp): the shared lobby decides, then the seat is
+    // taken here or the client is sent to the server that holds the room.
+    void clusterJoin(const JoinRandom& request);
+    void clusterCreate(CreateRoom request);
+    void redeemTicket(const RedeemTicket& request);
     void enterRoom(std::shared_ptr<RoomHost> host);
     void leaveRoom(bool requested);
     void relay(SendCall call);

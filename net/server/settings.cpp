@@ -8,6 +8,22 @@
 
 namespace trickfour::net::server {
 
+bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) return false;
+    host = text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    try {
+        std::size_t used = 0;
+        unsigned long p = std::stoul(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || p > 65535) return false;
+        port = static_cast<std::uint16_t>(p);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !host.empty();
+}
+
 int ServerSettings::resolvedThreads() const {
     if (threads > 0) return threads;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
@@ -17,7 +33,8 @@ int ServerSettings::resolvedThreads() const {
 void ServerSettings::check() const {
     if (heartbeatMs < 1 || missedHeartbeats < 1 || callsPerSecond <= 0 || callBurst < 1 ||
         maxMembersPerRoom < 1 || limits.maxFrameBytes < 64 || closeGraceMs < 0 || helloTimeoutMs < 1 ||
-        metricsPort > 65535 || spinMicros < 0 || spinMicros > 1'000'000)
+        metricsPort > 65535 || spinMicros < 0 || spinMicros > 1'000'000 || clusterRoomTtlMs < 100 ||
+        clusterTicketMs < 100 || clusterTimeoutMs < 10)
         throw std::runtime_error("settings: a value is out of range");
     if (static_cast<std::size_t>(maxMembersPerRoom) > limits.maxArrayLength)
         throw std::runtime_error(
@@ -83,7 +100,12 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
                    "missedHeartbeats",
                    "closeGraceMs",
                    "helloTimeoutMs",
-                   "spinMicros"},
+                   "spinMicros",
+                   "cluster",
+                   "advertise",
+                   "clusterRoomTtlMs",
+                   "clusterTicketMs",
+                   "clusterTimeoutMs"},
                   "the settings");
     take(root, "listenHost", s.listenHost);
     take(root, "listenPort", s.listenPort);
@@ -104,6 +126,11 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     take(root, "closeGraceMs", s.closeGraceMs);
     take(root, "helloTimeoutMs", s.helloTimeoutMs);
     take(root, "spinMicros", s.spinMicros);
+    take(root, "cluster", s.cluster);
+    take(root, "advertise", s.advertise);
+    take(root, "clusterRoomTtlMs", s.clusterRoomTtlMs);
+    take(root, "clusterTicketMs", s.clusterTicketMs);
+    take(root, "clusterTimeoutMs", s.clusterTimeoutMs);
     if (auto it = root.find("limits"); it != root.end()) {
         if (!it->is_object()) throw std::runtime_error("settings: \"limits\" must be an object");
         rejectUnknown(*it,

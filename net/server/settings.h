@@ -45,10 +45,21 @@ struct ServerSettings {
     // since many connected but quiet clients (heartbeats alone) would keep every loop polling.
     int spinMicros = 0;
 
+    // Many servers sharing one lobby in Redis ("redis://HOST:PORT"); empty (the default): this
+    // server alone, exactly as without it. docs/net.md says how a cluster works.
+    std::string cluster;
+    std::string advertise;         // host:port where clients reach this server; empty: the listening address
+    int clusterRoomTtlMs = 10000;  // a room whose server stops refreshing it leaves the lobby after this
+    int clusterTicketMs = 5000;    // a redirected client's seat is held this long
+    int clusterTimeoutMs = 1000;   // a Redis command unanswered this long counts the store as away
+
     int resolvedThreads() const;
     // Throws std::runtime_error naming what is out of range or does not fit together.
     void check() const;
 };
+
+// "host:port", the host possibly in brackets for IPv6. False when it is not that.
+bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port);
 
 // Reads a settings file: a JSON object whose keys are the field names above, limits under
 // "limits". Unknown keys and wrong types are errors (std::runtime_error says which).

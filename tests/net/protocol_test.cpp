@@ -51,6 +51,7 @@ TEST(Protocol, EveryClientMessageRoundTrips) {
         SendCall{TO_ALL, true, "cancelWaitTimer", everyValueType()},
         SendCall{3, false, "initWaitTimer", {std::int32_t{10}}},
         Ping{},
+        RedeemTicket{"0123456789abcdef0123456789abcdef"},
     };
     for (const auto& m : messages) expectRoundTrip(m, decodeClientMessage);
 }
@@ -73,6 +74,7 @@ TEST(Protocol, EveryServerMessageRoundTrips) {
         Refused{MessageType::SendCall, Reason::TargetNotInRoom},
         Pong{},
         Bye{Reason::RateLimit},
+        Redirect{"127.0.0.2", 7451, "0123456789abcdef0123456789abcdef"},
     };
     for (const auto& m : messages) expectRoundTrip(m, decodeServerMessage);
 }
@@ -137,6 +139,11 @@ TEST(Protocol, ServerDecoderRejectsUnknownReasonsAndClientTypes) {
     std::string refused = frameOf(ServerMessage{Refused{MessageType::SendCall, Reason::NotInRoom}}).substr(4);
     refused[1] = static_cast<char>(MessageType::Call);
     EXPECT_FALSE(decodeServerMessage(refused, Limits{}));
+    for (std::int32_t port : {0, -1, 65536})
+        EXPECT_FALSE(
+            decodeServerMessage(frameOf(ServerMessage{Redirect{"h", port, "t"}}).substr(4), Limits{}))
+            << port;
+    EXPECT_FALSE(decodeServerMessage(frameOf(ServerMessage{Redirect{"h", 7450, ""}}).substr(4), Limits{}));
 }
 
 TEST(Protocol, CheckedFrameRefusesWhatTheReceiverWouldRefuse) {

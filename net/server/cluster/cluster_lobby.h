@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "net/protocol/messages.h"
+#include "net/server/cluster/redis_link.h"
+
+namespace trickfour::net::server::cluster {
+
+struct ClusterSettings {
+    std::string redisHost;
+    std::uint16_t redisPort = 6379;
+    std::string advertise;      // host:port that other servers send clients to; names this server
+    int roomTtlMs = 10000;      // a room of a server that stops refreshing leaves the lobby after this
+    int ticketMs = 5000;        // a redirect's seat is held this long
+    int redisTimeoutMs = 1000;  // a command unanswered this long ends the connection
+    int maxBackoffMs = 2000;
+};
+
+// Parses "redis://HOST:PORT" (the port may be left out: 6379). False when it is not that.
+bool parseRedisAddress(const std::string& url, std::string& host, std::uint16_t& port);
+// Parses "HOST:PORT" (the host possibly in brackets).
+bool parseHostPort(const std::string& text, std::string& host, std::uint16_t& port);
+
+// Counters for operators, one set per server.
+struct ClusterMetrics {
+    static constexpr std::array<double, 10> CLAIM_BUCKETS_MS = {0.25, 0.5, 1, 2, 5, 10, 25, 50, 100, 1000};
+    std::atomic<std::uint64_t> redirects{0};
+    std::atomic<std::uint64_t> claims{0};  // random joins decided by the shared lobby
+    std::atomic<std::uint64_t> redisErrors{0};
+    std::array<std::atomic<std::uint64_t>, CLAIM_BUCKETS_MS.size()> claimBuckets{};
+    std::atomic<std::uint64_t> claimMicrosTotal{0};
+    std::atomic<bool> storeUp{false};
+
+    void noteClaim(std::chrono::microseconds took);
+    std::string prometheusText() const;
+};
+
+// The lobby shared by every server of a cluster, kept in Redis (lobby_scripts.h). A server keeps
+// its own rooms and members; the shared lobby says which rooms exist, where, and how many seats
+// are taken, so names are unique across servers and a random join takes the oldest matching seat
+// of the whole cluster. Thread-safe: every call is carried out on the loop given at construction
+// (the server's first), and its answer is given there too.
+//
+// This server's record of its rooms is the truth about its seats: when the store comes back after
+// an outage, or lost its data, the rooms are listed again from it.
+class ClusterLobby {
+public:
+    ClusterLobby(asio::io_context& loop, ClusterSettings settings);
+    ~ClusterLobby();
+
+    void start();
+    // Stops refreshing and closes the connection; later calls do nothing. Called from outside
+    // the loop while it still runs; returns when done.
+    void stop();
+
+    struct Claim {
+        enum class Kind { Local, Remote, None, Failed };
+        Kind kind = Kind::Failed;
+        std::string room;                            // Local: the room whose seat was counted
+        Redirect redirect;                           // Remote
+        Reason reason = Reason::ClusterUnavailable;  // Failed
+    };
+    void claim(const std::string& version, const Properties& expected, std::int32_t memberLimit,
+               std::function<void(Claim)> done);
+    // Lists a room for its creator (seat taken). `done(Reason::None, name)` or a refusal.
+    void create(const std::string& version, const RoomOptions& options,
+                std::function<void(Reason, std::string)> done);
+    // A redirected client's ticket: `done(Reason::None, room)` with the seat counted, or a refusal.
+    void redeem(const std::string& version, const std::string& ticket,
+                std::function<void(Reason, std::string)> done);
+
+    // A seat counted by claim() or redeem() was taken by a member of the room (the room's count
+    // of seats here goes up), or was not (the count in the store goes back down).
+    void seatTaken(const std::string& version, const std::string& room);
+    void seatNotTaken(const std::string& version, const std::string& room);
+    // A member left (`last`: the room is gone).
+    void seatFreed(const std::string& version, const std::string& room, bool last);
+    void stateChanged(const std::string& version, const std::string& room, bool visible, bool open);
+
+    const ClusterMetrics& metrics() const { return mMetrics; }
+    std::string metricsText() const { return mMetrics.prometheusText(); }
+    const std::string& advertise() const { return mSettings.advertise; }
+
+private:
+    struct Listing {
+        std::int32_t limit = 0;
+        std::int32_t seats = 0;
+        std::string listed;
+        bool visible = true;
+        bool open = true;
+        long long order = 0;
+        bool lost = false;  // its name went to another server while the store was away
+    };
+    using Key = std::pair<std::string, std::string>;  // version, room name
+
+    template <class F>
+    void onLoop(F f);
+    void release(const std::string& version, const std::string& room, bool last);
+    void refreshAll(bool force);
+    void scheduleRefresh();
+    void drainThenClose(std::chrono::steady_clock::time_point deadline, std::function<void()> then);
+    std::string roomKey(const std::string& version, const std::string& room) const;
+    static std::string newTicket();
+
+    asio::io_context& mLoop;
+    ClusterSettings mSettings;
+    ClusterMetrics mMetrics;
+    RedisLink mRedis;
+    asio::steady_timer mRefresh;
+    std::map<Key, Listing> mRooms;  // this server's rooms, on the loop only
+    std::atomic<bool> mStopping{false};
+    std::atomic<bool> mStopped{false};  // nothing more is posted to the loop
+    bool mClosed = false;               // on the loop: the connection is closed
+};
+
+}  // namespace trickfour::net::server::cluster

@@ -1,0 +1,108 @@
+// The session's side of a cluster: joins, creates and tickets go through the shared lobby, then
+// the seat is taken on this server or the client is redirected. Without a cluster none of this runs.
+#include "net/server/cluster/cluster_lobby.h"
+#include "net/server/session.h"
+
+namespace trickfour::net::server {
+namespace {
+
+using cluster::ClusterLobby;
+
+// A seat (or a whole room) the shared lobby counted for a session that has not reached it yet.
+// Unless it is kept, it is given back: the session went away or could not take it meanwhile.
+struct CountedSeat {
+    std::weak_ptr<ClusterLobby> cluster;
+    std::string version;
+    std::string room;  // empty: nothing was counted
+    bool wholeRoom = false;
+    bool kept = false;
+
+    CountedSeat(std::weak_ptr<ClusterLobby> c, std::string v, std::string r, bool whole)
+        : cluster(std::move(c)), version(std::move(v)), room(std::move(r)), wholeRoom(whole) {}
+    CountedSeat(const CountedSeat&) = delete;
+    CountedSeat& operator=(const CountedSeat&) = delete;
+    ~CountedSeat() {
+        if (kept || room.empty()) return;
+        if (auto c = cluster.lock()) {
+            if (wholeRoom)
+                c->seatFreed(version, room, true);
+            else
+                c->seatNotTaken(version, room);
+        }
+    }
+};
+
+}  // namespace
+
+void Session::clusterJoin(const JoinRandom& request) {
+    mState = State::Matching;
+    std::weak_ptr<ClusterLobby> weak = mCore.cluster;
+    mCore.cluster->claim(mVersion, request.expected, request.memberLimit,
+                         [link = mLink, weak, version = mVersion](ClusterLobby::Claim claim) {
+                             const bool counted = claim.kind == ClusterLobby::Claim::Kind::Local;
+                             auto seat = std::make_shared<CountedSeat>(weak, version,
+                                                                       counted ? claim.room : "", false);
+                             link->runOnSession([claim = std::move(claim), seat](Session& s) mutable {
+                                 if (s.mState != State::Matching || s.mClosing) return;
+                                 s.mState = State::InLobby;
+                                 switch (claim.kind) {
+                                     case ClusterLobby::Claim::Kind::None:
+                                         return s.send(JoinRandomFailed{});
+                                     case ClusterLobby::Claim::Kind::Failed:
+                                         return s.send(JoinFailed{claim.reason});
+                                     case ClusterLobby::Claim::Kind::Remote:
+                                         return s.send(claim.redirect);
+                                     case ClusterLobby::Claim::Kind::Local:
+                                         break;
+                                 }
+                                 auto room = s.mCore.lobby.takeSeat(s.mVersion, claim.room);
+                                 if (!room) return s.send(JoinFailed{Reason::Busy});  // it closed meanwhile
+                                 seat->kept = true;
+                                 s.mCore.cluster->seatTaken(s.mVersion, claim.room);
+                                 s.enterRoom(std::static_pointer_cast<RoomHost>(room));
+                             });
+                         });
+}
+
+void Session::clusterCreate(CreateRoom request) {
+    mState = State::Matching;
+    std::weak_ptr<ClusterLobby> weak = mCore.cluster;
+    mCore.cluster->create(
+        mVersion, request.options,
+        [link = mLink, weak, version = mVersion, options = request.options](Reason r,
+                                                                            std::string name) mutable {
+            auto seat = std::make_shared<CountedSeat>(weak, version, r == Reason::None ? name : "", true);
+            link->runOnSession([r, name, options = std::move(options), seat](Session& s) mutable {
+                if (s.mState != State::Matching || s.mClosing) return;
+                s.mState = State::InLobby;
+                if (r != Reason::None) return s.send(CreateFailed{r});
+                options.name = name;
+                r = s.openRoom(std::move(options));
+                if (r != Reason::None) return s.send(CreateFailed{r});
+                seat->kept = true;
+            });
+        });
+}
+
+void Session::redeemTicket(const RedeemTicket& request) {
+    if (mState != State::InLobby) return send(JoinFailed{busyOrNotInLobby()});
+    if (!mCore.cluster) return send(JoinFailed{Reason::TicketInvalid});
+    mState = State::Matching;
+    std::weak_ptr<ClusterLobby> weak = mCore.cluster;
+    mCore.cluster->redeem(
+        mVersion, request.ticket, [link = mLink, weak, version = mVersion](Reason r, std::string name) {
+            auto seat = std::make_shared<CountedSeat>(weak, version, r == Reason::None ? name : "", false);
+            link->runOnSession([r, name, seat](Session& s) {
+                if (s.mState != State::Matching || s.mClosing) return;
+                s.mState = State::InLobby;
+                if (r != Reason::None) return s.send(JoinFailed{r});
+                auto room = s.mCore.lobby.takeSeat(s.mVersion, name);
+                if (!room) return s.send(JoinFailed{Reason::TicketInvalid});  // the room closed meanwhile
+                seat->kept = true;
+                s.mCore.cluster->seatTaken(s.mVersion, name);
+                s.enterRoom(std::static_pointer_cast<RoomHost>(room));
+            });
+        });
+}
+
+}  // namespace trickfour::net::server

@@ -1,0 +1,206 @@
+#include "net/server/cluster/lobby_scripts.h"
+
+#include "net/protocol/codec.h"
+
+namespace trickfour::net::server::cluster {
+
+std::string keyTag(std::string_view version) {
+    // A brace inside the version would end the hash tag early; those bytes (and '%') are escaped.
+    std::string tag = "{trickfour:";
+    static const char* HEX = "0123456789abcdef";
+    for (unsigned char c : version) {
+        if (c == '{' || c == '}' || c == '%' || c < 0x20) {
+            tag += '%';
+            tag += HEX[c >> 4];
+            tag += HEX[c & 15];
+        } else {
+            tag += static_cast<char>(c);
+        }
+    }
+    tag += '}';
+    return tag;
+}
+
+std::string propertyToken(const std::string& key, const Value& value) {
+    const std::string encoded = frameOf(ClientMessage{JoinRandom{{{key, value}}, 0}});
+    static const char* HEX = "0123456789abcdef";
+    std::string token;
+    token.reserve(encoded.size() * 2);
+    for (unsigned char c : encoded) {
+        token += HEX[c >> 4];
+        token += HEX[c & 15];
+    }
+    return token;
+}
+
+std::string listedTokens(const Properties& listed) {
+    std::string out = " ";
+    for (const auto& [key, value] : listed) out += propertyToken(key, value) + " ";
+    return out;
+}
+
+std::string expectedTokens(const Properties& expected) {
+    return listedTokens(expected);
+}
+
+const char* const CREATE_SCRIPT = R"lua(
+local tag = ARGV[1]
+local name = ARGV[2]
+local order = redis.call('INCR', KEYS[1])
+if name == '' then
+  name = 'room-' .. order
+  while redis.call('EXISTS', tag .. ':room:' .. name) == 1 do
+    order = redis.call('INCR', KEYS[1])
+    name = 'room-' .. order
+  end
+end
+local key = tag .. ':room:' .. name
+if redis.call('EXISTS', key) == 1 then return {0} end
+redis.call('HSET', key, 'inst', ARGV[3], 'limit', ARGV[4], 'members', 1, 'listed', ARGV[5],
+           'visible', ARGV[6], 'open', ARGV[7], 'order', order)
+redis.call('PEXPIRE', key, ARGV[8])
+if ARGV[6] == '1' and ARGV[7] == '1' and tonumber(ARGV[4]) > 1 then
+  redis.call('ZADD', tag .. ':free:' .. ARGV[4], order, name)
+end
+return {1, name, order}
+)lua";
+
+const char* const CLAIM_SCRIPT = R"lua(
+local tag = ARGV[1]
+local limit = tonumber(ARGV[2])
+local free = KEYS[1]
+local held = tag .. ':held:' .. ARGV[2]
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+-- Rooms filled by promised seats come back once a promise may have run out.
+for _, name in ipairs(redis.call('ZRANGEBYSCORE', held, '-inf', now)) do
+  redis.call('ZREM', held, name)
+  local order = redis.call('HGET', tag .. ':room:' .. name, 'order')
+  if order then redis.call('ZADD', free, order, name) end
+end
+local expected = {}
+for token in string.gmatch(ARGV[3], '%S+') do expected[#expected + 1] = token end
+local start = 0
+while true do
+  local names = redis.call('ZRANGE', free, start, start + 31)
+  if #names == 0 then return {'none'} end
+  for _, name in ipairs(names) do
+    local key = tag .. ':room:' .. name
+    local r = redis.call('HMGET', key, 'inst', 'members', 'visible', 'open', 'listed', 'limit')
+    local members = tonumber(r[2])
+    if not r[1] or not members or r[3] ~= '1' or r[4] ~= '1' or tonumber(r[6]) ~= limit or members >= limit then
+      redis.call('ZREM', free, name)  -- gone, hidden, closed or full: listed again when that changes
+    else
+      local matches = true
+      for _, token in ipairs(expected) do
+        if not string.find(r[5], ' ' .. token .. ' ', 1, true) then matches = false break end
+      end
+      if not matches then
+        start = start + 1
+      else
+        local holds = tag .. ':holds:' .. name
+        redis.call('ZREMRANGEBYSCORE', holds, '-inf', now)
+        local promised = redis.call('ZCARD', holds)
+        if members + promised >= limit then
+          -- full until a promise is kept or runs out: set aside till the first one's deadline
+          local first = redis.call('ZRANGE', holds, 0, 0, 'WITHSCORES')
+          redis.call('ZREM', free, name)
+          redis.call('ZADD', held, first[2], name)
+        elseif r[1] == ARGV[4] then
+          redis.call('HINCRBY', key, 'members', 1)
+          if members + 1 >= limit then redis.call('ZREM', free, name) end
+          return {'local', name}
+        else
+          redis.call('ZADD', holds, now + tonumber(ARGV[6]), ARGV[5])
+          redis.call('PEXPIRE', holds, ARGV[7])
+          redis.call('SET', tag .. ':ticket:' .. ARGV[5], name, 'PX', ARGV[6])
+          if members + promised + 1 >= limit then
+            redis.call('ZREM', free, name)
+            redis.call('ZADD', held, redis.call('ZRANGE', holds, 0, 0, 'WITHSCORES')[2], name)
+          end
+          return {'remote', name, r[1]}
+        end
+      end
+    end
+  end
+end
+)lua";
+
+const char* const REDEEM_SCRIPT = R"lua(
+local tag = ARGV[1]
+local name = redis.call('GET', KEYS[1])
+if not name then return {0, 'unknown, used or expired'} end
+local key = tag .. ':room:' .. name
+local r = redis.call('HMGET', key, 'inst', 'members', 'limit')
+if not r[1] then
+  redis.call('DEL', KEYS[1])
+  return {0, 'the room is gone'}
+end
+if r[1] ~= ARGV[3] then return {0, 'for another server'} end
+redis.call('DEL', KEYS[1])
+local holds = tag .. ':holds:' .. name
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+local deadline = redis.call('ZSCORE', holds, ARGV[2])
+redis.call('ZREM', holds, ARGV[2])
+if not deadline or tonumber(deadline) < now then return {0, 'expired'} end
+local members = redis.call('HINCRBY', key, 'members', 1)
+if members >= tonumber(r[3]) then redis.call('ZREM', tag .. ':free:' .. r[3], name) end
+return {1, name}
+)lua";
+
+const char* const RELEASE_SCRIPT = R"lua(
+local tag = ARGV[1]
+local r = redis.call('HMGET', KEYS[1], 'inst', 'limit', 'visible', 'open', 'order')
+if r[1] ~= ARGV[3] then return 0 end
+if ARGV[4] == '1' then
+  redis.call('DEL', KEYS[1], tag .. ':holds:' .. ARGV[2])
+  redis.call('ZREM', tag .. ':free:' .. r[2], ARGV[2])
+  return 1
+end
+local members = redis.call('HINCRBY', KEYS[1], 'members', -1)
+if members < 0 then redis.call('HSET', KEYS[1], 'members', 0) end
+if members < tonumber(r[2]) and r[3] == '1' and r[4] == '1' then
+  redis.call('ZADD', tag .. ':free:' .. r[2], r[5], ARGV[2])
+end
+return 1
+)lua";
+
+const char* const UPDATE_SCRIPT = R"lua(
+local tag = ARGV[1]
+local r = redis.call('HMGET', KEYS[1], 'inst', 'members', 'limit', 'order')
+if r[1] ~= ARGV[3] then return 0 end
+redis.call('HSET', KEYS[1], 'visible', ARGV[4], 'open', ARGV[5])
+if ARGV[4] == '1' and ARGV[5] == '1' and tonumber(r[2]) < tonumber(r[3]) then
+  redis.call('ZADD', tag .. ':free:' .. r[3], r[4], ARGV[2])
+else
+  redis.call('ZREM', tag .. ':free:' .. r[3], ARGV[2])
+end
+return 1
+)lua";
+
+const char* const REFRESH_SCRIPT = R"lua(
+local tag = ARGV[1]
+local owner = redis.call('HGET', KEYS[1], 'inst')
+if owner and owner ~= ARGV[3] then return 0 end
+if owner and ARGV[11] ~= '1' then
+  redis.call('PEXPIRE', KEYS[1], ARGV[4])
+  return 1
+end
+redis.call('HSET', KEYS[1], 'inst', ARGV[3], 'limit', ARGV[5], 'members', ARGV[6], 'listed', ARGV[7],
+           'visible', ARGV[8], 'open', ARGV[9], 'order', ARGV[10])
+redis.call('PEXPIRE', KEYS[1], ARGV[4])
+local free = tag .. ':free:' .. ARGV[5]
+if ARGV[8] == '1' and ARGV[9] == '1' and tonumber(ARGV[6]) < tonumber(ARGV[5]) then
+  redis.call('ZADD', free, ARGV[10], ARGV[2])
+else
+  redis.call('ZREM', free, ARGV[2])
+end
+-- a store that restarted empty has lost the counter too: new rooms still come after this one
+local counter = tag .. ':order'
+if tonumber(redis.call('GET', counter) or '0') < tonumber(ARGV[10]) then redis.call('SET', counter, ARGV[10]) end
+if owner then return 1 end
+return 2
+)lua";
+
+}  // namespace trickfour::net::server::cluster

@@ -1,0 +1,257 @@
+#include "net/server/cluster/redis_link.h"
+
+#include <hiredis/async.h>
+#include <hiredis/hiredis.h>
+
+#include <spdlog/spdlog.h>
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/post.hpp>
+
+namespace trickfour::net::server::cluster {
+
+// hiredis' event hooks on an Asio loop: hiredis says when it wants to read or write, a wait on
+// the socket tells it when it can. The descriptor stays hiredis' own (released, never closed here).
+struct RedisLink::Watch : std::enable_shared_from_this<RedisLink::Watch> {
+    Watch(asio::io_context& loop, redisAsyncContext* context)
+        : context(context), socket(loop, context->c.fd) {}
+
+    redisAsyncContext* context;
+    asio::posix::stream_descriptor socket;
+    bool reading = false;
+    bool writing = false;
+    bool readArmed = false;
+    bool writeArmed = false;
+    bool dead = false;  // hiredis has let go of the context
+
+    void arm(bool read) {
+        bool& armed = read ? readArmed : writeArmed;
+        if (dead || armed) return;
+        armed = true;
+        socket.async_wait(
+            read ? asio::posix::stream_descriptor::wait_read : asio::posix::stream_descriptor::wait_write,
+            [self = shared_from_this(), read](const asio::error_code& ec) {
+                (read ? self->readArmed : self->writeArmed) = false;
+                if (self->dead || ec) return;
+                if (!(read ? self->reading : self->writing)) return;
+                // Either may free the context, which marks this watch dead.
+                if (read)
+                    redisAsyncHandleRead(self->context);
+                else
+                    redisAsyncHandleWrite(self->context);
+                if (!self->dead && (read ? self->reading : self->writing)) self->arm(read);
+            });
+    }
+
+    static Watch& of(void* data) { return *static_cast<std::shared_ptr<Watch>*>(data)->get(); }
+    static void addRead(void* data) {
+        Watch& w = of(data);
+        w.reading = true;
+        w.arm(true);
+    }
+    static void delRead(void* data) { of(data).reading = false; }
+    static void addWrite(void* data) {
+        Watch& w = of(data);
+        w.writing = true;
+        w.arm(false);
+    }
+    static void delWrite(void* data) { of(data).writing = false; }
+    static void cleanup(void* data) {
+        auto* holder = static_cast<std::shared_ptr<Watch>*>(data);
+        Watch& w = **holder;
+        w.dead = true;
+        w.reading = w.writing = false;
+        w.socket.release();  // cancels the waits; hiredis closes the descriptor
+        delete holder;
+    }
+
+    static void attach(asio::io_context& loop, redisAsyncContext* context) {
+        auto* holder = new std::shared_ptr<Watch>(std::make_shared<Watch>(loop, context));
+        context->ev.data = holder;
+        context->ev.addRead = addRead;
+        context->ev.delRead = delRead;
+        context->ev.addWrite = addWrite;
+        context->ev.delWrite = delWrite;
+        context->ev.cleanup = cleanup;
+    }
+};
+
+namespace {
+
+RedisReply copyOf(const redisReply& r) {
+    RedisReply out;
+    switch (r.type) {
+        case REDIS_REPLY_INTEGER:
+            out.type = RedisReply::Type::Integer;
+            out.integer = r.integer;
+            break;
+        case REDIS_REPLY_STRING:
+        case REDIS_REPLY_STATUS:
+            out.type = RedisReply::Type::Text;
+            out.text.assign(r.str, r.len);
+            break;
+        case REDIS_REPLY_ERROR:
+            out.type = RedisReply::Type::Error;
+            out.text.assign(r.str, r.len);
+            break;
+        case REDIS_REPLY_ARRAY:
+            out.type = RedisReply::Type::Array;
+            out.items.reserve(r.elements);
+            for (std::size_t i = 0; i < r.elements; ++i) out.items.push_back(copyOf(*r.element[i]));
+            break;
+        default:
+            out.type = RedisReply::Type::Nil;
+    }
+    return out;
+}
+
+}  // namespace
+
+RedisLink::RedisLink(asio::io_context& loop, Options options, std::atomic<std::uint64_t>& errors)
+    : mLoop(loop), mOptions(std::move(options)), mErrors(errors), mRetry(loop), mTicker(loop) {}
+
+RedisLink::~RedisLink() {
+    stop();
+}
+
+void RedisLink::start() {
+    mStopped = false;
+    connect();
+    tick();
+}
+
+void RedisLink::stop() {
+    if (mStopped) return;
+    mStopped = true;
+    mRetry.cancel();
+    mTicker.cancel();
+    endConnection(nullptr);
+}
+
+void RedisLink::connect() {
+    if (mStopped || mContext) return;
+    redisAsyncContext* context = redisAsyncConnect(mOptions.host.c_str(), mOptions.port);
+    if (!context) return dropped("out of memory");
+    if (context->err) {
+        std::string error = context->errstr;
+        redisAsyncFree(context);
+        return dropped(error.c_str());
+    }
+    context->data = this;
+    Watch::attach(mLoop, context);
+    redisAsyncSetConnectCallback(context, &RedisLink::onConnect);
+    redisAsyncSetDisconnectCallback(context, &RedisLink::onDisconnect);
+    mContext = context;
+    mConnectDeadline = Clock::now() + std::chrono::milliseconds(mOptions.timeoutMs);
+    // hiredis asks for the connection's first write itself; the connect callback follows.
+}
+
+void RedisLink::onConnect(const redisAsyncContext* context, int status) {
+    auto* self = static_cast<RedisLink*>(context->data);
+    self->connected(status == REDIS_OK, context->errstr);
+}
+
+void RedisLink::connected(bool ok, const char* error) {
+    if (!ok) {
+        mContext = nullptr;  // hiredis frees a context that failed to connect
+        return dropped(error);
+    }
+    mUp = true;
+    mBackoff = std::chrono::milliseconds(100);
+    if (mOutageLogged) spdlog::info("cluster store {}:{} reachable again", mOptions.host, mOptions.port);
+    mOutageLogged = false;
+    if (mOnUp) mOnUp();
+}
+
+void RedisLink::onDisconnect(const redisAsyncContext* context, int) {
+    auto* self = static_cast<RedisLink*>(context->data);
+    if (self->mFreeing) return;
+    self->mContext = nullptr;  // hiredis frees it after this call
+    self->dropped(context->errstr[0] ? context->errstr : "connection closed");
+}
+
+void RedisLink::dropped(const char* why) {
+    mUp = false;
+    if (!mStopped) {
+        mErrors.fetch_add(1, std::memory_order_relaxed);
+        if (!mOutageLogged) {
+            spdlog::warn("cluster store {}:{} unreachable ({}); serving this server's own rooms, retrying",
+                         mOptions.host, mOptions.port, why ? why : "unknown");
+            mOutageLogged = true;
+        }
+    }
+    retryLater();
+}
+
+void RedisLink::endConnection(const char* why) {
+    if (!mContext) return;
+    mUp = false;
+    redisAsyncContext* context = std::exchange(mContext, nullptr);
+    mFreeing = true;
+    redisAsyncFree(context);  // every command in flight is answered with nothing
+    mFreeing = false;
+    if (why) dropped(why);
+}
+
+void RedisLink::retryLater() {
+    if (mStopped) return;
+    mRetry.expires_after(mBackoff);
+    mBackoff = std::min(mBackoff * 2, std::chrono::milliseconds(mOptions.maxBackoffMs));
+    mRetry.async_wait([this](const asio::error_code& ec) {
+        if (!ec) connect();
+    });
+}
+
+void RedisLink::tick() {
+    if (mStopped) return;
+    const auto now = Clock::now();
+    if (mContext && !mUp && now > mConnectDeadline)
+        endConnection("no answer to the connection");
+    else if (mUp && !mInFlight.empty() && now > mInFlight.front())
+        endConnection("a command went unanswered");
+    mTicker.expires_after(std::chrono::milliseconds(std::max(5, mOptions.timeoutMs / 4)));
+    mTicker.async_wait([this](const asio::error_code& ec) {
+        if (!ec) tick();
+    });
+}
+
+void RedisLink::command(const std::vector<std::string>& args, Done done) {
+    if (!mUp || !mContext) {
+        mErrors.fetch_add(1, std::memory_order_relaxed);
+        asio::post(mLoop, [done = std::move(done)] { done(std::nullopt); });
+        return;
+    }
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lengths;
+    for (const auto& a : args) {
+        argv.push_back(a.data());
+        lengths.push_back(a.size());
+    }
+    auto* pending = new Pending{this, std::move(done)};
+    if (redisAsyncCommandArgv(mContext, &RedisLink::onReply, pending, static_cast<int>(argv.size()),
+                              argv.data(), lengths.data()) != REDIS_OK) {
+        Done failed = std::move(pending->done);
+        delete pending;
+        mErrors.fetch_add(1, std::memory_order_relaxed);
+        asio::post(mLoop, [failed = std::move(failed)] { failed(std::nullopt); });
+        return;
+    }
+    mInFlight.push_back(Clock::now() + std::chrono::milliseconds(mOptions.timeoutMs));
+}
+
+void RedisLink::onReply(redisAsyncContext*, void* reply, void* privdata) {
+    auto* pending = static_cast<Pending*>(privdata);
+    pending->link->answer(pending, reply);
+}
+
+void RedisLink::answer(Pending* pending, void* reply) {
+    std::unique_ptr<Pending> owned(pending);
+    if (!mInFlight.empty()) mInFlight.pop_front();
+    std::optional<RedisReply> copy;
+    if (reply) copy = copyOf(*static_cast<redisReply*>(reply));
+    if (!copy || copy->type == RedisReply::Type::Error) mErrors.fetch_add(1, std::memory_order_relaxed);
+    // Outside hiredis' own call stack, so what the callback does cannot pull the context away under it.
+    asio::post(mLoop,
+               [done = std::move(owned->done), copy = std::move(copy)]() mutable { done(std::move(copy)); });
+}
+
+}  // namespace trickfour::net::server::cluster

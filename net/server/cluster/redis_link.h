@@ -1,0 +1,102 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+
+struct redisAsyncContext;
+
+namespace trickfour::net::server::cluster {
+
+// A Redis reply copied out of hiredis, so nobody holds the library's pointers past a callback.
+struct RedisReply {
+    enum class Type { Nil, Integer, Text, Array, Error };
+    Type type = Type::Nil;
+    long long integer = 0;
+    std::string text;  // bulk and status texts, and error messages
+    std::vector<RedisReply> items;
+
+    bool isText() const { return type == Type::Text; }
+    bool isInteger() const { return type == Type::Integer; }
+};
+
+// One connection to Redis through hiredis, driven by an Asio event loop: hiredis does the
+// protocol, this class only tells it when the socket is ready. Everything runs on that loop.
+//
+// A command that gets no answer within the time-out, a connection that drops or a server that
+// sends what hiredis cannot read all end the connection: every command in flight gets no reply,
+// commands meanwhile are answered at once with none, and the link connects again with back-off
+// (100 ms doubling up to the limit). An outage is logged once, its end once.
+class RedisLink {
+public:
+    struct Options {
+        std::string host = "127.0.0.1";
+        std::uint16_t port = 6379;
+        int timeoutMs = 1000;
+        int maxBackoffMs = 2000;
+    };
+    // Null: the command got no answer (not connected, timed out, connection lost).
+    using Done = std::function<void(std::optional<RedisReply>)>;
+
+    RedisLink(asio::io_context& loop, Options options, std::atomic<std::uint64_t>& errors);
+    ~RedisLink();
+    RedisLink(const RedisLink&) = delete;
+    RedisLink& operator=(const RedisLink&) = delete;
+
+    // Called on the loop after every (re)connection, before any later command's reply.
+    void onUp(std::function<void()> f) { mOnUp = std::move(f); }
+
+    void start();
+    void stop();
+    bool up() const { return mUp; }
+    std::size_t inFlight() const { return mInFlight.size(); }
+
+    void command(const std::vector<std::string>& args, Done done);
+
+    struct Watch;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Pending {
+        RedisLink* link;
+        Done done;
+    };
+
+    void connect();
+    void connected(bool ok, const char* error);
+    void dropped(const char* why);
+    void endConnection(const char* why);
+    void retryLater();
+    void tick();
+    void answer(Pending* pending, void* reply);
+
+    static void onConnect(const redisAsyncContext* context, int status);
+    static void onDisconnect(const redisAsyncContext* context, int status);
+    static void onReply(redisAsyncContext* context, void* reply, void* privdata);
+
+    asio::io_context& mLoop;
+    Options mOptions;
+    std::atomic<std::uint64_t>& mErrors;
+    std::function<void()> mOnUp;
+    asio::steady_timer mRetry;
+    asio::steady_timer mTicker;
+    redisAsyncContext* mContext = nullptr;
+    std::deque<Clock::time_point> mInFlight;  // deadlines, oldest first: replies come in order
+    Clock::time_point mConnectDeadline;
+    std::chrono::milliseconds mBackoff{100};
+    bool mUp = false;
+    bool mFreeing = false;  // hiredis calls back while we free the context ourselves
+    bool mStopped = true;
+    bool mOutageLogged = false;
+};
+
+}  // namespace trickfour::net::server::cluster
