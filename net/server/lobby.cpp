@@ -82,14 +82,16 @@ std::shared_ptr<RoomHandle> Lobby::joinRandom(const std::string& version, const 
     return oldest->room;
 }
 
-std::shared_ptr<RoomHandle> Lobby::takeSeat(const std::string& version, const std::string& name) {
+std::shared_ptr<RoomHandle> Lobby::takeNamedSeat(const std::string& version, const std::string& name) {
     std::lock_guard lock(mMutex);
     auto v = mVersions.find(version);
     if (v == mVersions.end()) return nullptr;
     auto it = v->second.byName.find(name);
-    if (it == v->second.byName.end() || it->second->seats >= it->second->memberLimit) return nullptr;
-    ++it->second->seats;
-    return it->second->room;
+    if (it == v->second.byName.end()) return nullptr;
+    Listing& l = *it->second;
+    if (l.seats >= l.memberLimit || l.joins >= mLastMemberNumber) return nullptr;
+    takeSeat(l);
+    return l.room;
 }
 
 bool Lobby::release(const RoomHandle* room) {

@@ -47,7 +47,7 @@ public:
 
     // Takes a seat in the room named `name` that another matchmaker (a cluster's shared lobby) gave
     // out; null when the room is gone or full, which no matchmaker may overrule.
-    std::shared_ptr<RoomHandle> takeSeat(const std::string& version, const std::string& name);
+    std::shared_ptr<RoomHandle> takeNamedSeat(const std::string& version, const std::string& name);
 
     // Gives a seat back; true when it was the last and the room is no longer listed.
     bool release(const RoomHandle* room);

@@ -55,7 +55,7 @@ void Session::clusterJoin(const JoinRandom& request) {
                                      case ClusterLobby::Claim::Kind::Local:
                                          break;
                                  }
-                                 auto room = s.mCore.lobby.takeSeat(s.mVersion, claim.room);
+                                 auto room = s.mCore.lobby.takeNamedSeat(s.mVersion, claim.room);
                                  if (!room) return s.send(JoinFailed{Reason::Busy});  // it closed meanwhile
                                  seat->kept = true;
                                  s.mCore.cluster->seatTaken(s.mVersion, claim.room);
@@ -96,7 +96,7 @@ void Session::redeemTicket(const RedeemTicket& request) {
                 if (s.mState != State::Matching || s.mClosing) return;
                 s.mState = State::InLobby;
                 if (r != Reason::None) return s.send(JoinFailed{r});
-                auto room = s.mCore.lobby.takeSeat(s.mVersion, name);
+                auto room = s.mCore.lobby.takeNamedSeat(s.mVersion, name);
                 if (!room) return s.send(JoinFailed{Reason::TicketInvalid});  // the room closed meanwhile
                 seat->kept = true;
                 s.mCore.cluster->seatTaken(s.mVersion, name);
