@@ -123,17 +123,19 @@ TEST_F(Cluster, HiddenOrClosedRoomsAreNotOfferedAndComeBackWhenReopened) {
     owner.connect();
     joiner.connect();
     owner.create(listedRoom("t"));
+    // The store hears of a change just after the members do; the test waits for it to get there.
+    auto stored = [&](const char* field, const char* value) {
+        return eventually([&] { return redis->command({"HGET", "{trickfour:v1.6}:room:t", field}) == value; });
+    };
     owner.client().setRoomVisible(false);
-    owner.waitFor<event::RoomUpdated>();
+    ASSERT_TRUE(stored("visible", "0"));
     EXPECT_FALSE(joiner.joinRandom(RT, 4));
     owner.client().setRoomVisible(true);
     owner.client().setRoomOpen(false);
-    owner.waitFor<event::RoomUpdated>([](auto& e) { return !e.open; });
+    ASSERT_TRUE(stored("visible", "1") && stored("open", "0"));
     EXPECT_FALSE(joiner.joinRandom(RT, 4));
     owner.client().setRoomOpen(true);
-    owner.waitFor<event::RoomUpdated>([](auto& e) { return e.open; });
-    // The change reaches the store after the members hear of it: the next join may still miss it.
-    ASSERT_TRUE(eventually([&] { return redis->integer({"ZCARD", "{trickfour:v1.6}:free:4"}) == 1; }));
+    ASSERT_TRUE(stored("open", "1"));
     EXPECT_TRUE(joiner.joinRandom(RT, 4));
 }
 
