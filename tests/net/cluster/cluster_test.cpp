@@ -125,7 +125,9 @@ TEST_F(Cluster, HiddenOrClosedRoomsAreNotOfferedAndComeBackWhenReopened) {
     owner.create(listedRoom("t"));
     // The store hears of a change just after the members do; the test waits for it to get there.
     auto stored = [&](const char* field, const char* value) {
-        return eventually([&] { return redis->command({"HGET", "{trickfour:v1.6}:room:t", field}) == value; });
+        return eventually([&] {
+            return redis->command({"HGET", "{trickfour:v1.6}:room:t", field}) == value;
+        });
     };
     owner.client().setRoomVisible(false);
     ASSERT_TRUE(stored("visible", "0"));
