@@ -99,7 +99,8 @@ server::ServerSettings clusterSettings(const std::string& redisUrl) {
     server::ServerSettings s = loopbackSettings();
     s.cluster = redisUrl;
     s.clusterRoomTtlMs = 1500;
-    s.clusterTicketMs = 1000;
+    s.clusterTicketMs =
+        5000;  // as by default: a loaded machine may take seconds to follow a thousand redirects
     s.clusterTimeoutMs = 1000;
     s.maxConnections = 4096;
     return s;

@@ -28,8 +28,13 @@ protected:
             GTEST_SKIP()
                 << "redis-server is not installed (scripts/setup.sh installs it): cluster tests skipped";
         redis = std::make_unique<RedisServer>();
-        for (int i = 0; i < 3; ++i) servers.push_back(startServer(clusterSettings(redis->url())));
+        for (int i = 0; i < 3; ++i) {
+            server::ServerSettings s = clusterSettings(redis->url());
+            adjust(s);
+            servers.push_back(startServer(s));
+        }
     }
+    virtual void adjust(server::ServerSettings&) {}
     std::uint16_t port(int i) const { return servers[static_cast<std::size_t>(i)]->port(); }
     std::string address(int i) const { return "127.0.0.1:" + std::to_string(port(i)); }
 
@@ -231,7 +236,13 @@ TEST_F(Cluster, ALeaverFreesItsSeatForTheWholeClusterAndTheLastTakesTheRoomAway)
     EXPECT_TRUE(eventually([&] { return redis->rooms().empty(); }));
 }
 
-TEST_F(Cluster, AnUnusedTicketFreesItsSeatAndALateOneIsRefused) {
+// Tickets that run out within a second, for tests that wait for that.
+class ClusterShortTickets : public Cluster {
+protected:
+    void adjust(server::ServerSettings& s) override { s.clusterTicketMs = 1000; }
+};
+
+TEST_F(ClusterShortTickets, AnUnusedTicketFreesItsSeatAndALateOneIsRefused) {
     Peer owner(port(0));
     owner.connect();
     owner.create(listedRoom("t", 2));
