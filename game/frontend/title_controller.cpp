@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
@@ -60,6 +61,17 @@ void TitleScene::subscribeAds() {
 
 void TitleScene::update() {
     if (world().input().backKeyDown()) onBack();
+    // Enter or Space is Play, for a player at the keyboard, while nothing covers the screen.
+    const Input& in = world().input();
+    if ((in.keyDown(Key::Enter) || in.keyDown(Key::Space)) && !isCovered()) onPlay();
+}
+
+bool TitleScene::isCovered() const {
+    for (const Dialog* d :
+         {static_cast<const Dialog*>(mResumeDialog), static_cast<const Dialog*>(mQuitDialog),
+          static_cast<const Dialog*>(mStatisticsDialog)})
+        if (d && d->isShowing()) return true;
+    return mProgressDlg && mProgressDlg->activeSelf();
 }
 
 void TitleScene::OnInitComplete() {

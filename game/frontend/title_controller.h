@@ -83,6 +83,8 @@ public:
 
 private:
     void subscribeAds();
+    // A prompt, the quit dialog, the Statistics panel or the progress indicator is up.
+    bool isCovered() const;
     engine::AudioSource* mAudio = nullptr;
     std::shared_ptr<void> mAppOpenSubscription;
 };

@@ -28,6 +28,12 @@ void GamePlayScript::onBack() {
         mQuitDialog->show();
 }
 
+bool GamePlayScript::isDialogOpen() const {
+    for (const Dialog* d : {mQuitDialog, mThemeDialog, mRateDlg, mRestartDlg})
+        if (d && d->isShowing()) return true;
+    return mIsScoreBoardShowing;
+}
+
 void GamePlayScript::onBackButtonClicked() {
     playSound(1);
     invoke("onBack", BACK_BUTTON_DELAY);

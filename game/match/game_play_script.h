@@ -166,6 +166,10 @@ public:
     void addObserver(MatchObserver* observer) { mObservers.push_back(observer); }
     void removeObserver(MatchObserver* observer) { std::erase(mObservers, observer); }
     bool isHumanTurn() const { return mIsHumanTurn; }
+    // The cards of the human's hand it may play now, in hand order; empty when it is not its turn.
+    CardList humanPlayableCards() const;
+    // One of the scene's dialogs (quit, theme selector, rate, restart) or the score board is open.
+    bool isDialogOpen() const;
 
     // The match as it stands, for the observers' owners, the tests and the trace; only the
     // operations above change it.

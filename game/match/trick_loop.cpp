@@ -119,6 +119,12 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
     startRoutine(throwCardAi(3));
 }
 
+CardList GamePlayScript::humanPlayableCards() const {
+    const Player* human = mPlayers[0].get();
+    if (!mIsHumanTurn || !human) return {};
+    return human->getThrowableAndNonThrowableCards(mTrickCards.empty()).mThrowableCards;
+}
+
 void GamePlayScript::setSuitCardToAllPlayers(Card* suitCard) {
     if (!suitCard) return;
     for (auto& p : mPlayers)

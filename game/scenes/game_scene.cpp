@@ -17,6 +17,7 @@
 #include "game/frontend/widget_builders.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
+#include "game/match/keyboard_play.h"
 #include "game/match/rgb_filler.h"
 #include "game/match/score_board.h"
 #include "game/rules/bot_level.h"
@@ -248,6 +249,7 @@ void buildGameScene(World& w) {
     BidSlider& bid = controller.addComponent<BidSlider>();
     ScoreBoard& board = controller.addComponent<ScoreBoard>();
     controller.addComponent<AudioSource>();
+    controller.addComponent<KeyboardPlay>(gp);
     gp.mBidSlider = &bid;
     gp.mDeckInitialPos = &deckAnchor;
     // The three bot seats play at the level chosen on the title screen.

@@ -25,11 +25,11 @@ need() {
 }
 
 # Starts the calling script again, with the same arguments, inside a 1280 x 720 virtual X server;
-# returns at once when already inside one.
+# returns at once when already inside one. The whole run is cut off after $XVFB_SECONDS (150).
 run_under_xvfb() {
     [[ "${XVFB_TEST_INSIDE:-}" == 1 ]] && return 0
     need xvfb-run Xvfb xdotool import convert timeout
-    XVFB_TEST_INSIDE=1 exec timeout 150 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+    XVFB_TEST_INSIDE=1 exec timeout "${XVFB_SECONDS:-150}" xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
         "$(realpath "$0")" "$@"
 }
 
@@ -88,4 +88,50 @@ stop_game() {
     local status=$?
     pid=
     [[ $status -eq 0 ]] || fail "the game ended with status $status"
+}
+
+# --- Screens (used after wait_for_window has set wid) ---
+
+# The window is 1280 x 720 and so is the canvas, in UI units around the centre with y up.
+click_ui() { xdotool mousemove --window "$wid" $((640 + $1)) $((360 - $2)) click 1; }
+
+# Mean colour (0-255 "r g b") of a 40 x 24 patch centred on a UI point of a screenshot.
+patch() {
+    convert "$1" -crop 40x24+$((640 + $2 - 20))+$((360 - $3 - 12)) +repage -scale '1x1!' \
+        -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+# True when the patch's colour satisfies an awk condition on r, g and b.
+patch_is() {
+    local rgb
+    rgb=$(patch "$1" "$2" "$3") || return 1
+    awk -v c="$rgb" "BEGIN { split(c, v, \" \"); r = v[1]; g = v[2]; b = v[3]; exit !($4) }"
+}
+
+GREEN='g > r + 30 && g > b + 20'
+BLUE='b > r + 40 && b > g'
+RED='r > g + 60 && r > b + 40'
+PURPLE='r > g + 30 && b > g + 30'
+NAVY='b > g && b > r'
+EMERALD='g > r + 10 && g > b + 30'
+
+# Takes screenshots until every "x y condition" triple holds on one of them (or the deadline passes);
+# the last one is kept as NAME.png.
+wait_for_screen() {
+    local name=$1 seconds=$2
+    shift 2
+    local deadline=$((SECONDS + seconds)) file=$work/$name.png ok
+    while ((SECONDS < deadline)); do
+        import -window "$wid" "$file" 2>/dev/null || continue
+        ok=1
+        local args=("$@")
+        for ((i = 0; i < ${#args[@]}; i += 3)); do
+            patch_is "$file" "${args[i]}" "${args[i + 1]}" "${args[i + 2]}" || { ok=0; break; }
+        done
+        ((ok)) && { echo "screen $name: shown"; return 0; }
+    done
+    local report=
+    for ((i = 0; i < ${#args[@]}; i += 3)); do
+        report+=" (${args[i]},${args[i + 1]})=[$(patch "$file" "${args[i]}" "${args[i + 1]}")]"
+    done
+    fail "the $name screen was not shown within ${seconds}s:$report"
 }

@@ -126,3 +126,23 @@ TEST(TitleStatistics, CloseHidesThePanelAndAYesWithoutAQuestionDoesNothing) {
     dialog->askReset();  // the panel is closed: no question
     EXPECT_EQ(f.world.find("ResetStatisticsDialog"), nullptr);
 }
+
+TEST(TitleKeys, EnterOrSpaceIsPlayUnlessSomethingCoversTheScreen) {
+    for (engine::Key key : {engine::Key::Enter, engine::Key::Space}) {
+        FrontFixture f(game::TITLE_SCENE);
+        f.click("Statistics");
+        f.world.input().pushKey(key);
+        f.step();
+        f.step();
+        EXPECT_EQ(f.scene(), game::TITLE_SCENE);  // the panel is open: nothing
+        f.backKey();
+        f.world.input().pushKey(engine::Key::Left);  // not a key of the title screen
+        f.step();
+        f.step();
+        EXPECT_EQ(f.scene(), game::TITLE_SCENE);
+        f.world.input().pushKey(key);
+        f.step();
+        f.step();
+        EXPECT_EQ(f.scene(), game::GAME_SCENE);
+    }
+}
