@@ -112,8 +112,17 @@ bool SimAdsHost::openPanel(const std::string& provider, const std::string& kind,
     mProviderLabel->setText(provider);
     mKindLabel->setText(kind + " ad (simulated)");
     mPanel->setActive(true);
+    showCount(serial);
     layout();
     return true;
+}
+
+void SimAdsHost::showCount(int serial) {
+    if (!panelOpen() || serial != mPanelSerial) return;
+    const int left = static_cast<int>(std::ceil(panelRemaining() - 1e-9));
+    mCountLabel->setText(left > 0 ? "Ad ends in " + std::to_string(left) + " s" : "Ad finished");
+    // A tick of its own each second: a desktop frame loop draws only when something is due.
+    if (left > 0) after(std::min(1.0, panelRemaining()), [this, serial] { showCount(serial); });
 }
 
 bool SimAdsHost::panelOpen() const {
@@ -189,10 +198,6 @@ float SimAdsHost::deviceScale() {
 }
 
 void SimAdsHost::update() {
-    if (panelOpen()) {
-        const int left = static_cast<int>(std::ceil(panelRemaining()));
-        mCountLabel->setText(left > 0 ? "Ad ends in " + std::to_string(left) + " s" : "Ad finished");
-    }
     layout();
 }
 

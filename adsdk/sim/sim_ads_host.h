@@ -71,6 +71,8 @@ private:
         bool shown = false;
     };
     void finishPanel(bool completed);
+    // Writes the count-down and schedules its next second.
+    void showCount(int serial);
     void layout();
     Banner& banner(const std::string& provider);
 

@@ -23,6 +23,15 @@ inline adsdk::SimAdBehaviour noFill() {
     return b;
 }
 
+// Settings where only one provider ever fills (the others load nothing).
+inline adsdk::SimAdSettings only(AdProvider provider) {
+    adsdk::SimAdSettings s;
+    if (provider != AdProvider::Primary) s.primary = noFill();
+    if (provider != AdProvider::Second) s.second = noFill();
+    if (provider != AdProvider::Third) s.third = noFill();
+    return s;
+}
+
 struct AdsFixture {
     struct Event {
         std::string kind, provider, outcome;
@@ -64,6 +73,11 @@ struct AdsFixture {
         return world.now();
     }
     void runFor(double seconds) { backend.runFor(seconds); }
+    // Started, initialized, and 5 s on: every provider's first loads have answered.
+    void startAndLoad() {
+        startAndInitialize();
+        runFor(5);
+    }
     int count(const std::string& kind, const std::string& provider, const std::string& outcome) const {
         int n = 0;
         for (const Event& e : events) n += e.kind == kind && e.provider == provider && e.outcome == outcome;

@@ -10,12 +10,8 @@ using game::testing::AdsFixture;
 using game::testing::noFill;
 
 TEST(ThirdProvider, TwoInterstitialsEachRaiseOneCloseAndOneReload) {
-    adsdk::SimAdSettings s;
-    s.primary = noFill();
-    s.second = noFill();
-    AdsFixture f(s);
-    f.startAndInitialize();
-    f.runFor(5);
+    AdsFixture f(game::testing::only(AdProvider::Third));
+    f.startAndLoad();
     const std::string placement = f.ads->identifiers().thirdInterstitialPlacement;
     ASSERT_EQ(f.third->loads(placement), 1);
     for (int show = 1; show <= 2; ++show) {
@@ -31,12 +27,8 @@ TEST(ThirdProvider, TwoInterstitialsEachRaiseOneCloseAndOneReload) {
 }
 
 TEST(ThirdProvider, AnEndWithNoShowOrATwiceReportedEndRaisesNothing) {
-    adsdk::SimAdSettings s;
-    s.primary = noFill();
-    s.second = noFill();
-    AdsFixture f(s);
-    f.startAndInitialize();
-    f.runFor(5);
+    AdsFixture f(game::testing::only(AdProvider::Third));
+    f.startAndLoad();
     const std::string placement = f.ads->identifiers().thirdInterstitialPlacement;
     ASSERT_TRUE(f.ads->ShowInterstitial(false));  // subscribes the end handler
     f.backend.runUntil([&] { return f.closes == 1; }, 20);
@@ -70,12 +62,8 @@ TEST(SecondProvider, ItsReadyFlagIsFalseFromTheShowUntilTheReloadAfterTheClose) 
 }
 
 TEST(SecondProvider, ACompletionReportedTwiceClosesOnce) {
-    adsdk::SimAdSettings s;
-    s.primary = noFill();
-    s.third = noFill();
-    AdsFixture f(s);
-    f.startAndInitialize();
-    f.runFor(5);
+    AdsFixture f(game::testing::only(AdProvider::Second));
+    f.startAndLoad();
     ASSERT_TRUE(f.ads->ShowInterstitial(false));
     f.backend.runUntil([&] { return f.closes == 1; }, 20);
     f.second->reportShowComplete(f.ads->identifiers().secondInterstitialPlacement,
@@ -122,12 +110,8 @@ TEST(PrimaryProvider, AnInterstitialThatFailsAtStartLeavesReadinessToTheSecondPr
 }
 
 TEST(PrimaryProvider, AnInterstitialCloseIsAnnouncedAndANewOneRequestedHalfASecondLater) {
-    adsdk::SimAdSettings s;
-    s.second = noFill();
-    s.third = noFill();
-    AdsFixture f(s);
-    f.startAndInitialize();
-    f.runFor(5);
+    AdsFixture f(game::testing::only(AdProvider::Primary));
+    f.startAndLoad();
     const int loads = f.primary->loadsStarted();
     ASSERT_TRUE(f.ads->ShowInterstitial(false));
     f.backend.runUntil([&] { return f.closes == 1; }, 20);

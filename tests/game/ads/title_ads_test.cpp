@@ -8,6 +8,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/title_controller.h"
+#include "engine/ui/label.h"
 #include "game/scenes/ads_setup.h"
 
 namespace {
@@ -75,4 +76,18 @@ TEST(TitleAds, TheBackKeysInterstitialStandsInFrontOfTheQuitDialog) {
     EXPECT_TRUE(title->mQuitDialog->isShowing());
     EXPECT_TRUE(t.host().panelOpen());
     EXPECT_EQ(t.host().panelProvider(), adsdk::PRIMARY_NAME);
+}
+
+TEST(TitleAds, ThePanelKeepsCountingDownOverTheNextScene) {
+    TitleWithAds t(launchAd(1));
+    t.run(3);
+    ASSERT_TRUE(t.host().panelOpen());
+    t.run(10);  // the app-open ad has ended
+    t.world.scenes().loadScene("GameScene");
+    t.run(40);
+    ASSERT_TRUE(t.ads->ShowInterstitial(false));
+    t.run(2);
+    ASSERT_TRUE(t.host().panelOpen());
+    const auto* count = t.world.find("countdown")->getComponent<engine::Label>();
+    EXPECT_EQ(count->text(), "Ad ends in 3 s");
 }
