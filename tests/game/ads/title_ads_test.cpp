@@ -5,10 +5,10 @@
 
 #include "../frontend/front_fixture.h"
 #include "adsdk/sim/simulated_ads.h"
+#include "engine/ui/label.h"
 #include "game/ads/ads_manager.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/title_controller.h"
-#include "engine/ui/label.h"
 #include "game/scenes/ads_setup.h"
 
 namespace {
