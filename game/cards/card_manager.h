@@ -11,12 +11,13 @@
 #include "engine/core/vec.h"
 #include "engine/resources/resources.h"
 #include "game/cards/card.h"
+#include "game/cards/names.h"
 
 namespace game {
 
 class CardManager : public engine::Singleton<CardManager> {
 public:
-    static constexpr const char* OBJECT_NAME = "CardManager";
+    static constexpr const char* OBJECT_NAME = objects::CARD_MANAGER;
     // Every card picture is "Cards/" + its name.
     static constexpr const char* CARDS_TEXTURE_PATH = "Cards/";
     static constexpr const char* CARD_FRONT = "CardFront";

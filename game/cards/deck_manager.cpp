@@ -10,6 +10,7 @@
 #include "engine/ui/sprite.h"
 #include "game/cards/card_manager.h"
 #include "game/cards/card_template.h"
+#include "game/cards/names.h"
 #include "game/cards/utilities.h"
 
 namespace game {
@@ -40,11 +41,11 @@ Card* drawCard(CardList& cards, std::size_t& index) {
 
 DeckManager::DeckManager() : CardTemplate(createCardObject) {
     setReceivesUpdates(false);
-    named("InitializeDeck", [this] { startRoutine(InitializeDeck()); });
+    named(messages::INITIALIZE_DECK, [this] { startRoutine(InitializeDeck()); });
 }
 
 void DeckManager::start() {
-    callNamed("InitializeDeck");
+    callNamed(messages::INITIALIZE_DECK);
 }
 
 engine::Routine DeckManager::InitializeDeck() {

@@ -14,6 +14,7 @@
 #include "engine/core/singleton.h"
 #include "engine/time/routine.h"
 #include "game/cards/card.h"
+#include "game/cards/names.h"
 
 namespace engine {
 class GameObject;
@@ -23,11 +24,11 @@ namespace game {
 
 class DeckManager : public engine::Singleton<DeckManager> {
 public:
-    static constexpr const char* OBJECT_NAME = "DeckManager";
+    static constexpr const char* OBJECT_NAME = objects::DECK_MANAGER;
     static constexpr bool PERSISTENT = false;
     static constexpr int miNumberOfCards = 52;
     static constexpr const char* CARDS_TEXTURE_PATH = "Resources/Cards/";  // read by no flow
-    static constexpr const char* GAME_SCREEN = "GameScreen";
+    static constexpr const char* GAME_SCREEN = objects::GAME_SCREEN;
     static constexpr float CARD_SCALE = 0.6f;
     static constexpr int DEPTH_STEP = 5;
 

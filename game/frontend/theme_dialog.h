@@ -3,13 +3,14 @@
 // card-back and background choices once it is in, and slides out again. Its hide waits 0.7 s, slides
 // out and then tells the controller "onHideThemeDialog"; hideEx slides out at once without a word.
 
+#include "game/cards/names.h"
 #include "game/frontend/sliding_dialog.h"
 
 namespace game {
 
 class ThemeDialog : public SlidingDialog {
 public:
-    static constexpr const char* HIDE_MESSAGE = "onHideThemeDialog";
+    static constexpr const char* HIDE_MESSAGE = messages::ON_HIDE_THEME_DIALOG;
     static constexpr const char* CARD_SELECTOR = "cards_theme_selector";
     static constexpr const char* BG_SELECTOR = "bg_theme_selector";
     static constexpr double HIDE_DELAY = 0.7;

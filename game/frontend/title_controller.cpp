@@ -23,9 +23,9 @@ namespace game {
 using namespace engine;
 
 TitleScene::TitleScene() {
-    named("showInterstitialAd", &TitleScene::showInterstitialAd);
-    named("OnInitComplete", &TitleScene::OnInitComplete);
-    named("showAppOpenAd", &TitleScene::showAppOpenAd);
+    named(messages::SHOW_INTERSTITIAL_AD, &TitleScene::showInterstitialAd);
+    named(messages::ON_INIT_COMPLETE, &TitleScene::OnInitComplete);
+    named(messages::SHOW_APP_OPEN_AD, &TitleScene::showAppOpenAd);
 }
 
 void TitleScene::start() {
@@ -173,7 +173,7 @@ void TitleScene::onBack() {
         return;
     }
     if (mProgressDlg) mProgressDlg->setActive(true);
-    invoke("showInterstitialAd", QUIT_DIALOG_DELAY);
+    invoke(messages::SHOW_INTERSTITIAL_AD, QUIT_DIALOG_DELAY);
 }
 
 void TitleScene::showInterstitialAd() {

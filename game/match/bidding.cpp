@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/random/random.h"
 #include "engine/ui/label.h"
+#include "game/cards/names.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
@@ -18,7 +19,7 @@ void GamePlayScript::onSeeCards() {
     mIsShowingBidPrompt = true;
     if (mGameType == GAME_ONLINE) {
         mBidTimer = 15;
-        invoke("startBidTimer", 0);
+        invoke(messages::START_BID_TIMER, 0);
         for (auto& p : mOnlinePlayers) p->showBiddingLabel();
     }
     notify([&](MatchObserver& o) { o.onBidChooserOpened(); });
@@ -43,7 +44,7 @@ void GamePlayScript::onBid() {
         startGame();
     } else {
         mIsShowingBidPrompt = false;
-        cancelInvoke("startBidTimer");
+        cancelInvoke(messages::START_BID_TIMER);
     }
 }
 
@@ -84,10 +85,10 @@ void GamePlayScript::startBidTimer() {
     int t = mBidTimer;
     mBidTimer = t - 1;
     if (t != 1) {
-        invoke("startBidTimer", 1.0);
+        invoke(messages::START_BID_TIMER, 1.0);
         return;
     }
-    cancelInvoke("startBidTimer");
+    cancelInvoke(messages::START_BID_TIMER);
     onBid();
 }
 

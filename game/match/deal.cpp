@@ -8,6 +8,7 @@
 #include "engine/ui/sprite.h"
 #include "game/cards/card_manager.h"
 #include "game/cards/deck_manager.h"
+#include "game/cards/names.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
@@ -60,7 +61,7 @@ Routine GamePlayScript::dealCards() {
     }
     mIsDealing = false;
     notify([&](MatchObserver& o) { o.onDealt(mRound, dealt); });
-    invoke("onSeeCards", 1.0);
+    invoke(messages::ON_SEE_CARDS, 1.0);
 }
 
 void GamePlayScript::turnUpPlayerCards() {
@@ -85,8 +86,9 @@ void GamePlayScript::sortOtherPlayerCards() {
 
 void GamePlayScript::stopMatchFlow() {
     stopAllRoutines();
-    for (const char* name : {"onSeeCards", "startTurnTimer", "startBidTimer", "dealCardsForNewRound",
-                             "showScoreBoardOnTrickComplete", "onInterstitialCloseTimedOut"})
+    for (const char* name : {messages::ON_SEE_CARDS, messages::START_TURN_TIMER, messages::START_BID_TIMER,
+                             messages::DEAL_CARDS_FOR_NEW_ROUND, messages::SHOW_SCORE_BOARD_ON_TRICK_COMPLETE,
+                             messages::ON_INTERSTITIAL_CLOSE_TIMED_OUT})
         cancelInvoke(name);
     mAwaitingInterstitialClose = false;
     mScoreBoardAwaitedGame = -1;
@@ -129,7 +131,7 @@ void GamePlayScript::onNewGame() {
     mPlayerToCardMap.clear();
     mirrorFlagsIntoSeats();
     setPassButtonState(false);
-    callNamed("dealCards");
+    callNamed(messages::DEAL_CARDS);
 }
 
 }  // namespace game

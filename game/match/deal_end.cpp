@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/label.h"
 #include "game/cards/constants.h"
+#include "game/cards/names.h"
 #include "game/cards/utils.h"
 #include "game/frontend/ad_requests.h"
 #include "game/frontend/dialog.h"
@@ -27,7 +28,7 @@ void GamePlayScript::showInterstitialAd(bool exit) {
             const bool shown = mAdHelper && mAdHelper->ShowInterstitial(false);
             if (mLoadingScreen) mLoadingScreen->setActive(false);
             if (exit) {
-                world().scenes().loadScene("TitleScene");
+                world().scenes().loadScene(TITLE_SCENE);
                 return;
             }
             if (game != mGameSerial) return;
@@ -39,7 +40,7 @@ void GamePlayScript::showInterstitialAd(bool exit) {
             }
             notify([](MatchObserver& o) { o.onInterstitialStep("shown"); });
             mAwaitingInterstitialClose = true;
-            invoke("onInterstitialCloseTimedOut", mInterstitialCloseTimeout);
+            invoke(messages::ON_INTERSTITIAL_CLOSE_TIMED_OUT, mInterstitialCloseTimeout);
         });
         return;
     }
@@ -49,7 +50,7 @@ void GamePlayScript::showInterstitialAd(bool exit) {
     after(1.2, [this, exit, game = mGameSerial] {
         if (exit) {
             if (mLoadingScreen) mLoadingScreen->setActive(false);
-            world().scenes().loadScene("TitleScene");
+            world().scenes().loadScene(TITLE_SCENE);
             return;
         }
         // A new game begun meanwhile has no scored deal to show.
@@ -69,7 +70,7 @@ void GamePlayScript::onInterstitialClosed() {
         return;
     }
     mAwaitingInterstitialClose = false;
-    cancelInvoke("onInterstitialCloseTimedOut");
+    cancelInvoke(messages::ON_INTERSTITIAL_CLOSE_TIMED_OUT);
     notify([](MatchObserver& o) { o.onInterstitialStep("closed"); });
     showScoreBoardOnTrickComplete();
 }
@@ -122,11 +123,11 @@ void GamePlayScript::onHideScoreboard() {
     mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
     // The count-down ends once per deal between deals; after the game's end no deal follows.
-    if (mGameType == GAME_BOTS && mRound <= DEALS) invoke("dealCardsForNewRound", 0.5);
+    if (mGameType == GAME_BOTS && mRound <= DEALS) invoke(messages::DEAL_CARDS_FOR_NEW_ROUND, 0.5);
 }
 
 void GamePlayScript::dealCardsForNewRound() {
-    callNamed("dealCards");
+    callNamed(messages::DEAL_CARDS);
 }
 
 void GamePlayScript::showScoreboard() {
@@ -172,7 +173,7 @@ void GamePlayScript::onRestartGameYES() {
     Utils::setPassDirection(Constants::PASS_DIRECTN_LEFT);
     setPassButtonArrowDirection();
     prefs().setInt(Constants::PREF_KEY_IS_RESUME_GAME, 0);
-    world().scenes().loadScene("GameScene");
+    world().scenes().loadScene(GAME_SCENE);
 }
 
 void GamePlayScript::onRestartNO() {

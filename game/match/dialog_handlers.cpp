@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/cards/card_manager.h"
 #include "game/cards/constants.h"
+#include "game/cards/names.h"
 #include "game/frontend/dialog.h"
 #include "game/frontend/theme_dialog.h"
 #include "game/match/game_play_script.h"
@@ -36,7 +37,7 @@ bool GamePlayScript::isDialogOpen() const {
 
 void GamePlayScript::onBackButtonClicked() {
     playSound(1);
-    invoke("onBack", BACK_BUTTON_DELAY);
+    invoke(messages::ON_BACK, BACK_BUTTON_DELAY);
 }
 
 void GamePlayScript::onPauseGame() {

@@ -13,6 +13,7 @@
 #include "engine/ui/sprite.h"
 #include "game/cards/constants.h"
 #include "game/cards/deck_manager.h"
+#include "game/cards/names.h"
 #include "game/frontend/ad_requests.h"
 #include "game/frontend/dialog.h"
 #include "game/match/bid_slider.h"
@@ -31,17 +32,17 @@ std::string positionText(Vec3 p) {
 }  // namespace
 
 GamePlayScript::GamePlayScript() : mCards(&mNoCards) {
-    named("dealCards", [this] { startRoutine(dealCards()); });
-    named("onSeeCards", &GamePlayScript::onSeeCards);
-    named("startTurnTimer", &GamePlayScript::startTurnTimer);
-    named("startBidTimer", &GamePlayScript::startBidTimer);
-    named("dealCardsForNewRound", &GamePlayScript::dealCardsForNewRound);
-    named("onHideRestartDlg", &GamePlayScript::onHideRestartDlg);
-    named("onHideThemeDialog", &GamePlayScript::onHideThemeDialog);
-    named("onBack", &GamePlayScript::onBack);
-    named("onInterstitialClosed", &GamePlayScript::onInterstitialClosed);
-    named("onInterstitialCloseTimedOut", &GamePlayScript::onInterstitialCloseTimedOut);
-    named("showScoreBoardOnTrickComplete", &GamePlayScript::showScoreBoardOnTrickComplete);
+    named(messages::DEAL_CARDS, [this] { startRoutine(dealCards()); });
+    named(messages::ON_SEE_CARDS, &GamePlayScript::onSeeCards);
+    named(messages::START_TURN_TIMER, &GamePlayScript::startTurnTimer);
+    named(messages::START_BID_TIMER, &GamePlayScript::startBidTimer);
+    named(messages::DEAL_CARDS_FOR_NEW_ROUND, &GamePlayScript::dealCardsForNewRound);
+    named(messages::ON_HIDE_RESTART_DLG, &GamePlayScript::onHideRestartDlg);
+    named(messages::ON_HIDE_THEME_DIALOG, &GamePlayScript::onHideThemeDialog);
+    named(messages::ON_BACK, &GamePlayScript::onBack);
+    named(messages::ON_INTERSTITIAL_CLOSED, &GamePlayScript::onInterstitialClosed);
+    named(messages::ON_INTERSTITIAL_CLOSE_TIMED_OUT, &GamePlayScript::onInterstitialCloseTimedOut);
+    named(messages::SHOW_SCORE_BOARD_ON_TRICK_COMPLETE, &GamePlayScript::showScoreBoardOnTrickComplete);
     addObserver(&mBots);  // first, so the bots' record is up to date before anyone else hears of a play
     addObserver(&mStatistics);
 }
@@ -123,7 +124,7 @@ void GamePlayScript::initBotsGame() {
         logError("initBotsGame: the scene has no deck");
         mCards = &mNoCards;
     }
-    callNamed("dealCards");
+    callNamed(messages::DEAL_CARDS);
 }
 
 std::array<engine::GameObject*, 13>& GamePlayScript::rowOf(int seatIndex) {

@@ -14,6 +14,7 @@
 #include "game/cards/card_manager.h"
 #include "game/cards/constants.h"
 #include "game/cards/deck_manager.h"
+#include "game/cards/names.h"
 #include "game/match/game_play_script.h"
 #include "game/match/stored_table.h"
 #include "game/table/drag_drop_item_ex.h"
@@ -143,12 +144,12 @@ void GamePlayScript::onLoadSavedGame() {
     stopMatchFlow();
     clearTable();
     if (store.getInt(C::PREF_KEY_IS_GAME_FINISHED, 0) == 1) {
-        callNamed("dealCards");
+        callNamed(messages::DEAL_CARDS);
         return;
     }
     mIsDealing = store.getInt(C::PREF_KEY_IS_DEALING, 0) == 1;
     if (mIsDealing) {
-        callNamed("dealCards");
+        callNamed(messages::DEAL_CARDS);
         return;
     }
     parseTrickCards(store.getString(C::PREF_KEY_TRICK_CARDS, ""));

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/sprite.h"
+#include "game/cards/names.h"
 
 namespace game {
 
@@ -12,8 +13,8 @@ using engine::Ease;
 RGBFiller::RGBFiller() {
     setReceivesUpdates(false);
     // The seat record starts and stops its ring by name.
-    named("StartTurnTimer", &RGBFiller::StartTurnTimer);
-    named("StopTurnTimer", &RGBFiller::StopTurnTimer);
+    named(messages::START_TURN_RING, &RGBFiller::StartTurnTimer);
+    named(messages::STOP_TURN_RING, &RGBFiller::StopTurnTimer);
     colorProperty(
         "playerTurnTimerStart", [this] { return _playerTurnTimerStart; },
         [this](engine::Color c) { _playerTurnTimerStart = c; });

@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
+#include "game/cards/names.h"
 #include "game/rules/player.h"
 
 namespace game {
@@ -44,7 +45,7 @@ void setText(GameObject* cellParent, std::size_t child, const std::string& text)
 
 ScoreBoard::ScoreBoard() {
     setReceivesUpdates(false);
-    named("countStep", &ScoreBoard::countStep);
+    named(messages::COUNT_STEP, &ScoreBoard::countStep);
 }
 
 int ScoreBoard::subscribeScoreBoardHide(std::function<void()> fn) {
@@ -116,7 +117,7 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
     }
     if (roundCompleted) {
         stopCountDown();
-        invokeRepeating("countStep", 1.0, 1.0);
+        invokeRepeating(messages::COUNT_STEP, 1.0, 1.0);
     }
     mGameFinished = false;
 
@@ -164,11 +165,11 @@ int ScoreBoard::chooseWinner(const std::vector<float>& totals) {
 }
 
 void ScoreBoard::stopCountDown() {
-    cancelInvoke("countStep");
+    cancelInvoke(messages::COUNT_STEP);
 }
 
 bool ScoreBoard::isCountingDown() const {
-    return isInvoking("countStep");
+    return isInvoking(messages::COUNT_STEP);
 }
 
 void ScoreBoard::hide() {

@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/cards/card_manager.h"
+#include "game/cards/names.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
 #include "game/rules/trick_winner.h"
@@ -28,7 +29,7 @@ bool holds(const CardList& cards, const Card* card) {
 void GamePlayScript::startHumanTurn(bool isLeading) {
     mTurnTimer = 10;
     if (Player* human = mPlayers[0].get()) human->startTurnTimer();
-    invoke("startTurnTimer", 0);
+    invoke(messages::START_TURN_TIMER, 0);
     if (mTurnIndicator) mTurnIndicator->setText("Your Turn");
     mIsHumanTurn = true;
     notify([&](MatchObserver& o) { o.onHumanTurn(isLeading); });
@@ -103,7 +104,7 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
     }
     mIsHumanTurn = false;
     human->stopTurnTimer();
-    cancelInvoke("startTurnTimer");
+    cancelInvoke(messages::START_TURN_TIMER);
     // The human's turn is over whatever follows: a bot's play, or the award when this card completes
     // the trick (the label would otherwise stay up through the scoreboard and the next bidding).
     if (mTurnIndicator) mTurnIndicator->setText("");
@@ -196,7 +197,7 @@ void GamePlayScript::resetForNewRound(int trickLeader) {
 void GamePlayScript::startTurnTimer() {
     mTurnTimer -= 1;
     if (mTurnTimer > 0) {
-        invoke("startTurnTimer", 1.0);
+        invoke(messages::START_TURN_TIMER, 1.0);
         return;
     }
     onPlayerTurnTimeOver(mCurrentPlayer);

@@ -7,6 +7,7 @@
 #include "game/cards/card_list_text.h"
 #include "game/cards/card_manager.h"
 #include "game/cards/deck_manager.h"
+#include "game/cards/names.h"
 #include "game/rules/deal_score.h"
 #include "game/rules/rank_ordering.h"
 
@@ -136,11 +137,11 @@ void Player::hideBiddingLabel() {
 }
 
 void Player::startTurnTimer() {
-    if (mTurnTimer) mTurnTimer->sendMessage("StartTurnTimer");
+    if (mTurnTimer) mTurnTimer->sendMessage(messages::START_TURN_RING);
 }
 
 void Player::stopTurnTimer() {
-    if (mTurnTimer) mTurnTimer->sendMessage("StopTurnTimer");
+    if (mTurnTimer) mTurnTimer->sendMessage(messages::STOP_TURN_RING);
 }
 
 }  // namespace game

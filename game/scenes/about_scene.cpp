@@ -6,6 +6,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
+#include "game/cards/names.h"
 #include "game/frontend/about_controller.h"
 #include "game/frontend/widget_builders.h"
 #include "game/table/screen_fitting.h"
@@ -15,7 +16,7 @@ namespace game {
 using namespace engine;
 
 void buildAboutScene(World& w) {
-    GameObject& root = w.createObject("AboutScreen");
+    GameObject& root = w.createObject(objects::ABOUT_SCREEN);
     root.addComponent<CanvasScaler>(Vec2{1280, 720});
     root.addComponent<UIRoot>();
     root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens

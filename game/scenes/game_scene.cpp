@@ -14,6 +14,7 @@
 #include "engine/ui/ui_root.h"
 #include "game/ads/ads_manager.h"
 #include "game/cards/deck_manager.h"
+#include "game/cards/names.h"
 #include "game/frontend/widget_builders.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
@@ -192,14 +193,14 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     board.rematchButton = &button(w, &panel, "rematch", "UI/button_green", "Play again", {-120, -250, 0},
                                   {210, 56}, d, [&gp] { gp.onContinueGame(); });
     board.homeButton = &button(w, &panel, "home", "UI/button_blue", "Home", {120, -250, 0}, {210, 56}, d,
-                               [&w] { w.scenes().loadScene("TitleScene"); });
+                               [&w] { w.scenes().loadScene(TITLE_SCENE); });
     board.closeButton = &button(w, &panel, "close", "UI/icon_close", "", {410, 260, 0}, {56, 56}, d,
                                 [&board] { board.hide(); });
     panel.setActive(false);
 }
 
 void buildPassing(World& w, GameObject& root, GamePlayScript& gp, CardDropTargets& drops) {
-    GameObject& passArea = node(w, &root, "pass_colliider", layout::PASS_AREA_CENTRE);
+    GameObject& passArea = node(w, &root, objects::PASS_AREA, layout::PASS_AREA_CENTRE);
     passArea.addComponent<BoxCollider>(layout::PASS_AREA_SIZE)
         .setEnabled(false);  // an area, not a pointer target
     drops.passArea = &passArea;
@@ -227,16 +228,16 @@ void buildPassing(World& w, GameObject& root, GamePlayScript& gp, CardDropTarget
 }  // namespace
 
 void buildGameScene(World& w) {
-    GameObject& root = w.createObject("GameScreen");
+    GameObject& root = w.createObject(objects::GAME_SCREEN);
     root.addComponent<CanvasScaler>(layout::CANVAS);
     root.addComponent<UIRoot>();
     root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
     sprite(w, &root, "Table", "Backgrounds/pattern6", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_TABLE);
-    node(w, &root, "DragRoot").addComponent<DragDropRoot>();
+    node(w, &root, objects::DRAG_ROOT).addComponent<DragDropRoot>();
 
     // The deck first: its start builds the 52 cards before the controller deals them.
     GameObject& deckAnchor = node(w, &root, "DeckAnchor", layout::DECK_ANCHOR);
-    GameObject& deckObj = node(w, &root, "DeckManager");
+    GameObject& deckObj = node(w, &root, objects::DECK_MANAGER);
     DeckManager& deck = deckObj.addComponent<DeckManager>();
     deck.mDeckInitialPos = &deckAnchor;
     // Every card's drag behaviour reaches the hand area, the pass area and the controller through
@@ -267,7 +268,7 @@ void buildGameScene(World& w) {
     buildSlots(w, root, gp);
     buildSeats(w, root, gp);
 
-    GameObject& hand = node(w, &root, "PlayerCollider", layout::HAND_AREA_CENTRE);
+    GameObject& hand = node(w, &root, objects::HAND_AREA, layout::HAND_AREA_CENTRE);
     hand.addComponent<BoxCollider>(layout::HAND_AREA_SIZE)
         .setEnabled(false);  // an area for the drop test only
     drops->handArea = &hand;

@@ -3,15 +3,17 @@
 
 #include <array>
 
+#include "game/cards/names.h"
+
 namespace engine {
 class SceneManager;
 }
 
 namespace game {
 
-inline constexpr const char* FIRST_SCENE = "TitleScene";
+inline constexpr const char* FIRST_SCENE = TITLE_SCENE;
 // The names registerScenes registers, in the order a player meets them.
-inline constexpr std::array<const char*, 3> SCENE_NAMES{"TitleScene", "GameScene", "AboutScene"};
+inline constexpr std::array<const char*, 3> SCENE_NAMES{TITLE_SCENE, GAME_SCENE, ABOUT_SCENE};
 
 void registerScenes(engine::SceneManager& scenes);
 

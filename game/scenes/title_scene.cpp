@@ -10,6 +10,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/ads/ads_manager.h"
+#include "game/cards/names.h"
 #include "game/frontend/dialog_panels.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/sliding_dialog.h"
@@ -86,7 +87,7 @@ void statisticsPanel(World& w, GameObject& root, GameObject& controller, int dep
 
 void buildTitleScene(World& w) {
     ThemeManager::Instance();
-    GameObject& root = w.createObject("TitleScreen");
+    GameObject& root = w.createObject(objects::TITLE_SCREEN);
     root.addComponent<CanvasScaler>(Vec2{1280, 720});
     root.addComponent<UIRoot>();
     root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "engine/core/singleton.h"
+#include "game/cards/names.h"
 #include "game/themes/background_theme.h"
 
 namespace game {
 
 class ThemeManager : public engine::Singleton<ThemeManager> {
 public:
-    static constexpr const char* OBJECT_NAME = "ThemeManager";
+    static constexpr const char* OBJECT_NAME = objects::THEME_MANAGER;
 
     static constexpr std::int32_t NO_OF_CARD_FRONT_THEMES = 6;
     static constexpr std::int32_t NO_OF_CARD_BACK_THEMES = 7;
