@@ -6,6 +6,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <cmath>
+#include <thread>
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -54,6 +55,7 @@ AdsManager::~AdsManager() {
 }
 
 void AdsManager::singletonAwake() {
+    mMainThread = std::this_thread::get_id();
     logInfo("AdsManager: diagnostic logging on");
     _adsConfig.useTestAds = false;
     mInstance = this;
@@ -274,6 +276,9 @@ void AdsManager::queueAppOpenAnnouncement() {
         logInfo(fmt::format("queueAppOpenAd: {}", trueFalse(onAppOpenAdLoaded.hasSubscribers())));
         if (onAppOpenAdLoaded.hasSubscribers()) onAppOpenAdLoaded.raise();
     });
+    // On the main thread a zero wait makes sure a frame comes to run it (a desktop frame loop steps
+    // only when something is due); from elsewhere the next frame's update picks it up.
+    if (std::this_thread::get_id() == mMainThread) later(0, [this] { mMainThreadQueue.drain(); });
 }
 
 void AdsManager::showAppOpenAd(std::shared_ptr<adsdk::PrimaryFullScreenAd> ad) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "adsdk/consent_service.h"
 #include "adsdk/primary_sdk.h"
@@ -209,6 +210,7 @@ private:
     AdIdentifiers mIds;
     AdSdks mSdks;
     MainThreadQueue mMainThreadQueue;
+    std::thread::id mMainThread;
     EventListener mEventListener;
     AdProvider mInterstitialShowing = AdProvider::None;
     double mInterstitialShownAt = 0;
