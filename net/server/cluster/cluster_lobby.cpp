@@ -66,11 +66,11 @@ ClusterLobby::ClusterLobby(asio::io_context& loop, ClusterSettings settings)
       mRedis(loop,
              RedisLink::Options{mSettings.redisHost, mSettings.redisPort, mSettings.redisTimeoutMs,
                                 mSettings.maxBackoffMs},
-             mMetrics.redisErrors),
+             mMetrics.redisErrors, mMetrics.storeUp),
       mRefresh(loop) {
     mRedis.onUp([this] {
-        mMetrics.storeUp = true;
-        refreshAll(true);  // the store may have lost our rooms or missed changes while away
+        sendCancels();
+        refreshAll();  // the store may have lost our rooms or missed changes while away
     });
 }
 
@@ -103,7 +103,6 @@ void ClusterLobby::stop() {
     });
     stopped.get_future().wait();
     mStopped = true;
-    mMetrics.storeUp = false;
 }
 
 void ClusterLobby::drainThenClose(std::chrono::steady_clock::time_point deadline,
@@ -152,9 +151,10 @@ void ClusterLobby::claim(const std::string& version, const Properties& expected,
                                          std::to_string(mSettings.ticketMs),
                                          std::to_string(mSettings.roomTtlMs)};
         const std::string ticket = args[8];
-        mRedis.command(args, [this, started, ticket,
+        mRedis.command(args, [this, version, started, ticket,
                               done = std::move(done)](std::optional<RedisReply> reply) {
             Claim claim;
+            if (!reply) cancelLater(version, ticket);
             if (reply) {
                 const auto& items = reply->items;
                 const bool shaped =
@@ -165,6 +165,7 @@ void ClusterLobby::claim(const std::string& version, const Properties& expected,
                 } else if (kind == "local" && items.size() == 2 && items[1].isText()) {
                     claim.kind = Claim::Kind::Local;
                     claim.room = items[1].text;
+                    claim.ticket = ticket;
                 } else if (kind == "remote" && items.size() == 3 && items[1].isText() && items[2].isText()) {
                     std::string host;
                     std::uint16_t port = 0;
@@ -177,7 +178,7 @@ void ClusterLobby::claim(const std::string& version, const Properties& expected,
                 }
                 if (claim.kind == Claim::Kind::Failed) {
                     mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
-                    spdlog::debug("cluster claim: an answer of the wrong shape");
+                    spdlog::warn("cluster claim: an answer of the wrong shape{}", reply->type == RedisReply::Type::Error ? ": " + reply->text : std::string());
                 }
             }
             if (claim.kind != Claim::Kind::Failed)
@@ -239,55 +240,66 @@ void ClusterLobby::redeem(const std::string& version, const std::string& ticket,
         const std::string tag = keyTag(version);
         std::vector<std::string> args = {"EVAL", REDEEM_SCRIPT,      "1", tag + ":ticket:" + ticket, tag,
                                          ticket, mSettings.advertise};
-        mRedis.command(args, [this, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
-            if (!reply) return done(Reason::ClusterUnavailable, {});
-            const auto& items = reply->items;
-            if (reply->type != RedisReply::Type::Array || items.size() != 2 || !items[0].isInteger() ||
-                !items[1].isText()) {
-                mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
-                return done(Reason::ClusterUnavailable, {});
-            }
-            if (items[0].integer != 1) {
-                spdlog::info("ticket refused: {}", items[1].text);
-                return done(Reason::TicketInvalid, {});
-            }
-            done(Reason::None, items[1].text);
-        });
+        mRedis.command(args,
+                       [this, version, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
+                           if (!reply) {
+                               cancelLater(version, ticket);
+                               return done(Reason::ClusterUnavailable, {});
+                           }
+                           const auto& items = reply->items;
+                           if (reply->type != RedisReply::Type::Array || items.size() != 2 ||
+                               !items[0].isInteger() || !items[1].isText()) {
+                               mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
+                               return done(Reason::ClusterUnavailable, {});
+                           }
+                           if (items[0].integer != 1) {
+                               spdlog::info("ticket refused: {}", items[1].text);
+                               return done(Reason::TicketInvalid, {});
+                           }
+                           done(Reason::None, items[1].text);
+                       });
     });
 }
 
-void ClusterLobby::seatTaken(const std::string& version, const std::string& room) {
-    onLoop([this, version, room] {
-        if (auto it = mRooms.find({version, room}); it != mRooms.end()) ++it->second.seats;
+void ClusterLobby::seatTaken(const std::string& version, const std::string& room, const std::string& ticket) {
+    onLoop([this, version, room, ticket] {
+        auto it = mRooms.find({version, room});
+        if (it == mRooms.end()) return;
+        sendSeats(version, room, ++it->second.seats, ticket, false);
     });
 }
 
-void ClusterLobby::seatNotTaken(const std::string& version, const std::string& room) {
-    onLoop([this, version, room] { release(version, room, false); });
+void ClusterLobby::seatNotTaken(const std::string& version, const std::string& room,
+                                const std::string& ticket) {
+    onLoop([this, version, room, ticket] {
+        auto it = mRooms.find({version, room});
+        if (it != mRooms.end()) sendSeats(version, room, it->second.seats, ticket, false);
+    });
 }
 
 void ClusterLobby::seatFreed(const std::string& version, const std::string& room, bool last) {
     onLoop([this, version, room, last] {
         auto it = mRooms.find({version, room});
         if (it == mRooms.end()) return;
-        if (last)
-            mRooms.erase(it);
-        else
-            --it->second.seats;
-        release(version, room, last);
+        const std::int32_t seats = last ? 0 : --it->second.seats;
+        if (last) mRooms.erase(it);
+        sendSeats(version, room, seats, "", last);
     });
 }
 
-void ClusterLobby::release(const std::string& version, const std::string& room, bool last) {
-    // If the store is away, the next connection's refresh writes the count from our record.
+void ClusterLobby::sendSeats(const std::string& version, const std::string& room, std::int32_t seats,
+                             const std::string& ticket, bool gone) {
+    // If the store is away, the refresh after the next connection writes the count.
     std::vector<std::string> args = {"EVAL",
-                                     RELEASE_SCRIPT,
+                                     SEAT_SCRIPT,
                                      "1",
                                      roomKey(version, room),
                                      keyTag(version),
                                      room,
                                      mSettings.advertise,
-                                     last ? "1" : "0"};
+                                     std::to_string(seats),
+                                     ticket,
+                                     gone ? "1" : "0"};
     mRedis.command(args, [](std::optional<RedisReply>) {});
 }
 
@@ -311,18 +323,40 @@ void ClusterLobby::stateChanged(const std::string& version, const std::string& r
     });
 }
 
+void ClusterLobby::cancelLater(const std::string& version, const std::string& ticket) {
+    mCancels.emplace_back(version, ticket);
+    if (mRedis.up()) sendCancels();
+}
+
+void ClusterLobby::sendCancels() {
+    std::vector<Key> cancels;
+    cancels.swap(mCancels);
+    for (const auto& [version, ticket] : cancels) {
+        const std::string tag = keyTag(version);
+        std::vector<std::string> args = {"EVAL",
+                                         CANCEL_SCRIPT,
+                                         "1",
+                                         tag + ":ticket:" + ticket,
+                                         tag,
+                                         ticket,
+                                         std::to_string(mSettings.ticketMs)};
+        mRedis.command(args, [this, version, ticket](std::optional<RedisReply> reply) {
+            if (!reply) mCancels.emplace_back(version, ticket);  // again after the next connection
+        });
+    }
+}
+
 void ClusterLobby::scheduleRefresh() {
     if (mClosed || mStopping) return;
     mRefresh.expires_after(std::chrono::milliseconds(std::max(50, mSettings.roomTtlMs / 3)));
     mRefresh.async_wait([this](const asio::error_code& ec) {
         if (ec || mClosed || mStopping) return;
-        mMetrics.storeUp = mRedis.up();
-        if (mRedis.up()) refreshAll(false);
+        if (mRedis.up()) refreshAll();
         scheduleRefresh();
     });
 }
 
-void ClusterLobby::refreshAll(bool force) {
+void ClusterLobby::refreshAll() {
     for (auto& [key, listing] : mRooms) {
         if (listing.lost) continue;
         const auto& [version, room] = key;
@@ -339,8 +373,7 @@ void ClusterLobby::refreshAll(bool force) {
                                          listing.listed,
                                          listing.visible ? "1" : "0",
                                          listing.open ? "1" : "0",
-                                         std::to_string(listing.order),
-                                         force ? "1" : "0"};
+                                         std::to_string(listing.order)};
         mRedis.command(args, [this, key](std::optional<RedisReply> reply) {
             if (!reply || !reply->isInteger() || reply->integer != 0) return;
             auto it = mRooms.find(key);

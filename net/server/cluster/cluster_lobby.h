@@ -52,8 +52,9 @@ struct ClusterMetrics {
 // of the whole cluster. Thread-safe: every call is carried out on the loop given at construction
 // (the server's first), and its answer is given there too.
 //
-// This server's record of its rooms is the truth about its seats: when the store comes back after
-// an outage, or lost its data, the rooms are listed again from it.
+// This server's record of its rooms is the truth about its seats: the store is told the whole
+// count after each change and with every refresh, so a lost or late command is mended by the next,
+// and when the store comes back after an outage, or lost its data, the rooms are listed again.
 class ClusterLobby {
 public:
     ClusterLobby(asio::io_context& loop, ClusterSettings settings);
@@ -67,8 +68,9 @@ public:
     struct Claim {
         enum class Kind { Local, Remote, None, Failed };
         Kind kind = Kind::Failed;
-        std::string room;                            // Local: the room whose seat was counted
-        Redirect redirect;                           // Remote
+        std::string room;                            // Local: the room with a seat promised under `ticket`
+        std::string ticket;                          // Local
+        Redirect redirect;                           // Remote: its ticket is the promise's
         Reason reason = Reason::ClusterUnavailable;  // Failed
     };
     void claim(const std::string& version, const Properties& expected, std::int32_t memberLimit,
@@ -76,14 +78,14 @@ public:
     // Lists a room for its creator (seat taken). `done(Reason::None, name)` or a refusal.
     void create(const std::string& version, const RoomOptions& options,
                 std::function<void(Reason, std::string)> done);
-    // A redirected client's ticket: `done(Reason::None, room)` with the seat counted, or a refusal.
+    // A redirected client's ticket: `done(Reason::None, room)` while its promise holds, or a refusal.
     void redeem(const std::string& version, const std::string& ticket,
                 std::function<void(Reason, std::string)> done);
 
-    // A seat counted by claim() or redeem() was taken by a member of the room (the room's count
-    // of seats here goes up), or was not (the count in the store goes back down).
-    void seatTaken(const std::string& version, const std::string& room);
-    void seatNotTaken(const std::string& version, const std::string& room);
+    // A seat promised under `ticket` (by claim() or a redeemed ticket) was taken by a member of
+    // the room here, or was not: the store gets this server's count and the promise ends.
+    void seatTaken(const std::string& version, const std::string& room, const std::string& ticket);
+    void seatNotTaken(const std::string& version, const std::string& room, const std::string& ticket);
     // A member left (`last`: the room is gone).
     void seatFreed(const std::string& version, const std::string& room, bool last);
     void stateChanged(const std::string& version, const std::string& room, bool visible, bool open);
@@ -106,8 +108,14 @@ private:
 
     template <class F>
     void onLoop(F f);
-    void release(const std::string& version, const std::string& room, bool last);
-    void refreshAll(bool force);
+    // Tells the store the room's seat count (or that it is gone), ending the promise `ticket`.
+    void sendSeats(const std::string& version, const std::string& room, std::int32_t seats,
+                   const std::string& ticket, bool gone);
+    void refreshAll();
+    // A ticket whose claim or redemption got no answer: given up now if the store is there, else
+    // as soon as it is back (before anything else).
+    void cancelLater(const std::string& version, const std::string& ticket);
+    void sendCancels();
     void scheduleRefresh();
     void drainThenClose(std::chrono::steady_clock::time_point deadline, std::function<void()> then);
     std::string roomKey(const std::string& version, const std::string& room) const;
@@ -119,6 +127,7 @@ private:
     RedisLink mRedis;
     asio::steady_timer mRefresh;
     std::map<Key, Listing> mRooms;  // this server's rooms, on the loop only
+    std::vector<Key> mCancels;      // version, ticket: to give up once the store answers
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mStopped{false};  // nothing more is posted to the loop
     bool mClosed = false;               // on the loop: the connection is closed

@@ -13,21 +13,21 @@ using cluster::ClusterLobby;
 struct CountedSeat {
     std::weak_ptr<ClusterLobby> cluster;
     std::string version;
-    std::string room;  // empty: nothing was counted
-    bool wholeRoom = false;
+    std::string room;    // empty: nothing was counted
+    std::string ticket;  // the promise of a seat; empty: the whole room (a create)
     bool kept = false;
 
-    CountedSeat(std::weak_ptr<ClusterLobby> c, std::string v, std::string r, bool whole)
-        : cluster(std::move(c)), version(std::move(v)), room(std::move(r)), wholeRoom(whole) {}
+    CountedSeat(std::weak_ptr<ClusterLobby> c, std::string v, std::string r, std::string t)
+        : cluster(std::move(c)), version(std::move(v)), room(std::move(r)), ticket(std::move(t)) {}
     CountedSeat(const CountedSeat&) = delete;
     CountedSeat& operator=(const CountedSeat&) = delete;
     ~CountedSeat() {
         if (kept || room.empty()) return;
         if (auto c = cluster.lock()) {
-            if (wholeRoom)
+            if (ticket.empty())
                 c->seatFreed(version, room, true);
             else
-                c->seatNotTaken(version, room);
+                c->seatNotTaken(version, room, ticket);
         }
     }
 };
@@ -40,8 +40,8 @@ void Session::clusterJoin(const JoinRandom& request) {
     mCore.cluster->claim(mVersion, request.expected, request.memberLimit,
                          [link = mLink, weak, version = mVersion](ClusterLobby::Claim claim) {
                              const bool counted = claim.kind == ClusterLobby::Claim::Kind::Local;
-                             auto seat = std::make_shared<CountedSeat>(weak, version,
-                                                                       counted ? claim.room : "", false);
+                             auto seat = std::make_shared<CountedSeat>(
+                                 weak, version, counted ? claim.room : "", claim.ticket);
                              link->runOnSession([claim = std::move(claim), seat](Session& s) mutable {
                                  if (s.mState != State::Matching || s.mClosing) return;
                                  s.mState = State::InLobby;
@@ -58,7 +58,7 @@ void Session::clusterJoin(const JoinRandom& request) {
                                  auto room = s.mCore.lobby.takeNamedSeat(s.mVersion, claim.room);
                                  if (!room) return s.send(JoinFailed{Reason::Busy});  // it closed meanwhile
                                  seat->kept = true;
-                                 s.mCore.cluster->seatTaken(s.mVersion, claim.room);
+                                 s.mCore.cluster->seatTaken(s.mVersion, claim.room, claim.ticket);
                                  s.enterRoom(std::static_pointer_cast<RoomHost>(room));
                              });
                          });
@@ -71,7 +71,7 @@ void Session::clusterCreate(CreateRoom request) {
         mVersion, request.options,
         [link = mLink, weak, version = mVersion, options = request.options](Reason r,
                                                                             std::string name) mutable {
-            auto seat = std::make_shared<CountedSeat>(weak, version, r == Reason::None ? name : "", true);
+            auto seat = std::make_shared<CountedSeat>(weak, version, r == Reason::None ? name : "", "");
             link->runOnSession([r, name, options = std::move(options), seat](Session& s) mutable {
                 if (s.mState != State::Matching || s.mClosing) return;
                 s.mState = State::InLobby;
@@ -90,16 +90,17 @@ void Session::redeemTicket(const RedeemTicket& request) {
     mState = State::Matching;
     std::weak_ptr<ClusterLobby> weak = mCore.cluster;
     mCore.cluster->redeem(
-        mVersion, request.ticket, [link = mLink, weak, version = mVersion](Reason r, std::string name) {
-            auto seat = std::make_shared<CountedSeat>(weak, version, r == Reason::None ? name : "", false);
-            link->runOnSession([r, name, seat](Session& s) {
+        mVersion, request.ticket,
+        [link = mLink, weak, version = mVersion, ticket = request.ticket](Reason r, std::string name) {
+            auto seat = std::make_shared<CountedSeat>(weak, version, r == Reason::None ? name : "", ticket);
+            link->runOnSession([r, name, ticket, seat](Session& s) {
                 if (s.mState != State::Matching || s.mClosing) return;
                 s.mState = State::InLobby;
                 if (r != Reason::None) return s.send(JoinFailed{r});
                 auto room = s.mCore.lobby.takeNamedSeat(s.mVersion, name);
                 if (!room) return s.send(JoinFailed{Reason::TicketInvalid});  // the room closed meanwhile
                 seat->kept = true;
-                s.mCore.cluster->seatTaken(s.mVersion, name);
+                s.mCore.cluster->seatTaken(s.mVersion, name, ticket);
                 s.enterRoom(std::static_pointer_cast<RoomHost>(room));
             });
         });

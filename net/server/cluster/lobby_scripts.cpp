@@ -78,6 +78,9 @@ for _, name in ipairs(redis.call('ZRANGEBYSCORE', held, '-inf', now)) do
   local order = redis.call('HGET', tag .. ':room:' .. name, 'order')
   if order then redis.call('ZADD', free, order, name) end
 end
+-- A ticket given up already (its claim came late, after its server stopped waiting) promises nothing.
+local ticket = tag .. ':ticket:' .. ARGV[5]
+if redis.call('EXISTS', ticket) == 1 then return {'none'} end
 local expected = {}
 for token in string.gmatch(ARGV[3], '%S+') do expected[#expected + 1] = token end
 local start = 0
@@ -106,18 +109,16 @@ while true do
           local first = redis.call('ZRANGE', holds, 0, 0, 'WITHSCORES')
           redis.call('ZREM', free, name)
           redis.call('ZADD', held, first[2], name)
-        elseif r[1] == ARGV[4] then
-          redis.call('HINCRBY', key, 'members', 1)
-          if members + 1 >= limit then redis.call('ZREM', free, name) end
-          return {'local', name}
         else
+          -- The seat is promised under the ticket until its server counts it, or the promise runs out.
           redis.call('ZADD', holds, now + tonumber(ARGV[6]), ARGV[5])
           redis.call('PEXPIRE', holds, ARGV[7])
-          redis.call('SET', tag .. ':ticket:' .. ARGV[5], name, 'PX', ARGV[6])
           if members + promised + 1 >= limit then
             redis.call('ZREM', free, name)
             redis.call('ZADD', held, redis.call('ZRANGE', holds, 0, 0, 'WITHSCORES')[2], name)
           end
+          redis.call('SET', ticket, name, 'PX', ARGV[6])
+          if r[1] == ARGV[4] then return {'local', name} end
           return {'remote', name, r[1]}
         end
       end
@@ -129,39 +130,53 @@ end
 const char* const REDEEM_SCRIPT = R"lua(
 local tag = ARGV[1]
 local name = redis.call('GET', KEYS[1])
-if not name then return {0, 'unknown, used or expired'} end
-local key = tag .. ':room:' .. name
-local r = redis.call('HMGET', key, 'inst', 'members', 'limit')
-if not r[1] then
+if not name or name == '' or string.sub(name, 1, 1) == '#' then return {0, 'unknown, used or expired'} end
+local owner = redis.call('HGET', tag .. ':room:' .. name, 'inst')
+if not owner then
   redis.call('DEL', KEYS[1])
   return {0, 'the room is gone'}
 end
-if r[1] ~= ARGV[3] then return {0, 'for another server'} end
-redis.call('DEL', KEYS[1])
-local holds = tag .. ':holds:' .. name
+if owner ~= ARGV[3] then return {0, 'for another server'} end
+redis.call('SET', KEYS[1], '#' .. name, 'KEEPTTL')  -- used: kept only so a cancel can find the promise
 local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
-local deadline = redis.call('ZSCORE', holds, ARGV[2])
-redis.call('ZREM', holds, ARGV[2])
+local deadline = redis.call('ZSCORE', tag .. ':holds:' .. name, ARGV[2])
 if not deadline or tonumber(deadline) < now then return {0, 'expired'} end
-local members = redis.call('HINCRBY', key, 'members', 1)
-if members >= tonumber(r[3]) then redis.call('ZREM', tag .. ':free:' .. r[3], name) end
 return {1, name}
 )lua";
 
-const char* const RELEASE_SCRIPT = R"lua(
+const char* const SEAT_SCRIPT = R"lua(
 local tag = ARGV[1]
 local r = redis.call('HMGET', KEYS[1], 'inst', 'limit', 'visible', 'open', 'order')
 if r[1] ~= ARGV[3] then return 0 end
-if ARGV[4] == '1' then
-  redis.call('DEL', KEYS[1], tag .. ':holds:' .. ARGV[2])
-  redis.call('ZREM', tag .. ':free:' .. r[2], ARGV[2])
+local holds = tag .. ':holds:' .. ARGV[2]
+local free = tag .. ':free:' .. r[2]
+if ARGV[6] == '1' then
+  redis.call('DEL', KEYS[1], holds)
+  redis.call('ZREM', free, ARGV[2])
   return 1
 end
-local members = redis.call('HINCRBY', KEYS[1], 'members', -1)
-if members < 0 then redis.call('HSET', KEYS[1], 'members', 0) end
-if members < tonumber(r[2]) and r[3] == '1' and r[4] == '1' then
-  redis.call('ZADD', tag .. ':free:' .. r[2], r[5], ARGV[2])
+redis.call('HSET', KEYS[1], 'members', ARGV[4])
+if ARGV[5] ~= '' then redis.call('ZREM', holds, ARGV[5]) end
+if r[3] == '1' and r[4] == '1' and tonumber(ARGV[4]) + redis.call('ZCARD', holds) < tonumber(r[2]) then
+  redis.call('ZADD', free, r[5], ARGV[2])
+elseif tonumber(ARGV[4]) >= tonumber(r[2]) then
+  redis.call('ZREM', free, ARGV[2])
+end
+return 1
+)lua";
+
+const char* const CANCEL_SCRIPT = R"lua(
+local tag = ARGV[1]
+local name = redis.call('GET', KEYS[1])
+redis.call('SET', KEYS[1], '', 'PX', ARGV[3])
+if not name or name == '' then return 0 end
+if string.sub(name, 1, 1) == '#' then name = string.sub(name, 2) end
+local holds = tag .. ':holds:' .. name
+if redis.call('ZREM', holds, ARGV[2]) == 0 then return 0 end
+local r = redis.call('HMGET', tag .. ':room:' .. name, 'limit', 'members', 'visible', 'open', 'order')
+if r[1] and r[3] == '1' and r[4] == '1' and tonumber(r[2]) + redis.call('ZCARD', holds) < tonumber(r[1]) then
+  redis.call('ZADD', tag .. ':free:' .. r[1], r[5], name)
 end
 return 1
 )lua";
@@ -183,10 +198,6 @@ const char* const REFRESH_SCRIPT = R"lua(
 local tag = ARGV[1]
 local owner = redis.call('HGET', KEYS[1], 'inst')
 if owner and owner ~= ARGV[3] then return 0 end
-if owner and ARGV[11] ~= '1' then
-  redis.call('PEXPIRE', KEYS[1], ARGV[4])
-  return 1
-end
 redis.call('HSET', KEYS[1], 'inst', ARGV[3], 'limit', ARGV[5], 'members', ARGV[6], 'listed', ARGV[7],
            'visible', ARGV[8], 'open', ARGV[9], 'order', ARGV[10])
 redis.call('PEXPIRE', KEYS[1], ARGV[4])

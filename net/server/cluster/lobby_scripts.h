@@ -10,6 +10,11 @@ namespace trickfour::net::server::cluster {
 // The Redis side of the shared lobby: key names and the Lua scripts that change them. Each
 // script runs atomically on Redis, which is what keeps two servers from taking one seat.
 //
+// A room's seat count is written only by the server that holds the room, always as a whole number
+// (never added to), so a command that is lost or arrives late is mended by the next one. A claim
+// only adds a promise that runs out by itself: a server that fails between promise and seat loses
+// nothing for long.
+//
 // Keys of one game version share the hash tag "{trickfour:VERSION}", so they sit in one slot of a
 // Redis Cluster and a script may touch all of them:
 //   TAG:room:NAME   hash: inst (the holder's address), limit, members, listed, visible, open, order;
@@ -18,7 +23,8 @@ namespace trickfour::net::server::cluster {
 //   TAG:held:LIMIT  sorted set, score = a deadline (ms): rooms full of promised seats, back in the
 //                   free set at that deadline
 //   TAG:holds:NAME  sorted set, ticket -> deadline (ms): seats promised to redirected clients
-//   TAG:ticket:ID   the room a one-time ticket is for, expiring with the ticket
+//   TAG:ticket:ID   the room a ticket's promise is in ("#" before it once redeemed, "" given up),
+//                   expiring with the ticket
 //   TAG:order       the creation counter
 std::string keyTag(std::string_view version);
 
@@ -31,23 +37,28 @@ std::string expectedTokens(const Properties& expected);
 // Lists a new room. KEYS[1] TAG:order. ARGV: tag, name ("" = pick one), inst, limit, listed,
 // visible, open, ttl ms. Returns {1, name, order} or {0} when the name is taken.
 extern const char* const CREATE_SCRIPT;
-// Takes a seat in the oldest matching room with one free. KEYS[1] TAG:free:LIMIT. ARGV: tag,
-// limit, expected, inst, ticket, ticket ms, ttl ms. Returns {"local", name} (seat counted),
-// {"remote", name, inst} (seat held for the ticket) or {"none"}.
+// Promises a seat in the oldest matching room with one free (members plus live promises under the
+// limit) under a ticket. KEYS[1] TAG:free:LIMIT. ARGV: tag, limit, expected, inst, ticket, ticket
+// ms, ttl ms. Returns {"local", name} (a room of this server), {"remote", name, inst} (the ticket
+// is stored for that server) or {"none"}.
 extern const char* const CLAIM_SCRIPT;
-// Turns a ticket into a seat, once. KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, inst. Returns
-// {1, name} or {0, why}; a ticket for another server's room is left for that server.
+// Checks a redirected client's ticket, once: KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, inst.
+// Returns {1, name} while the promise holds, else {0, why}; a ticket for another server's room
+// is left for that server.
 extern const char* const REDEEM_SCRIPT;
-// A seat given back (ARGV[4] "0") or the room gone (last member left, "1"). KEYS[1] the room.
-// ARGV: tag, name, inst, last.
-extern const char* const RELEASE_SCRIPT;
+// The room's server says how many seats it has (ARGV[4]), taking back a promise it has now
+// counted or will not use (ARGV[5], may be ""); ARGV[6] "1": the room is gone. KEYS[1] the room.
+// ARGV: tag, name, inst, members, ticket, gone.
+extern const char* const SEAT_SCRIPT;
+// Gives up a ticket whose claim or redemption went unanswered: its promise ends, and a claim
+// arriving later still promises nothing under it. KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, ms.
+extern const char* const CANCEL_SCRIPT;
 // Visibility or openness changed. KEYS[1] the room. ARGV: tag, name, inst, visible, open.
 extern const char* const UPDATE_SCRIPT;
-// Keeps a room listed: renews its time-to-live; a room that is gone (expired, or the store
-// restarted empty) is listed again as this server knows it, with `force` "1" its seat count and
-// state are written even when it is still there (after a reconnection). KEYS[1] the room. ARGV:
-// tag, name, inst, ttl, limit, members, listed, visible, open, order, force. Returns 1 kept,
-// 2 listed again, 0 the name is another server's now.
+// Keeps a room listed as its server knows it: state, seat count, time-to-live; a room that is gone
+// (expired, or the store restarted empty) is listed again. KEYS[1] the room. ARGV: tag, name,
+// inst, ttl, limit, members, listed, visible, open, order. Returns 1 kept, 2 listed again, 0 the
+// name is another server's now.
 extern const char* const REFRESH_SCRIPT;
 
 }  // namespace trickfour::net::server::cluster

@@ -106,8 +106,19 @@ RedisReply copyOf(const redisReply& r) {
 
 }  // namespace
 
-RedisLink::RedisLink(asio::io_context& loop, Options options, std::atomic<std::uint64_t>& errors)
-    : mLoop(loop), mOptions(std::move(options)), mErrors(errors), mRetry(loop), mTicker(loop) {}
+RedisLink::RedisLink(asio::io_context& loop, Options options, std::atomic<std::uint64_t>& errors,
+                     std::atomic<bool>& upFlag)
+    : mLoop(loop),
+      mOptions(std::move(options)),
+      mErrors(errors),
+      mUpFlag(upFlag),
+      mRetry(loop),
+      mTicker(loop) {}
+
+void RedisLink::setUp(bool up) {
+    mUp = up;
+    mUpFlag = up;
+}
 
 RedisLink::~RedisLink() {
     stop();
@@ -155,11 +166,19 @@ void RedisLink::connected(bool ok, const char* error) {
         mContext = nullptr;  // hiredis frees a context that failed to connect
         return dropped(error);
     }
-    mUp = true;
-    mBackoff = std::chrono::milliseconds(100);
-    if (mOutageLogged) spdlog::info("cluster store {}:{} reachable again", mOptions.host, mOptions.port);
-    mOutageLogged = false;
-    if (mOnUp) mOnUp();
+    // Connected is not answering: a store that accepts but is stuck (or is no store) must not
+    // count as back. The first PONG says it is.
+    send({"PING"}, [this](std::optional<RedisReply> reply) {
+        if (!reply || !reply->isText() || reply->text != "PONG") {
+            if (reply) endConnection("not a Redis server");
+            return;
+        }
+        setUp(true);
+        mBackoff = std::chrono::milliseconds(100);
+        if (mOutageLogged) spdlog::info("cluster store {}:{} reachable again", mOptions.host, mOptions.port);
+        mOutageLogged = false;
+        if (mOnUp) mOnUp();
+    });
 }
 
 void RedisLink::onDisconnect(const redisAsyncContext* context, int) {
@@ -170,7 +189,7 @@ void RedisLink::onDisconnect(const redisAsyncContext* context, int) {
 }
 
 void RedisLink::dropped(const char* why) {
-    mUp = false;
+    setUp(false);
     if (!mStopped) {
         mErrors.fetch_add(1, std::memory_order_relaxed);
         if (!mOutageLogged) {
@@ -184,7 +203,7 @@ void RedisLink::dropped(const char* why) {
 
 void RedisLink::endConnection(const char* why) {
     if (!mContext) return;
-    mUp = false;
+    setUp(false);
     redisAsyncContext* context = std::exchange(mContext, nullptr);
     mFreeing = true;
     redisAsyncFree(context);  // every command in flight is answered with nothing
@@ -204,9 +223,9 @@ void RedisLink::retryLater() {
 void RedisLink::tick() {
     if (mStopped) return;
     const auto now = Clock::now();
-    if (mContext && !mUp && now > mConnectDeadline)
+    if (mContext && !mUp && mInFlight.empty() && now > mConnectDeadline)
         endConnection("no answer to the connection");
-    else if (mUp && !mInFlight.empty() && now > mInFlight.front())
+    else if (mContext && !mInFlight.empty() && now > mInFlight.front())
         endConnection("a command went unanswered");
     mTicker.expires_after(std::chrono::milliseconds(std::max(5, mOptions.timeoutMs / 4)));
     mTicker.async_wait([this](const asio::error_code& ec) {
@@ -215,7 +234,16 @@ void RedisLink::tick() {
 }
 
 void RedisLink::command(const std::vector<std::string>& args, Done done) {
-    if (!mUp || !mContext) {
+    if (!mUp) {
+        mErrors.fetch_add(1, std::memory_order_relaxed);
+        asio::post(mLoop, [done = std::move(done)] { done(std::nullopt); });
+        return;
+    }
+    send(args, std::move(done));
+}
+
+void RedisLink::send(const std::vector<std::string>& args, Done done) {
+    if (!mContext) {
         mErrors.fetch_add(1, std::memory_order_relaxed);
         asio::post(mLoop, [done = std::move(done)] { done(std::nullopt); });
         return;

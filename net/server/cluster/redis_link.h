@@ -47,7 +47,9 @@ public:
     // Null: the command got no answer (not connected, timed out, connection lost).
     using Done = std::function<void(std::optional<RedisReply>)>;
 
-    RedisLink(asio::io_context& loop, Options options, std::atomic<std::uint64_t>& errors);
+    // `errors` counts failed commands; `upFlag` mirrors up() for other threads (a metric).
+    RedisLink(asio::io_context& loop, Options options, std::atomic<std::uint64_t>& errors,
+              std::atomic<bool>& upFlag);
     ~RedisLink();
     RedisLink(const RedisLink&) = delete;
     RedisLink& operator=(const RedisLink&) = delete;
@@ -72,6 +74,8 @@ private:
     };
 
     void connect();
+    void setUp(bool up);
+    void send(const std::vector<std::string>& args, Done done);
     void connected(bool ok, const char* error);
     void dropped(const char* why);
     void endConnection(const char* why);
@@ -86,6 +90,7 @@ private:
     asio::io_context& mLoop;
     Options mOptions;
     std::atomic<std::uint64_t>& mErrors;
+    std::atomic<bool>& mUpFlag;
     std::function<void()> mOnUp;
     asio::steady_timer mRetry;
     asio::steady_timer mTicker;

@@ -82,6 +82,28 @@ std::string RedisServer::command(const std::vector<std::string>& args) {
     return text;
 }
 
+void RedisServer::send(const std::vector<std::string>& args) {
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lengths;
+    for (const auto& a : args) {
+        argv.push_back(a.data());
+        lengths.push_back(a.size());
+    }
+    redisAppendCommandArgv(mAdmin, static_cast<int>(argv.size()), argv.data(), lengths.data());
+    for (int done = 0; !done;)
+        if (redisBufferWrite(mAdmin, &done) != REDIS_OK)
+            throw std::runtime_error("cannot write to redis-server");
+}
+
+std::string RedisServer::answer() {
+    void* reply = nullptr;
+    if (redisGetReply(mAdmin, &reply) != REDIS_OK || !reply)
+        throw std::runtime_error("no answer from redis-server");
+    std::string text = textOf(*static_cast<redisReply*>(reply));
+    freeReplyObject(reply);
+    return text;
+}
+
 std::vector<std::string> RedisServer::rooms(const std::string& version) {
     const std::string prefix = "{trickfour:" + version + "}:room:";
     std::vector<std::string> names;

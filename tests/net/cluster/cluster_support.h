@@ -33,6 +33,9 @@ public:
     // array joined by ' '). Errors throw.
     std::string command(const std::vector<std::string>& args);
     long long integer(const std::vector<std::string>& args) { return std::stoll(command(args)); }
+    // Sends a command without waiting for its answer (a DEBUG SLEEP); answer() reads it later.
+    void send(const std::vector<std::string>& args);
+    std::string answer();
     // The names of the rooms listed for `version`.
     std::vector<std::string> rooms(const std::string& version = "v1.6");
 
