@@ -178,7 +178,8 @@ void ClusterLobby::claim(const std::string& version, const Properties& expected,
                 }
                 if (claim.kind == Claim::Kind::Failed) {
                     mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
-                    spdlog::warn("cluster claim: an answer of the wrong shape{}", reply->type == RedisReply::Type::Error ? ": " + reply->text : std::string());
+                    spdlog::warn("cluster claim: an answer of the wrong shape{}",
+                                 reply->type == RedisReply::Type::Error ? ": " + reply->text : std::string());
                 }
             }
             if (claim.kind != Claim::Kind::Failed)
