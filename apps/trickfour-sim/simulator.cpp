@@ -16,7 +16,7 @@
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "game/ads/ads_manager.h"
-#include "game/cards/utilities.h"
+#include "game/cards/shuffle_permutation.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
 #include "game/scenes/ads_setup.h"

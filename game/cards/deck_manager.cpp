@@ -11,7 +11,7 @@
 #include "game/cards/card_manager.h"
 #include "game/cards/card_template.h"
 #include "game/cards/names.h"
-#include "game/cards/utilities.h"
+#include "game/cards/shuffle_permutation.h"
 
 namespace game {
 

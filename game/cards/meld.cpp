@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "game/cards/card_list_helpers.h"
 #include "game/cards/card_sorters.h"
-#include "game/cards/utils.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "game/cards/card_list_helpers.h"
 #include "game/cards/constants.h"
-#include "game/cards/utils.h"
 #include "game/match/game_play_script.h"
 #include "game/table/drag_drop_item_ex.h"
 

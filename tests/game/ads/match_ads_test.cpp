@@ -18,7 +18,7 @@
 #include "engine/ui/label.h"
 #include "game/ads/ads_manager.h"
 #include "game/cards/names.h"
-#include "game/cards/utilities.h"
+#include "game/cards/shuffle_permutation.h"
 #include "game/frontend/settings.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"

@@ -3,9 +3,9 @@
 #include "../card_test_support.h"
 #include "../deck_test_support.h"
 #include "engine/log/log.h"
+#include "game/cards/card_list_helpers.h"
 #include "game/cards/card_list_text.h"
 #include "game/cards/deck_manager.h"
-#include "game/cards/utils.h"
 #include "game/rules/player.h"
 
 using namespace game;

@@ -11,7 +11,7 @@
 #include "engine/ui/sprite.h"
 #include "game/cards/card_template.h"
 #include "game/cards/deck_manager.h"
-#include "game/cards/utilities.h"
+#include "game/cards/shuffle_permutation.h"
 
 using namespace game;
 using testing_cards::BuiltDeck;

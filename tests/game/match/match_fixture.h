@@ -23,7 +23,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_root.h"
-#include "game/cards/utilities.h"
+#include "game/cards/shuffle_permutation.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"

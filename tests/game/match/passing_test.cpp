@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/prefs/prefs.h"
+#include "game/cards/card_list_helpers.h"
 #include "game/cards/constants.h"
-#include "game/cards/utils.h"
 #include "game/match/controller_state.h"
 #include "match_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/cards/utils.h"
+#include "game/cards/card_list_helpers.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/cards/utilities.h"
+#include "game/cards/shuffle_permutation.h"
 
 #include <chrono>
 #include <unordered_set>

@@ -2,8 +2,8 @@
 
 #include "../card_test_support.h"
 #include "engine/prefs/prefs.h"
+#include "game/cards/card_list_helpers.h"
 #include "game/cards/constants.h"
-#include "game/cards/utils.h"
 
 using namespace game;
 using testing_cards::tokens;
