@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "front_fixture.h"
+#include "game/frontend/front_fixture.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/restart_dialog.h"
 #include "game/frontend/sliding_dialog.h"
