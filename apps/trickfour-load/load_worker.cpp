@@ -29,6 +29,9 @@ struct LoadWorker::Member {
     FrameReader frames{Limits{}.maxFrameBytes, 2048};
     std::string pending, inflight;
     bool writing = false, dirty = false, dead = false, inLobby = false;
+    bool redirected = false;  // on the server a redirect named: its lobby is not a new one
+    int generation = 0;       // of the socket: handlers of a replaced one do nothing
+    std::int64_t joinSentAt = 0;
     MemberNumber self = 0;
     std::uint32_t seq = 0;
     std::int64_t phaseNs = 0;
@@ -72,7 +75,6 @@ LoadWorker::~LoadWorker() = default;
 
 void LoadWorker::run() {
     try {
-        const tcp::endpoint server(asio::ip::make_address(mPlan.host), mPlan.port);
         mPeriodNs = static_cast<std::int64_t>(1e9 / mPlan.rate);
         std::mt19937_64 random(1234567u + static_cast<unsigned>(mIndex));
         std::uniform_int_distribution<std::int64_t> phase(0, mPeriodNs - 1);
@@ -82,8 +84,8 @@ void LoadWorker::run() {
             m->room = g / mPlan.members;
             m->creator = g % mPlan.members == 0;
             m->phaseNs = phase(random);
-            m->socket.connect(server);
-            m->socket.set_option(tcp::no_delay(true));
+            const auto& [host, port] = mPlan.servers[static_cast<std::size_t>(g) % mPlan.servers.size()];
+            connect(*m, host, port);
             queue(*m, hello);
             mMembers.push_back(std::move(m));
         }
@@ -107,10 +109,40 @@ void LoadWorker::run() {
     mContext.run();
 }
 
+void LoadWorker::connect(Member& m, const std::string& host, std::uint16_t port) {
+    m.socket.connect(tcp::endpoint(asio::ip::make_address(host), port));
+    m.socket.set_option(tcp::no_delay(true));
+}
+
+void LoadWorker::follow(Member& m, const Redirect& redirect) {
+    ++redirects;
+    ++m.generation;
+    asio::error_code ignored;
+    m.socket.close(ignored);
+    m.socket = tcp::socket(mContext);
+    m.frames = FrameReader{Limits{}.maxFrameBytes, 2048};
+    m.pending.clear();
+    m.writing = false;
+    m.redirected = true;
+    try {
+        connect(m, redirect.host, static_cast<std::uint16_t>(redirect.port));
+    } catch (const std::exception& e) {
+        error = std::string("redirect: ") + e.what();
+        ++mCounters.failures;
+        m.dead = true;
+        return;
+    }
+    queue(m, frameOf(ClientMessage{Hello{"load"}}));
+    queue(m, frameOf(ClientMessage{RedeemTicket{redirect.ticket}}));
+    read(m);
+}
+
 void LoadWorker::read(Member& m) {
     auto space = m.frames.prepare(1024);
     m.socket.async_read_some(
-        asio::buffer(space.data(), space.size()), [this, &m](const asio::error_code& ec, std::size_t n) {
+        asio::buffer(space.data(), space.size()),
+        [this, &m, generation = m.generation](const asio::error_code& ec, std::size_t n) {
+            if (generation != m.generation) return;  // a socket given up for a redirect
             if (ec) {
                 if (!m.dead && !mContext.stopped()) ++disconnects;
                 m.dead = true;
@@ -130,13 +162,14 @@ void LoadWorker::read(Member& m) {
                     return;
                 }
                 onMessage(m, std::move(*message), at);
+                if (generation != m.generation) break;  // followed a redirect: the new socket reads
             }
             for (Member* d : mDirty) {
                 d->dirty = false;
                 flush(*d);
             }
             mDirty.clear();
-            read(m);
+            if (generation == m.generation) read(m);
         });
 }
 
@@ -163,8 +196,10 @@ void LoadWorker::onMessage(Member& m, ServerMessage message, std::int64_t at) {
     std::visit(
         [&](auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, LobbyJoined>) {
-                if (m.self != 0) return;  // only the first lobby, before the room
+            if constexpr (std::is_same_v<T, Redirect>) {
+                follow(m, x);
+            } else if constexpr (std::is_same_v<T, LobbyJoined>) {
+                if (m.self != 0 || m.redirected) return;  // only the first lobby, before the room
                 m.inLobby = true;
                 ++mCounters.inLobby;
                 if (m.creator) {
@@ -177,6 +212,7 @@ void LoadWorker::onMessage(Member& m, ServerMessage message, std::int64_t at) {
                 }
             } else if constexpr (std::is_same_v<T, RoomJoined>) {
                 m.self = x.self;
+                if (!m.creator) joinTime.add(at - m.joinSentAt);
                 ++(m.creator ? mCounters.created : mCounters.joined);
             } else if constexpr (std::is_same_v<T, JoinRandomFailed> || std::is_same_v<T, JoinFailed> ||
                                  std::is_same_v<T, CreateFailed> || std::is_same_v<T, Bye>) {
@@ -201,7 +237,8 @@ void LoadWorker::flush(Member& m) {
     m.inflight.swap(m.pending);
     m.pending.clear();
     asio::async_write(m.socket, asio::buffer(m.inflight),
-                      [this, &m](const asio::error_code& ec, std::size_t) {
+                      [this, &m, generation = m.generation](const asio::error_code& ec, std::size_t) {
+                          if (generation != m.generation) return;
                           m.writing = false;
                           m.inflight.clear();
                           if (ec) {
@@ -216,6 +253,7 @@ void LoadWorker::postJoins() {
     asio::post(mContext, [this] {
         for (auto& m : mMembers)
             if (!m->creator) {
+                m->joinSentAt = nowNs();
                 queue(*m, frameOf(ClientMessage{JoinRandom{{{"L", std::int32_t{m->room}}}, mPlan.members}}));
             }
     });

@@ -17,8 +17,9 @@
 namespace trickfour::load {
 
 struct LoadPlan {
-    std::string host = "127.0.0.1";
-    std::uint16_t port = 7450;
+    // The servers, as host and port; member g connects to the (g mod count)-th. With several
+    // (a cluster), a joiner whose room is elsewhere follows the redirect.
+    std::vector<std::pair<std::string, std::uint16_t>> servers = {{"127.0.0.1", 7450}};
     int rooms = 250;
     int members = 4;
     double rate = 2;        // calls per second per member
@@ -60,6 +61,8 @@ public:
     std::atomic<std::uint64_t> receivedInWindow{0};
     std::atomic<bool> sendingDone{false};
     LatencyHistogram latency;
+    LatencyHistogram joinTime;  // from JoinRandom sent to RoomJoined, redirects included
+    std::uint64_t redirects = 0;
     std::uint64_t reordered = 0;
     std::uint64_t duplicates = 0;
     std::uint64_t gaps = 0;
@@ -70,6 +73,8 @@ private:
     struct Member;
 
     void read(Member& m);
+    void connect(Member& m, const std::string& host, std::uint16_t port);
+    void follow(Member& m, const net::Redirect& redirect);
     void onMessage(Member& m, net::ServerMessage message, std::int64_t receivedAt);
     void queue(Member& m, std::string_view frame);
     void flush(Member& m);

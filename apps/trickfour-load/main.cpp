@@ -1,7 +1,9 @@
 // trickfour-load: N rooms of four clients on loopback, each member sending R calls a second to
 // its whole room; reports throughput, delivery latency, losses and the server's memory and CPU.
 //   trickfour-load --spawn build/release/apps/trickfour-server/trickfour-server --server-threads 4 --rooms
-//   2500 trickfour-load --server 127.0.0.1:7450 --server-pid PID --rooms 250
+//   2500 trickfour-load --server 127.0.0.1:7450 --server-pid PID --rooms 250 trickfour-load --servers
+//   127.0.0.1:7450,127.0.0.1:7451,127.0.0.1:7452 --rooms 2500   (a cluster) trickfour-load --spawn PATH
+//   --instances 3 --cluster redis://127.0.0.1:6379 --rooms 2500
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Load tool for the Trickfour room server"};
     LoadPlan plan;
     double seconds = 20, warmup = 2, drain = 5;
-    std::string server, spawn;
+    std::string server, servers, spawn, cluster;
+    int instances = 1;
     int serverThreads = 4;
     int serverPid = 0;
     app.add_option("--rooms", plan.rooms, "rooms of four members")->check(CLI::Range(1, 100000));
@@ -49,9 +52,18 @@ int main(int argc, char** argv) {
     app.add_option("--threads", plan.threads, "client threads")->check(CLI::Range(1, 64));
     app.add_option("--payload", plan.payloadBytes, "bytes of one call frame")->check(CLI::Range(40, 8000));
     auto* serverOpt = app.add_option("--server", server, "host:port of a running server");
+    auto* serversOpt =
+        app.add_option("--servers", servers,
+                       "host:port,host:port,... of running servers of one cluster; clients are "
+                       "spread over them")
+            ->excludes(serverOpt);
     app.add_option("--server-pid", serverPid, "its PID, for memory and CPU figures");
     app.add_option("--spawn", spawn, "start this trickfour-server binary on a free port")
-        ->excludes(serverOpt);
+        ->excludes(serverOpt)
+        ->excludes(serversOpt);
+    app.add_option("--instances", instances, "servers to spawn (more than one needs --cluster)")
+        ->check(CLI::Range(1, 16));
+    app.add_option("--cluster", cluster, "redis://HOST:PORT the spawned servers share their lobby through");
     app.add_option("--server-threads", serverThreads, "event loops of the spawned server")
         ->check(CLI::Range(1, 64));
     int serverSpin = -1;
@@ -67,19 +79,55 @@ int main(int argc, char** argv) {
                      clients);
         return 2;
     }
-    std::unique_ptr<ServerProcess> process;
-    if (!spawn.empty()) {
-        process = std::make_unique<ServerProcess>(spawn, serverThreads, serverSpin);
-        plan.port = process->port();
-        serverPid = process->pid();
-    } else if (!server.empty()) {
-        auto colon = server.rfind(':');
-        plan.host = server.substr(0, colon);
-        plan.port = static_cast<std::uint16_t>(std::stoi(server.substr(colon + 1)));
-    } else {
-        std::fprintf(stderr, "give --server host:port or --spawn path\n");
+    std::vector<std::unique_ptr<ServerProcess>> processes;
+    std::vector<pid_t> serverPids;
+    auto hostPort = [](const std::string& text) {
+        auto colon = text.rfind(':');
+        if (colon == std::string::npos) throw std::invalid_argument("host:port wanted, got \"" + text + "\"");
+        return std::pair{text.substr(0, colon),
+                         static_cast<std::uint16_t>(std::stoi(text.substr(colon + 1)))};
+    };
+    try {
+        if (!spawn.empty()) {
+            if (instances > 1 && cluster.empty())
+                throw std::invalid_argument("--instances above 1 needs --cluster");
+            std::vector<std::string> extra;
+            if (!cluster.empty()) extra = {"--cluster", cluster};
+            plan.servers.clear();
+            for (int i = 0; i < instances; ++i) {
+                processes.push_back(std::make_unique<ServerProcess>(spawn, serverThreads, serverSpin, extra));
+                plan.servers.emplace_back("127.0.0.1", processes.back()->port());
+                serverPids.push_back(processes.back()->pid());
+            }
+        } else if (!server.empty()) {
+            plan.servers = {hostPort(server)};
+            if (serverPid) serverPids.push_back(serverPid);
+        } else if (!servers.empty()) {
+            plan.servers.clear();
+            for (std::size_t at = 0; at <= servers.size();) {
+                std::size_t end = std::min(servers.find(',', at), servers.size());
+                plan.servers.push_back(hostPort(servers.substr(at, end - at)));
+                at = end + 1;
+            }
+        } else {
+            std::fprintf(stderr, "give --server host:port, --servers A,B,C or --spawn path\n");
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
+    const bool measured = !serverPids.empty();
+    auto serversCpu = [&] {
+        double total = 0;
+        for (pid_t pid : serverPids) total += cpuSeconds(pid);
+        return total;
+    };
+    auto serversMiB = [&](const char* field) {
+        double total = 0;
+        for (pid_t pid : serverPids) total += residentMiB(pid, field);
+        return total;
+    };
 
     SetupCounters counters;
     std::vector<std::unique_ptr<LoadWorker>> workers;
@@ -119,10 +167,10 @@ int main(int argc, char** argv) {
     for (auto& w : workers) w->postSending(window);
 
     sleepUntilNs(window.from);
-    const double cpu0 = serverPid ? cpuSeconds(serverPid) : 0, self0 = cpuSeconds(getpid());
+    const double cpu0 = measured ? serversCpu() : 0, self0 = cpuSeconds(getpid());
     const std::int64_t wall0 = nowNs();
     sleepUntilNs(window.until);
-    const double cpu1 = serverPid ? cpuSeconds(serverPid) : 0, self1 = cpuSeconds(getpid());
+    const double cpu1 = measured ? serversCpu() : 0, self1 = cpuSeconds(getpid());
     const double wall = static_cast<double>(nowNs() - wall0) / 1e9;
 
     auto totals = [&] {
@@ -143,14 +191,15 @@ int main(int argc, char** argv) {
         },
         drain);
     const double drained = static_cast<double>(nowNs() - drainStart) / 1e9;
-    const double rss = serverPid ? residentMiB(serverPid) : -1,
-                 peak = serverPid ? residentMiB(serverPid, "VmHWM") : -1;
+    const double rss = measured ? serversMiB("VmRSS") : -1, peak = measured ? serversMiB("VmHWM") : -1;
     finish(0);
 
-    LatencyHistogram latency;
-    std::uint64_t reordered = 0, duplicates = 0, gaps = 0, disconnects = 0;
+    LatencyHistogram latency, joinTime;
+    std::uint64_t reordered = 0, duplicates = 0, gaps = 0, disconnects = 0, redirects = 0;
     for (auto& w : workers) {
         latency.merge(w->latency);
+        joinTime.merge(w->joinTime);
+        redirects += w->redirects;
         reordered += w->reordered;
         duplicates += w->duplicates;
         gaps += w->gaps;
@@ -160,12 +209,16 @@ int main(int argc, char** argv) {
     const std::uint64_t expected = sent * static_cast<std::uint64_t>(plan.members);
     const long long lost = static_cast<long long>(expected) - static_cast<long long>(received);
     const bool ok = lost == 0 && reordered == 0 && duplicates == 0 && gaps == 0 && disconnects == 0;
-    const double serverCpu = serverPid ? (cpu1 - cpu0) / wall * 100 : -1;
+    const double serverCpu = measured ? (cpu1 - cpu0) / wall * 100 : -1;
     const double clientCpu = (self1 - self0) / wall * 100;
 
     std::printf("rooms %d (%d clients), %g calls/s per member, %d-byte calls, %d client threads%s\n",
                 plan.rooms, clients, plan.rate, plan.payloadBytes, plan.threads,
-                process ? (", server threads " + std::to_string(serverThreads)).c_str() : "");
+                processes.empty() ? "" : (", server threads " + std::to_string(serverThreads)).c_str());
+    std::printf("servers %zu, redirects %llu, join time p50 %.2f ms   p99 %.2f ms   max %.2f ms\n",
+                plan.servers.size(), static_cast<unsigned long long>(redirects),
+                joinTime.quantileMicros(0.5) / 1000, joinTime.quantileMicros(0.99) / 1000,
+                joinTime.maxMicros() / 1000);
     std::printf("setup %.1f s, window %.0f s, drain %.2f s\n", setupSeconds, seconds, drained);
     std::printf("calls/s %.0f   deliveries/s %.0f\n", static_cast<double>(sent) / seconds,
                 static_cast<double>(received) / seconds);
@@ -179,7 +232,7 @@ int main(int argc, char** argv) {
                 serverCpu, clientCpu);
     std::printf(
         "ROW %-6d %-5g %-4d %-10.0f %-10.0f %-9.0f %-9.0f %-9.0f %-9.0f %-6lld %-6llu %-7.1f %-8.1f %-9.1f\n",
-        plan.rooms, plan.rate, process ? serverThreads : 0, static_cast<double>(expected) / seconds,
+        plan.rooms, plan.rate, processes.empty() ? 0 : serverThreads, static_cast<double>(expected) / seconds,
         static_cast<double>(received) / seconds, latency.quantileMicros(0.5), latency.quantileMicros(0.99),
         latency.quantileMicros(0.999), latency.maxMicros(), lost,
         static_cast<unsigned long long>(reordered + duplicates), rss, serverCpu, clientCpu);
@@ -188,12 +241,15 @@ int main(int argc, char** argv) {
         "\"received\":%llu,\"lost\":%lld,\"reordered\":%llu,\"duplicates\":%llu,\"gaps\":%llu,\"p50_us\":%."
         "0f,"
         "\"p99_us\":%.0f,\"p999_us\":%.0f,\"max_us\":%.0f,\"server_rss_mb\":%.1f,\"server_peak_mb\":%.1f,"
-        "\"server_cpu_pct\":%.1f,\"client_cpu_pct\":%.1f}\n",
-        ok ? "true" : "false", plan.rooms, plan.rate, process ? serverThreads : 0,
+        "\"server_cpu_pct\":%.1f,\"client_cpu_pct\":%.1f,\"servers\":%zu,\"redirects\":%llu,"
+        "\"join_p50_ms\":%.2f,\"join_p99_ms\":%.2f}\n",
+        ok ? "true" : "false", plan.rooms, plan.rate, processes.empty() ? 0 : serverThreads,
         static_cast<unsigned long long>(sent), static_cast<unsigned long long>(expected),
         static_cast<unsigned long long>(received), lost, static_cast<unsigned long long>(reordered),
         static_cast<unsigned long long>(duplicates), static_cast<unsigned long long>(gaps),
         latency.quantileMicros(0.5), latency.quantileMicros(0.99), latency.quantileMicros(0.999),
-        latency.maxMicros(), rss, peak, serverCpu, clientCpu);
+        latency.maxMicros(), rss, peak, serverCpu, clientCpu, plan.servers.size(),
+        static_cast<unsigned long long>(redirects), joinTime.quantileMicros(0.5) / 1000,
+        joinTime.quantileMicros(0.99) / 1000);
     return ok ? 0 : 1;
 }
