@@ -43,7 +43,33 @@ std::string expectedTokens(const Properties& expected) {
     return listedTokens(expected);
 }
 
-const char* const CREATE_SCRIPT = R"lua(
+namespace {
+
+// Shared by every script: a room with a free seat is listed in its version's free set for its
+// member limit, and in one more such set per listed property, so a join expecting a property
+// looks only at rooms that have it.
+const char* const PRELUDE = R"lua(
+local function offer(tag, limit, name, order, listed, on)
+  local base = tag .. ':free:' .. limit
+  local keys = {base}
+  for token in string.gmatch(listed or '', '%S+') do keys[#keys + 1] = base .. ':' .. token end
+  for _, k in ipairs(keys) do
+    if on then redis.call('ZADD', k, order, name) else redis.call('ZREM', k, name) end
+  end
+end
+local function clock()
+  local t = redis.call('TIME')
+  return tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+end
+)lua";
+
+std::string withPrelude(const char* body) {
+    return std::string(PRELUDE) + body;
+}
+
+}  // namespace
+
+const std::string CREATE_SCRIPT = withPrelude(R"lua(
 local tag = ARGV[1]
 local name = ARGV[2]
 local order = redis.call('INCR', KEYS[1])
@@ -59,40 +85,40 @@ if redis.call('EXISTS', key) == 1 then return {0} end
 redis.call('HSET', key, 'inst', ARGV[3], 'limit', ARGV[4], 'members', 1, 'listed', ARGV[5],
            'visible', ARGV[6], 'open', ARGV[7], 'order', order)
 redis.call('PEXPIRE', key, ARGV[8])
-if ARGV[6] == '1' and ARGV[7] == '1' and tonumber(ARGV[4]) > 1 then
-  redis.call('ZADD', tag .. ':free:' .. ARGV[4], order, name)
-end
+if ARGV[6] == '1' and ARGV[7] == '1' and tonumber(ARGV[4]) > 1 then offer(tag, ARGV[4], name, order, ARGV[5], true) end
 return {1, name, order}
-)lua";
+)lua");
 
-const char* const CLAIM_SCRIPT = R"lua(
+const std::string CLAIM_SCRIPT = withPrelude(R"lua(
 local tag = ARGV[1]
 local limit = tonumber(ARGV[2])
-local free = KEYS[1]
 local held = tag .. ':held:' .. ARGV[2]
-local t = redis.call('TIME')
-local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+local now = clock()
 -- Rooms filled by promised seats come back once a promise may have run out.
 for _, name in ipairs(redis.call('ZRANGEBYSCORE', held, '-inf', now)) do
   redis.call('ZREM', held, name)
-  local order = redis.call('HGET', tag .. ':room:' .. name, 'order')
-  if order then redis.call('ZADD', free, order, name) end
+  local r = redis.call('HMGET', tag .. ':room:' .. name, 'order', 'listed')
+  if r[1] then offer(tag, ARGV[2], name, r[1], r[2], true) end
 end
 -- A ticket given up already (its claim came late, after its server stopped waiting) promises nothing.
 local ticket = tag .. ':ticket:' .. ARGV[5]
 if redis.call('EXISTS', ticket) == 1 then return {'none'} end
 local expected = {}
 for token in string.gmatch(ARGV[3], '%S+') do expected[#expected + 1] = token end
+-- The rooms with the first expected property (or all of them), oldest first.
+local index = tag .. ':free:' .. ARGV[2]
+if #expected > 0 then index = index .. ':' .. expected[1] end
 local start = 0
 while true do
-  local names = redis.call('ZRANGE', free, start, start + 31)
+  local names = redis.call('ZRANGE', index, start, start + 31)
   if #names == 0 then return {'none'} end
   for _, name in ipairs(names) do
     local key = tag .. ':room:' .. name
-    local r = redis.call('HMGET', key, 'inst', 'members', 'visible', 'open', 'listed', 'limit')
+    local r = redis.call('HMGET', key, 'inst', 'members', 'visible', 'open', 'listed', 'limit', 'order')
     local members = tonumber(r[2])
     if not r[1] or not members or r[3] ~= '1' or r[4] ~= '1' or tonumber(r[6]) ~= limit or members >= limit then
-      redis.call('ZREM', free, name)  -- gone, hidden, closed or full: listed again when that changes
+      -- gone, hidden, closed or full: offered again when that changes
+      offer(tag, ARGV[2], name, 0, r[5] or ARGV[3], false)
     else
       local matches = true
       for _, token in ipairs(expected) do
@@ -104,19 +130,18 @@ while true do
         local holds = tag .. ':holds:' .. name
         redis.call('ZREMRANGEBYSCORE', holds, '-inf', now)
         local promised = redis.call('ZCARD', holds)
-        if members + promised >= limit then
-          -- full until a promise is kept or runs out: set aside till the first one's deadline
-          local first = redis.call('ZRANGE', holds, 0, 0, 'WITHSCORES')
-          redis.call('ZREM', free, name)
-          redis.call('ZADD', held, first[2], name)
-        else
+        if members + promised < limit then
           -- The seat is promised under the ticket until its server counts it, or the promise runs out.
           redis.call('ZADD', holds, now + tonumber(ARGV[6]), ARGV[5])
           redis.call('PEXPIRE', holds, ARGV[7])
-          if members + promised + 1 >= limit then
-            redis.call('ZREM', free, name)
-            redis.call('ZADD', held, redis.call('ZRANGE', holds, 0, 0, 'WITHSCORES')[2], name)
-          end
+          promised = promised + 1
+        end
+        if members + promised >= limit then
+          -- full until a promise is kept or runs out: set aside till the first one's deadline
+          offer(tag, ARGV[2], name, 0, r[5], false)
+          redis.call('ZADD', held, redis.call('ZRANGE', holds, 0, 0, 'WITHSCORES')[2], name)
+        end
+        if redis.call('ZSCORE', holds, ARGV[5]) then
           redis.call('SET', ticket, name, 'PX', ARGV[6])
           if r[1] == ARGV[4] then return {'local', name} end
           return {'remote', name, r[1]}
@@ -125,9 +150,9 @@ while true do
     end
   end
 end
-)lua";
+)lua");
 
-const char* const REDEEM_SCRIPT = R"lua(
+const std::string REDEEM_SCRIPT = withPrelude(R"lua(
 local tag = ARGV[1]
 local name = redis.call('GET', KEYS[1])
 if not name or name == '' or string.sub(name, 1, 1) == '#' then return {0, 'unknown, used or expired'} end
@@ -138,35 +163,29 @@ if not owner then
 end
 if owner ~= ARGV[3] then return {0, 'for another server'} end
 redis.call('SET', KEYS[1], '#' .. name, 'KEEPTTL')  -- used: kept only so a cancel can find the promise
-local t = redis.call('TIME')
-local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 local deadline = redis.call('ZSCORE', tag .. ':holds:' .. name, ARGV[2])
-if not deadline or tonumber(deadline) < now then return {0, 'expired'} end
+if not deadline or tonumber(deadline) < clock() then return {0, 'expired'} end
 return {1, name}
-)lua";
+)lua");
 
-const char* const SEAT_SCRIPT = R"lua(
+const std::string SEAT_SCRIPT = withPrelude(R"lua(
 local tag = ARGV[1]
-local r = redis.call('HMGET', KEYS[1], 'inst', 'limit', 'visible', 'open', 'order')
+local r = redis.call('HMGET', KEYS[1], 'inst', 'limit', 'visible', 'open', 'order', 'listed')
 if r[1] ~= ARGV[3] then return 0 end
 local holds = tag .. ':holds:' .. ARGV[2]
-local free = tag .. ':free:' .. r[2]
 if ARGV[6] == '1' then
   redis.call('DEL', KEYS[1], holds)
-  redis.call('ZREM', free, ARGV[2])
+  offer(tag, r[2], ARGV[2], 0, r[6], false)
   return 1
 end
 redis.call('HSET', KEYS[1], 'members', ARGV[4])
 if ARGV[5] ~= '' then redis.call('ZREM', holds, ARGV[5]) end
-if r[3] == '1' and r[4] == '1' and tonumber(ARGV[4]) + redis.call('ZCARD', holds) < tonumber(r[2]) then
-  redis.call('ZADD', free, r[5], ARGV[2])
-elseif tonumber(ARGV[4]) >= tonumber(r[2]) then
-  redis.call('ZREM', free, ARGV[2])
-end
+local free = r[3] == '1' and r[4] == '1' and tonumber(ARGV[4]) + redis.call('ZCARD', holds) < tonumber(r[2])
+offer(tag, r[2], ARGV[2], r[5], r[6], free)
 return 1
-)lua";
+)lua");
 
-const char* const CANCEL_SCRIPT = R"lua(
+const std::string CANCEL_SCRIPT = withPrelude(R"lua(
 local tag = ARGV[1]
 local name = redis.call('GET', KEYS[1])
 redis.call('SET', KEYS[1], '', 'PX', ARGV[3])
@@ -174,44 +193,38 @@ if not name or name == '' then return 0 end
 if string.sub(name, 1, 1) == '#' then name = string.sub(name, 2) end
 local holds = tag .. ':holds:' .. name
 if redis.call('ZREM', holds, ARGV[2]) == 0 then return 0 end
-local r = redis.call('HMGET', tag .. ':room:' .. name, 'limit', 'members', 'visible', 'open', 'order')
+local r = redis.call('HMGET', tag .. ':room:' .. name, 'limit', 'members', 'visible', 'open', 'order', 'listed')
 if r[1] and r[3] == '1' and r[4] == '1' and tonumber(r[2]) + redis.call('ZCARD', holds) < tonumber(r[1]) then
-  redis.call('ZADD', tag .. ':free:' .. r[1], r[5], name)
+  offer(tag, r[1], name, r[5], r[6], true)
 end
 return 1
-)lua";
+)lua");
 
-const char* const UPDATE_SCRIPT = R"lua(
+const std::string UPDATE_SCRIPT = withPrelude(R"lua(
 local tag = ARGV[1]
-local r = redis.call('HMGET', KEYS[1], 'inst', 'members', 'limit', 'order')
+local r = redis.call('HMGET', KEYS[1], 'inst', 'members', 'limit', 'order', 'listed')
 if r[1] ~= ARGV[3] then return 0 end
 redis.call('HSET', KEYS[1], 'visible', ARGV[4], 'open', ARGV[5])
-if ARGV[4] == '1' and ARGV[5] == '1' and tonumber(r[2]) < tonumber(r[3]) then
-  redis.call('ZADD', tag .. ':free:' .. r[3], r[4], ARGV[2])
-else
-  redis.call('ZREM', tag .. ':free:' .. r[3], ARGV[2])
-end
+-- a room full of promises is set aside again by the next claim
+offer(tag, r[3], ARGV[2], r[4], r[5], ARGV[4] == '1' and ARGV[5] == '1' and tonumber(r[2]) < tonumber(r[3]))
 return 1
-)lua";
+)lua");
 
-const char* const REFRESH_SCRIPT = R"lua(
+const std::string REFRESH_SCRIPT = withPrelude(R"lua(
 local tag = ARGV[1]
 local owner = redis.call('HGET', KEYS[1], 'inst')
 if owner and owner ~= ARGV[3] then return 0 end
 redis.call('HSET', KEYS[1], 'inst', ARGV[3], 'limit', ARGV[5], 'members', ARGV[6], 'listed', ARGV[7],
            'visible', ARGV[8], 'open', ARGV[9], 'order', ARGV[10])
 redis.call('PEXPIRE', KEYS[1], ARGV[4])
-local free = tag .. ':free:' .. ARGV[5]
-if ARGV[8] == '1' and ARGV[9] == '1' and tonumber(ARGV[6]) < tonumber(ARGV[5]) then
-  redis.call('ZADD', free, ARGV[10], ARGV[2])
-else
-  redis.call('ZREM', free, ARGV[2])
-end
+local free = ARGV[8] == '1' and ARGV[9] == '1' and tonumber(ARGV[6]) < tonumber(ARGV[5])
+if free and redis.call('ZSCORE', tag .. ':held:' .. ARGV[5], ARGV[2]) then free = false end  -- set aside for now
+offer(tag, ARGV[5], ARGV[2], ARGV[10], ARGV[7], free)
 -- a store that restarted empty has lost the counter too: new rooms still come after this one
 local counter = tag .. ':order'
 if tonumber(redis.call('GET', counter) or '0') < tonumber(ARGV[10]) then redis.call('SET', counter, ARGV[10]) end
 if owner then return 1 end
 return 2
-)lua";
+)lua");
 
 }  // namespace trickfour::net::server::cluster

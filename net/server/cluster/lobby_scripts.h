@@ -19,7 +19,8 @@ namespace trickfour::net::server::cluster {
 // Redis Cluster and a script may touch all of them:
 //   TAG:room:NAME   hash: inst (the holder's address), limit, members, listed, visible, open, order;
 //                   expires unless its server refreshes it
-//   TAG:free:LIMIT  sorted set, score = creation order: rooms that may have a free seat
+//   TAG:free:LIMIT  sorted set, score = creation order: rooms that may have a free seat; and
+//   TAG:free:LIMIT:TOKEN  the same, of the rooms listing one property (its token, below)
 //   TAG:held:LIMIT  sorted set, score = a deadline (ms): rooms full of promised seats, back in the
 //                   free set at that deadline
 //   TAG:holds:NAME  sorted set, ticket -> deadline (ms): seats promised to redirected clients
@@ -36,29 +37,29 @@ std::string expectedTokens(const Properties& expected);
 
 // Lists a new room. KEYS[1] TAG:order. ARGV: tag, name ("" = pick one), inst, limit, listed,
 // visible, open, ttl ms. Returns {1, name, order} or {0} when the name is taken.
-extern const char* const CREATE_SCRIPT;
+extern const std::string CREATE_SCRIPT;
 // Promises a seat in the oldest matching room with one free (members plus live promises under the
-// limit) under a ticket. KEYS[1] TAG:free:LIMIT. ARGV: tag, limit, expected, inst, ticket, ticket
-// ms, ttl ms. Returns {"local", name} (a room of this server), {"remote", name, inst} (the ticket
-// is stored for that server) or {"none"}.
-extern const char* const CLAIM_SCRIPT;
+// limit) under a ticket, looking only at rooms with the first expected property. KEYS[1] TAG:order. ARGV:
+// tag, limit, expected, inst, ticket, ticket ms, ttl ms. Returns {"local", name} (a room of this server),
+// {"remote", name, inst} (the ticket is stored for that server) or {"none"}.
+extern const std::string CLAIM_SCRIPT;
 // Checks a redirected client's ticket, once: KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, inst.
 // Returns {1, name} while the promise holds, else {0, why}; a ticket for another server's room
 // is left for that server.
-extern const char* const REDEEM_SCRIPT;
+extern const std::string REDEEM_SCRIPT;
 // The room's server says how many seats it has (ARGV[4]), taking back a promise it has now
 // counted or will not use (ARGV[5], may be ""); ARGV[6] "1": the room is gone. KEYS[1] the room.
 // ARGV: tag, name, inst, members, ticket, gone.
-extern const char* const SEAT_SCRIPT;
+extern const std::string SEAT_SCRIPT;
 // Gives up a ticket whose claim or redemption went unanswered: its promise ends, and a claim
 // arriving later still promises nothing under it. KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, ms.
-extern const char* const CANCEL_SCRIPT;
+extern const std::string CANCEL_SCRIPT;
 // Visibility or openness changed. KEYS[1] the room. ARGV: tag, name, inst, visible, open.
-extern const char* const UPDATE_SCRIPT;
+extern const std::string UPDATE_SCRIPT;
 // Keeps a room listed as its server knows it: state, seat count, time-to-live; a room that is gone
 // (expired, or the store restarted empty) is listed again. KEYS[1] the room. ARGV: tag, name,
 // inst, ttl, limit, members, listed, visible, open, order. Returns 1 kept, 2 listed again, 0 the
 // name is another server's now.
-extern const char* const REFRESH_SCRIPT;
+extern const std::string REFRESH_SCRIPT;
 
 }  // namespace trickfour::net::server::cluster
