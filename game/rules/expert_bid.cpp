@@ -46,10 +46,15 @@ double sideSuitTricks(const SuitHolding& h) {
 double spadeTricks(const SuitHolding& s, int voids, int singletons, int doubletons) {
     double tricks = 0;
     int honours = 0;
-    if (s.ace) tricks += 1.0, ++honours;
-    if (s.king) tricks += s.length >= 2 ? 0.95 : 0.4, ++honours;
-    if (s.queen) tricks += s.length >= 3 ? 0.8 : 0.25, ++honours;
-    if (s.jack && s.length >= 4) tricks += 0.4, ++honours;
+    auto honour = [&](bool held, double value) {
+        if (!held) return;
+        tricks += value;
+        ++honours;
+    };
+    honour(s.ace, 1.0);
+    honour(s.king, s.length >= 2 ? 0.95 : 0.4);
+    honour(s.queen, s.length >= 3 ? 0.8 : 0.25);
+    honour(s.jack && s.length >= 4, 0.4);
     tricks += 0.9 * std::max(0, s.length - std::max(3, honours));
     // Spades not needed for honours or length can trump a short side suit.
     int spare = std::min(s.length, 3) - std::min(honours, 3);

@@ -24,8 +24,9 @@ int highest(unsigned ranks) {
 int lowest(unsigned ranks) {
     return ranks ? MIN_RANK + std::countr_zero(ranks) : 0;
 }
-// Ranks strictly above / below `rank`.
+// Ranks strictly above / below `rank`; every rank is above 0 (no card).
 unsigned above(unsigned ranks, int rank) {
+    if (rank < MIN_RANK) return ranks;
     return rank - MIN_RANK + 1 >= 13 ? 0u : ranks & (0x1FFFu << (rank - MIN_RANK + 1));
 }
 unsigned below(unsigned ranks, int rank) {
@@ -64,12 +65,15 @@ private:
     unsigned unseenIn(SUIT s) const { return ranksIn(mUnseen, s); }
     // The seats still to play this trick, in play order (descending seat numbers).
     int laterSeat(int k) const { return (mSeat + 3 * (k + 1)) % 4; }
-    // A seat still to play is known to be out of `s` and may still hold a spade.
+    // A seat still to play is out of `s` (known, or because nobody else holds it any more) and not
+    // known to be out of spades.
     bool laterMayTrump(SUIT s) const {
         if (s == SUIT::Spade || ranksIn(mUnseen, SUIT::Spade) == 0) return false;
-        if (unseenIn(s) == 0) return true;  // nobody else holds the suit any more
-        for (int k = 0; k < mLater; ++k)
-            if (mTable.isVoid(laterSeat(k), s) && !mTable.isVoid(laterSeat(k), SUIT::Spade)) return true;
+        const bool nobodyHolds = unseenIn(s) == 0;
+        for (int k = 0; k < mLater; ++k) {
+            const int seat = laterSeat(k);
+            if ((nobodyHolds || mTable.isVoid(seat, s)) && !mTable.isVoid(seat, SUIT::Spade)) return true;
+        }
         return false;
     }
     // The card taking the trick so far: the highest spade, else the highest card of the led suit.
@@ -125,8 +129,8 @@ private:
         for (SUIT s : {SUIT::Club, SUIT::Diamond, SUIT::Heart, SUIT::Spade}) {
             const int low = lowest(legalIn(s));
             if (!low || !above(unseenIn(s), low)) continue;
-            if (s == SUIT::Spade && best.valid()) continue;
-            if (!best.valid() || best.suit == SUIT::Spade || low < best.rank) best = {s, low};
+            if (s == SUIT::Spade && best.valid()) continue;  // spades only when no side suit will do
+            if (!best.valid() || low < best.rank) best = {s, low};
         }
         if (best.valid()) return best;
         return lowestCard();

@@ -74,6 +74,10 @@ TEST(ExpertPlay, WinsWhileShortOfItsBidAndShedsTricksOnceItIsMade) {
          "CA"},
         {"short, out of the led suit and of trumps: throws its lowest card", 1, "CA D3", 3, 1, "3:H4 2:H9",
          "D3"},
+        {"the last clubs out: a sure winner when those still to play are out of spades too", 2, "CK C2", 2, 0,
+         "0:C3 3:C4 2:C5 1:C6 |1 1:C7 0:C8 3:C9 2:CJ |2 2:CQ 1:D4 0:D2 3:CA |3 3:C10", "CK"},
+        {"the last clubs out, a later seat may trump: keeps the king", 2, "CK C2", 2, 0,
+         "0:C3 3:C4 2:C5 1:C6 |1 1:C7 0:C8 3:C9 2:CJ |2 2:CQ 1:S4 0:D2 3:CA |3 3:C10", "C2"},
         {"the top spade left is a sure winner once the higher ones are gone", 0, "SQ S4 C2 C3", 4, 1,
          "0:SA 3:SK 2:S2 1:S3 |0", "SQ"},
     };
