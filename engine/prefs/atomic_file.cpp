@@ -47,8 +47,10 @@ bool syncFolder(const std::filesystem::path& folder, std::string& error) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents, std::string& error,
-                         const AtomicWriteHooks& hooks) {
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
+                         std::string* errorOut, const AtomicWriteHooks& hooks) {
+    std::string ignored;
+    std::string& error = errorOut ? *errorOut : ignored;
     error.clear();
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");

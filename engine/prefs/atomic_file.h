@@ -19,10 +19,11 @@ struct AtomicWriteHooks {
 };
 
 // Writes contents to a new temporary file in the target's folder (creating the folder when missing),
-// syncs it, renames it over the target and syncs the folder. On failure returns false with a short
-// reason in error, and the target is untouched. On success error is empty, or says that only the
-// final folder sync failed (the new contents are in place, but may not yet survive a power loss).
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents, std::string& error,
-                         const AtomicWriteHooks& hooks = {});
+// syncs it, renames it over the target and syncs the folder. On failure returns false, with a short
+// reason in `error` when given, and the target is untouched. On success `error` is empty, or says that
+// only the final folder sync failed (the new contents are in place, but may not yet survive a power
+// loss).
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
+                         std::string* error = nullptr, const AtomicWriteHooks& hooks = {});
 
 }  // namespace engine

@@ -55,12 +55,13 @@ PrefsValues load(const std::filesystem::path& path) {
         setAside(path, "cannot read it");
         return {};
     }
-    DecodedPrefs decoded = decodePrefs(text);
-    if (!decoded.values) {
-        setAside(path, decoded.error);
+    std::string error;
+    std::optional<PrefsValues> decoded = decodePrefs(text, &error);
+    if (!decoded) {
+        setAside(path, error);
         return {};
     }
-    return std::move(*decoded.values);
+    return std::move(*decoded);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ FilePrefs::FilePrefs(std::filesystem::path path, AtomicWriteHooks hooks)
 
 bool FilePrefs::save() {
     std::string error;
-    if (!writeFileAtomically(mPath, encodePrefs(values()), error, mHooks)) {
+    if (!writeFileAtomically(mPath, encodePrefs(values()), &error, mHooks)) {
         logError("Saving preferences to " + quote(mPath) + " failed: " + error);
         return false;
     }

@@ -13,8 +13,10 @@ constexpr int FORMAT_VERSION = 1;
 constexpr const char* INTS = "ints";
 constexpr const char* STRINGS = "strings";
 
-DecodedPrefs damaged(std::string error) {
-    return DecodedPrefs{std::nullopt, std::move(error)};
+// Nothing, with the reason in `error` when the caller asked for it.
+std::optional<PrefsValues> damaged(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
+    return std::nullopt;
 }
 
 // The section's object, or null when absent; error set when it has the wrong type.
@@ -53,31 +55,32 @@ std::string encodePrefs(const PrefsValues& values) {
     return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-DecodedPrefs decodePrefs(std::string_view text) {
+std::optional<PrefsValues> decodePrefs(std::string_view text, std::string* error) {
     const json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) return damaged("not valid JSON");
-    if (!root.is_object()) return damaged("the top level is not an object");
+    if (root.is_discarded()) return damaged(error, "not valid JSON");
+    if (!root.is_object()) return damaged(error, "the top level is not an object");
 
-    std::string error;
-    const json* ints = section(root, INTS, error);
-    const json* strings = section(root, STRINGS, error);
-    if (!error.empty()) return damaged(error);
+    std::string wrongSection;
+    const json* ints = section(root, INTS, wrongSection);
+    const json* strings = section(root, STRINGS, wrongSection);
+    if (!wrongSection.empty()) return damaged(error, wrongSection);
 
     PrefsValues values;
     if (ints) {
         for (const auto& [key, value] : ints->items()) {
-            if (!fitsInt32(value)) return damaged(quoted(key) + " in \"ints\" is not a 32-bit integer");
+            if (!fitsInt32(value))
+                return damaged(error, quoted(key) + " in \"ints\" is not a 32-bit integer");
             values.emplace(key, PrefValue(value.get<int32_t>()));
         }
     }
     if (strings) {
         for (const auto& [key, value] : strings->items()) {
-            if (!value.is_string()) return damaged(quoted(key) + " in \"strings\" is not a text");
-            if (values.count(key)) return damaged(quoted(key) + " is both an integer and a text");
+            if (!value.is_string()) return damaged(error, quoted(key) + " in \"strings\" is not a text");
+            if (values.count(key)) return damaged(error, quoted(key) + " is both an integer and a text");
             values.emplace(key, PrefValue(value.get<std::string>()));
         }
     }
-    return DecodedPrefs{std::move(values), {}};
+    return values;
 }
 
 }  // namespace engine

@@ -14,14 +14,9 @@ namespace engine {
 
 std::string encodePrefs(const PrefsValues& values);
 
-struct DecodedPrefs {
-    std::optional<PrefsValues> values;  // empty when the text is damaged
-    std::string error;                  // why it is damaged
-};
-
 // Accepts exactly the shape encodePrefs writes (a missing section counts as empty, unknown top-level
 // fields are ignored); anything else (bad JSON, wrong types, a number outside 32 bits, a key in both
-// sections) is reported as damaged.
-DecodedPrefs decodePrefs(std::string_view text);
+// sections) is damaged: nothing is returned, and `error` (when given) says why.
+std::optional<PrefsValues> decodePrefs(std::string_view text, std::string* error = nullptr);
 
 }  // namespace engine
