@@ -1,11 +1,13 @@
 #pragma once
-// A class-wide notification with any number of subscribers. Subscribing and unsubscribing swap the
-// whole subscriber list in one atomic compare-and-swap, so they are safe from any thread; raising
-// works on the list as it was when the raise began (a handler may unsubscribe itself).
+// A class-wide notification with any number of subscribers. Subscribing and unsubscribing replace
+// the whole subscriber list (copy, change, swap), so they are safe from any thread; raising works on
+// the list as it was when the raise began (a handler may unsubscribe itself). The swap is guarded by
+// a short lock rather than an atomic shared pointer: this library's atomic shared pointer synchronises
+// in a way ThreadSanitizer cannot see.
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace game {
@@ -17,26 +19,23 @@ public:
 
     // Returns an id for unsubscribe.
     int subscribe(Handler handler) {
-        const int id = mNextId.fetch_add(1) + 1;
-        auto current = mList.load();
-        for (;;) {
-            auto next = std::make_shared<List>(*current);
-            next->push_back({id, handler});
-            if (mList.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return id;
-        }
+        std::lock_guard lock(mMutex);
+        const int id = ++mNextId;
+        auto next = std::make_shared<List>(*mList);
+        next->push_back({id, std::move(handler)});
+        mList = std::move(next);
+        return id;
     }
     void unsubscribe(int id) {
-        auto current = mList.load();
-        for (;;) {
-            auto next = std::make_shared<List>(*current);
-            std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
-            if (mList.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return;
-        }
+        std::lock_guard lock(mMutex);
+        auto next = std::make_shared<List>(*mList);
+        std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
+        mList = std::move(next);
     }
-    bool hasSubscribers() const { return !mList.load()->empty(); }
-    std::size_t subscribers() const { return mList.load()->size(); }
+    bool hasSubscribers() const { return !current()->empty(); }
+    std::size_t subscribers() const { return current()->size(); }
     void raise(Args... args) const {
-        const auto list = mList.load();
+        const auto list = current();
         for (const Entry& e : *list)
             if (e.handler) e.handler(args...);
     }
@@ -47,8 +46,13 @@ private:
         Handler handler;
     };
     using List = std::vector<Entry>;
-    std::atomic<std::shared_ptr<const List>> mList{std::make_shared<const List>()};
-    std::atomic<int> mNextId{0};
+    std::shared_ptr<const List> current() const {
+        std::lock_guard lock(mMutex);
+        return mList;
+    }
+    mutable std::mutex mMutex;
+    std::shared_ptr<const List> mList = std::make_shared<const List>();
+    int mNextId = 0;
 };
 
 }  // namespace game
