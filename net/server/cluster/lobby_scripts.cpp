@@ -133,7 +133,7 @@ while true do
         if members + promised < limit then
           -- The seat is promised under the ticket until its server counts it, or the promise runs out.
           redis.call('ZADD', holds, now + tonumber(ARGV[6]), ARGV[5])
-          redis.call('PEXPIRE', holds, ARGV[7])
+          redis.call('PEXPIRE', holds, math.max(tonumber(ARGV[6]), tonumber(ARGV[7])))  -- outlives its promises
           promised = promised + 1
         end
         if members + promised >= limit then

@@ -146,8 +146,14 @@ TEST_F(Cluster, HiddenOrClosedRoomsAreNotOfferedAndComeBackWhenReopened) {
     EXPECT_TRUE(joiner.joinRandom(RT, 4));
 }
 
+// Tickets that outlive a slow run: 500 redirects followed at once take seconds under a sanitizer.
+class ClusterPatientTickets : public Cluster {
+protected:
+    void adjust(server::ServerSettings& s) override { s.clusterTicketMs = 60000; }
+};
+
 // Many clients at once on three servers: 250 creators, then 750 joiners all at the same time.
-TEST_F(Cluster, AThousandClientsFillExactly250RoomsNoneOverFour) {
+TEST_F(ClusterPatientTickets, AThousandClientsFillExactly250RoomsNoneOverFour) {
     load::raiseFileLimit();
     constexpr int ROOMS = 250;
     std::vector<std::unique_ptr<TcpRoomClient>> clients;
