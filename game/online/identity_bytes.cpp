@@ -35,15 +35,17 @@ std::optional<IdentityObject> ByteArrayToObject(const IdentityBytes& bytes) {
     if (bytes.size() < 2 || bytes[0] != IDENTITY_MARKER) return std::nullopt;
     if (bytes[1] == IDENTITY_SINGLE) {
         if (bytes.size() != 6) return std::nullopt;
-        return IdentityObject{SerializedPlayer{getId(bytes, 2)}};
+        return std::optional<IdentityObject>{std::in_place, SerializedPlayer{getId(bytes, 2)}};
     }
     if (bytes[1] == IDENTITY_LIST) {
         if (bytes.size() < 3) return std::nullopt;
         std::size_t count = bytes[2];
         if (count > IDENTITY_MAX_LIST || bytes.size() != 3 + 4 * count) return std::nullopt;
-        IdentityList list;
+        // Built in place: gcc 12 at -O2 misreads a list moved through the variant into the optional.
+        std::optional<IdentityObject> object{std::in_place, std::in_place_type<IdentityList>};
+        auto& list = std::get<IdentityList>(*object);
         for (std::size_t i = 0; i < count; ++i) list.push_back(SerializedPlayer{getId(bytes, 3 + 4 * i)});
-        return IdentityObject{std::move(list)};
+        return object;
     }
     return std::nullopt;
 }
