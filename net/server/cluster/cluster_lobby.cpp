@@ -341,7 +341,7 @@ void ClusterLobby::sendCancels() {
                                          tag,
                                          ticket,
                                          std::to_string(mSettings.ticketMs)};
-        mRedis.command(args, [this, version, ticket](std::optional<RedisReply> reply) {
+        mRedis.command(args, [this, version = version, ticket = ticket](std::optional<RedisReply> reply) {
             if (!reply) mCancels.emplace_back(version, ticket);  // again after the next connection
         });
     }
@@ -375,7 +375,7 @@ void ClusterLobby::refreshAll() {
                                          listing.visible ? "1" : "0",
                                          listing.open ? "1" : "0",
                                          std::to_string(listing.order)};
-        mRedis.command(args, [this, key](std::optional<RedisReply> reply) {
+        mRedis.command(args, [this, key = key](std::optional<RedisReply> reply) {
             if (!reply || !reply->isInteger() || reply->integer != 0) return;
             auto it = mRooms.find(key);
             if (it == mRooms.end() || it->second.lost) return;
