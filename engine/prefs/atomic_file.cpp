@@ -13,6 +13,10 @@
 namespace engine {
 namespace {
 
+// mkstemp's six characters follow this, after the target's name.
+constexpr std::string_view TEMP_INFIX = ".tmp-";
+constexpr std::size_t TEMP_RANDOM_CHARS = 6;
+
 std::string describe(const char* step, const std::filesystem::path& path, int err) {
     return std::string(step) + " \"" + path.string() + "\" failed: " + std::strerror(err);
 }
@@ -63,7 +67,9 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view c
 
     // mkstemp picks a fresh name in the same folder (so the rename stays on one file system) and
     // creates it with owner-only access.
-    std::string pattern = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (folder / (target.filename().string() + std::string(TEMP_INFIX) +
+                                     std::string(TEMP_RANDOM_CHARS, 'X')))
+                              .string();
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
     const int fd = ::mkstemp(tempName.data());
@@ -100,6 +106,22 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view c
     std::string folderError;
     if (!syncFolder(folder, folderError)) error = folderError;  // the new contents are in place
     return true;
+}
+
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& target) {
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string prefix = target.filename().string() + std::string(TEMP_INFIX);
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + TEMP_RANDOM_CHARS || name.rfind(prefix, 0) != 0) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -26,4 +26,10 @@ struct AtomicWriteHooks {
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
                          std::string* error = nullptr, const AtomicWriteHooks& hooks = {});
 
+// Removes the temporary files that writes to target left beside it ("<name>.tmp-XXXXXX") when their
+// process was killed before the rename. Call it before the first write of a run: a write under way
+// in another process at that moment would lose its temporary file and report failure. Returns how
+// many were removed.
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& target);
+
 }  // namespace engine

@@ -38,6 +38,8 @@ void setAside(const std::filesystem::path& path, const std::string& reason) {
 }
 
 PrefsValues load(const std::filesystem::path& path) {
+    if (const std::size_t left = removeLeftoverTemporaries(path))
+        logInfo("Removed " + std::to_string(left) + " unfinished preference write(s) beside " + quote(path));
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (status.type() == std::filesystem::file_type::not_found) return {};

@@ -60,6 +60,13 @@ std::optional<PrefsValues> decodePrefs(std::string_view text, std::string* error
     if (root.is_discarded()) return damaged(error, "not valid JSON");
     if (!root.is_object()) return damaged(error, "the top level is not an object");
 
+    // A file written by another version of the format could mean other things by the same keys;
+    // read as this one and saved back it would be rewritten without a trace.
+    if (const auto version = root.find("version");
+        version != root.end() && !(version->is_number_integer() && *version == FORMAT_VERSION))
+        return damaged(error,
+                       "its format version " + version->dump() + " is not " + std::to_string(FORMAT_VERSION));
+
     std::string wrongSection;
     const json* ints = section(root, INTS, wrongSection);
     const json* strings = section(root, STRINGS, wrongSection);

@@ -14,9 +14,10 @@ namespace engine {
 
 std::string encodePrefs(const PrefsValues& values);
 
-// Accepts exactly the shape encodePrefs writes (a missing section counts as empty, unknown top-level
-// fields are ignored); anything else (bad JSON, wrong types, a number outside 32 bits, a key in both
-// sections) is damaged: nothing is returned, and `error` (when given) says why.
+// Accepts exactly the shape encodePrefs writes (a missing section or version counts as empty or 1,
+// unknown top-level fields are ignored); anything else (bad JSON, wrong types, a number outside
+// 32 bits, a key in both sections, a version other than 1) is damaged: nothing is returned, and
+// `error` (when given) says why.
 std::optional<PrefsValues> decodePrefs(std::string_view text, std::string* error = nullptr);
 
 }  // namespace engine

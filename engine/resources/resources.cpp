@@ -1,8 +1,11 @@
 #include "engine/resources/resources.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -14,10 +17,34 @@ Resources& resources() {
     return r;
 }
 
+namespace {
+
+// The pictures manifest.txt lists, with the size it gives each: lines "Cards/x.png<TAB>png<TAB>87x160".
+std::unordered_map<std::string, std::pair<int, int>> declaredSizes(const std::filesystem::path& folder) {
+    std::unordered_map<std::string, std::pair<int, int>> sizes;
+    std::ifstream in(folder / "manifest.txt");
+    for (std::string line; std::getline(in, line);) {
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos || line.compare(tab, 5, "\tpng\t") != 0) continue;
+        std::string path = line.substr(0, tab);
+        if (!path.ends_with(".png")) continue;
+        path.resize(path.size() - 4);
+        int width = 0, height = 0;
+        char x = 0;
+        std::istringstream details(line.substr(tab + 5));
+        if (details >> width >> x >> height && x == 'x' && width > 0 && height > 0)
+            sizes[path] = {width, height};
+    }
+    return sizes;
+}
+
+}  // namespace
+
 void Resources::setAssetFolder(std::optional<std::filesystem::path> folder) {
     mFolder = std::move(folder);
     mPictures.clear();
     mClips.clear();
+    mDeclaredSizes = mFolder ? declaredSizes(*mFolder) : decltype(mDeclaredSizes){};
 }
 
 std::optional<std::pair<int, int>> Resources::pngSize(const std::filesystem::path& file) {
@@ -28,8 +55,9 @@ std::optional<std::pair<int, int>> Resources::pngSize(const std::filesystem::pat
     for (std::size_t i = 0; i < sig.size(); ++i)
         if (h[i] != sig[i]) return std::nullopt;
     auto be32 = [&](std::size_t at) {
-        return static_cast<int>((uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) |
-                                (uint32_t{h[at + 2]} << 8) | h[at + 3]);
+        const uint32_t v =
+            (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) | h[at + 3];
+        return static_cast<int>(std::min<uint32_t>(v, INT32_MAX));  // PNG allows up to 2^31 - 1
     };
     return std::make_pair(be32(16), be32(20));
 }
@@ -44,9 +72,22 @@ std::shared_ptr<const Picture> Resources::picturePtr(const std::string& path) {
     } else {
         p.file = *mFolder / (path + ".png");
         if (auto size = pngSize(p.file)) {
-            p.valid = true;
-            p.width = size->first;
-            p.height = size->second;
+            const auto declared = mDeclaredSizes.find(path);
+            const auto [maxWidth, maxHeight] = declared != mDeclaredSizes.end()
+                                                   ? declared->second
+                                                   : std::make_pair(MAX_PICTURE_SIDE, MAX_PICTURE_SIDE);
+            if (size->first < 1 || size->second < 1 || size->first > maxWidth || size->second > maxHeight) {
+                logWarn("Could not load picture \"" + path + "\" (" + p.file.string() + "): it is " +
+                        std::to_string(size->first) + "x" + std::to_string(size->second) +
+                        ", larger than the " + std::to_string(maxWidth) + "x" + std::to_string(maxHeight) +
+                        (declared != mDeclaredSizes.end() ? " the asset list declares" : " allowed") +
+                        "; drawing nothing");
+                p.file.clear();  // never decoded
+            } else {
+                p.valid = true;
+                p.width = size->first;
+                p.height = size->second;
+            }
         } else {
             logWarn("Missing picture \"" + path + "\" (" + p.file.string() + "); drawing nothing");
         }

@@ -3,6 +3,11 @@
 // asset folder set, a path resolves to <folder>/<path>.png (pictures) or .wav (sounds); a missing one
 // gives an empty resource and one log line per path. Without a folder (headless runs) every path is
 // accepted as a name and nothing is read from disk.
+//
+// A picture costs width x height x 4 bytes once loaded, whatever its file's size, so its header is
+// checked first: a picture larger than the folder's manifest.txt declares for it ("<path>.png<TAB>png
+// <TAB>WxH"), or larger than MAX_PICTURE_SIDE on a side when the manifest does not list it, is
+// refused like a damaged picture (drawn as nothing, one log line), and never decoded.
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +36,8 @@ struct AudioClip {
 
 class Resources {
 public:
+    static constexpr int MAX_PICTURE_SIDE = 4096;
+
     void setAssetFolder(std::optional<std::filesystem::path> folder);
     const std::optional<std::filesystem::path>& assetFolder() const { return mFolder; }
 
@@ -44,6 +51,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> mFolder;
+    std::unordered_map<std::string, std::pair<int, int>> mDeclaredSizes;  // from manifest.txt, by path
     std::unordered_map<std::string, std::shared_ptr<const Picture>> mPictures;
     std::unordered_map<std::string, AudioClip> mClips;
 };

@@ -157,7 +157,7 @@ TEST_F(PrefsTest, AcceptedFileShapes) {
         {R"({"version": 1, "ints": {"a": 1}, "strings": {"b": "x"}})", 2},
         {R"({})", 0},
         {R"({"ints": {"a": -2147483648}})", 1},
-        {R"({"version": 9, "future": [1, 2], "strings": {"b": "x"}})", 1},
+        {R"({"version": 1, "future": [1, 2], "strings": {"b": "x"}})", 1},
     };
     for (const auto& [text, size] : cases) {
         SCOPED_TRACE(text);
@@ -187,6 +187,8 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
         R"({"strings": {"a": null}})",
         R"({"ints": {"a": 1}, "strings": {"a": "x"}})",
         "{\"strings\": {\"a\": \"\xff\"}}",
+        R"({"version": 9, "future": [1, 2], "strings": {"b": "x"}})",  // another format: not read as this one
+        R"({"version": "1", "ints": {"a": 1}})",
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "case " << i << ": " << damaged[i]);
@@ -253,10 +255,27 @@ TEST_F(PrefsTest, ProcessDyingBeforeTheRenameLeavesTheOldFileIntact) {
         testing::ExitedWithCode(3), "");
 
     EXPECT_EQ(readFile(mPath), before);
+    EXPECT_EQ(folderEntries(mFolder).size(), 2u);  // the dead process's temporary file is left over
+    LogCapture log;
     EXPECT_EQ(FilePrefs(mPath).getString("cardBg"), "back2");
-    EXPECT_EQ(folderEntries(mFolder).size(), 2u);   // the dead process's temporary file is left over
-    FilePrefs(mPath).setString("cardBg", "back6");  // and does not get in the way of the next save
+    EXPECT_EQ(folderEntries(mFolder),
+              std::vector<std::string>{"prefs.json"});  // and the next open removes it
+    EXPECT_EQ(log.count("Removed 1 unfinished preference write"), 1u);
+    FilePrefs(mPath).setString("cardBg", "back6");
     EXPECT_EQ(FilePrefs(mPath).getString("cardBg"), "back6");
+}
+
+TEST_F(PrefsTest, OnlyTemporariesOfThisFileAreRemoved) {
+    const std::vector<std::string> kept = {"notes.txt", "other.json.tmp-abcdef", "prefs.json.tmp-abc",
+                                           "prefs.json.tmp-abcdefg", "prefs.json.damaged-1"};
+    for (const auto& name : kept) writeFile(mFolder / name, "x");
+    writeFile(mFolder / "prefs.json.tmp-Qw3rTy", "half a save");
+    fs::create_directory(mFolder / "prefs.json.tmp-folder");  // right length, but not a file
+    FilePrefs prefs(mPath);
+    std::vector<std::string> expected = kept;
+    expected.push_back("prefs.json.tmp-folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(mFolder), expected);
 }
 
 TEST_F(PrefsTest, FailedSaveIsLoggedAndKeepsTheValue) {

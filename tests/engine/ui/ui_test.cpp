@@ -202,6 +202,48 @@ TEST(Resources, MissingPictureIsEmptyAndLoggedOnce) {
     std::filesystem::remove_all(dir);
 }
 
+// Writes the part of a PNG the size is read from: the signature and the IHDR chunk's width and height.
+void writePngHeader(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
+    std::ofstream png(file, std::ios::binary);
+    const unsigned char start[] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a,
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    png.write(reinterpret_cast<const char*>(start), sizeof start);
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png.put(static_cast<char>(v >> shift));
+}
+
+TEST(Resources, PicturesLargerThanTheAssetListDeclaresAreRefusedBeforeLoading) {
+    auto dir = std::filesystem::temp_directory_path() / ("trickfour-pics-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Backgrounds");
+    std::ofstream(dir / "manifest.txt")
+        << "# assets\nBackgrounds/listed.png\tpng\t1280x720\n"
+        << "Backgrounds/wide.png\tpng\t1280x720\nSounds/0.wav\twav\t44100 Hz\n";
+    struct Case {
+        const char* path;
+        std::uint32_t width, height;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"Backgrounds/listed", 1280, 720, true},
+        {"Backgrounds/wide", 12000, 12000, false},  // 550 MB once decoded
+        {"Backgrounds/unlisted", 4096, 4096, true},
+        {"Backgrounds/huge", 12000, 12000, false},
+        {"Backgrounds/absurd", 0x80000000u, 1, false},
+        {"Backgrounds/flat", 0, 10, false},
+    };
+    for (const auto& c : cases) writePngHeader(dir / (std::string(c.path) + ".png"), c.width, c.height);
+    Resources res;
+    res.setAssetFolder(dir);
+    for (const auto& c : cases) {
+        LogCapture cap;
+        const Picture& p = res.picture(c.path);
+        EXPECT_EQ(p.valid, c.valid) << c.path;
+        EXPECT_EQ(p.file.empty(), !c.valid) << c.path;  // a refused picture is never handed to a decoder
+        EXPECT_EQ(cap.count("larger than"), c.valid ? 0u : 1u) << c.path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Audio, SourcePlaysItsClipOnTheDeviceUnlessMuted) {
     World w;
     HeadlessBackend hb(w);
