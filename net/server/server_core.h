@@ -57,14 +57,14 @@ std::size_t roomStoreBytes(const RoomOptions& options);
 struct ServerCore {
     explicit ServerCore(ServerSettings s)
         : settings(std::move(s)),
-          lobby(settings.maxRooms, settings.maxMembersPerRoom),
-          storeBudget(settings.maxStoredBytes) {}
+          storeBudget(settings.maxStoredBytes),
+          lobby(settings.maxRooms, settings.maxMembersPerRoom) {}
     CacheLimits cacheLimits() {
         return {settings.maxCachedCallsPerRoom, settings.maxCachedBytesPerRoom, &storeBudget};
     }
     ServerSettings settings;
+    StoreBudget storeBudget;  // before the lobby: rooms left listed give their share back to it
     Lobby lobby;
-    StoreBudget storeBudget;
     std::size_t connectionCap = 0;  // set by Server::start from the settings and the open-file limit
     Metrics metrics;
     // The lobby shared with other servers; null without a cluster. Held weakly by what may
