@@ -1,7 +1,8 @@
 // Random-join latency in the lobby with many open rooms: one join (and the seat given back, so the
-// lobby stays as it was) against 10,000 open rooms of one version and member limit. Cases: every
-// room listed alike (the join takes the oldest); rooms of 100 kinds of listing where the join asks
-// for the newest kind; and a join that matches nothing.
+// lobby stays as it was) against up to 10,000 open rooms of one version and member limit. Cases:
+// every room listed alike (the join takes the oldest); every room full but the newest; a join that
+// matches nothing; and every room listed differently, the join asking for the newest's listing
+// (the index's worst case: one group per room).
 //
 //   build/release/bench/net/lobby_bench
 #include <benchmark/benchmark.h>
@@ -16,13 +17,12 @@ namespace {
 using namespace trickfour::net;
 using namespace trickfour::net::server;
 
-constexpr int KINDS_OF_LISTING = 100;
-
 struct OpenRooms {
     Lobby lobby{20000, 16};
     std::vector<std::shared_ptr<RoomHandle>> rooms;
 
-    OpenRooms(int count, int kinds) {
+    // `kinds` listings, room i has kind i % kinds; with `fullButNewest` every other room's seats are taken.
+    OpenRooms(int count, int kinds, bool fullButNewest) {
         for (int i = 0; i < count; ++i) {
             RoomOptions o;
             o.memberLimit = 4;
@@ -30,12 +30,14 @@ struct OpenRooms {
             o.listedKeys = {"RT", "kind"};
             rooms.push_back(std::make_shared<RoomHandle>());
             lobby.create("v1.6", o, rooms.back());
+            if (fullButNewest && i + 1 < count)
+                for (int seat = 1; seat < 4; ++seat) lobby.joinRandom("v1.6", {}, 4);
         }
     }
 };
 
-void joinAndLeave(benchmark::State& state, int kinds, const Properties& wanted) {
-    OpenRooms open(static_cast<int>(state.range(0)), kinds);
+void joinAndLeave(benchmark::State& state, int kinds, const Properties& wanted, bool fullButNewest = false) {
+    OpenRooms open(static_cast<int>(state.range(0)), kinds, fullButNewest);
     for (auto _ : state) {
         auto room = open.lobby.joinRandom("v1.6", wanted, 4);
         benchmark::DoNotOptimize(room);
@@ -47,16 +49,21 @@ void joinAndLeave(benchmark::State& state, int kinds, const Properties& wanted) 
 void BM_JoinRandom_AllAlike(benchmark::State& state) {
     joinAndLeave(state, 1, {{"RT", std::int32_t{1}}});
 }
-void BM_JoinRandom_NewestOfManyKinds(benchmark::State& state) {
-    joinAndLeave(state, KINDS_OF_LISTING, {{"kind", std::int32_t{KINDS_OF_LISTING - 1}}});
+void BM_JoinRandom_OnlyTheNewestHasASeat(benchmark::State& state) {
+    joinAndLeave(state, 1, {{"RT", std::int32_t{1}}}, true);
 }
 void BM_JoinRandom_NoMatch(benchmark::State& state) {
     joinAndLeave(state, 1, {{"RT", std::int32_t{2}}});
 }
+void BM_JoinRandom_EveryListingDifferent(benchmark::State& state) {
+    const auto rooms = static_cast<int>(state.range(0));
+    joinAndLeave(state, rooms, {{"kind", std::int32_t{rooms - 1}}});
+}
 
 BENCHMARK(BM_JoinRandom_AllAlike)->Arg(100)->Arg(10000);
-BENCHMARK(BM_JoinRandom_NewestOfManyKinds)->Arg(100)->Arg(10000);
+BENCHMARK(BM_JoinRandom_OnlyTheNewestHasASeat)->Arg(100)->Arg(10000);
 BENCHMARK(BM_JoinRandom_NoMatch)->Arg(100)->Arg(10000);
+BENCHMARK(BM_JoinRandom_EveryListingDifferent)->Arg(100)->Arg(10000);
 
 }  // namespace
 
