@@ -22,12 +22,23 @@ World* currentWorldOrNull() {
     return gCurrent;
 }
 
+CurrentWorldScope::CurrentWorldScope(World& world) : mPrevious(gCurrent) {
+    gCurrent = &world;
+}
+
+CurrentWorldScope::~CurrentWorldScope() {
+    gCurrent = mPrevious;
+}
+
 World::World() : mScenes(*this), mPreviousCurrent(gCurrent) {
     gCurrent = this;
 }
 
 World::~World() {
-    // Tear down as a scene end would: every object gets its destroy calls, then memory goes.
+    // Tear down as a scene end would: every object gets its destroy calls, then memory goes. The
+    // world is current meanwhile, so components that look up services find their own.
+    World* before = gCurrent;
+    gCurrent = this;
     for (auto& o : mObjects)
         if (!o->mParent) o->markDestroyed();
     mScheduler.clear();
@@ -36,7 +47,7 @@ World::~World() {
     mPendingStart.clear();
     mUpdaters.clear();
     mObjects.clear();
-    if (gCurrent == this) gCurrent = mPreviousCurrent;
+    gCurrent = before == this ? mPreviousCurrent : before;
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
@@ -103,6 +114,7 @@ void World::awakeComponent(Component& c) {
 }
 
 void World::runFrame(double time) {
+    CurrentWorldScope current(*this);
     mInFrame = true;
     mClock.advanceTo(time);
 

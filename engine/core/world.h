@@ -101,7 +101,21 @@ private:
 };
 
 // The current world. Creating a World makes it current; destroying it restores the previous one.
+// A world is also current while it runs a frame, so several worlds (devices of one simulated room)
+// can take turns in one process.
 World& currentWorld();
 World* currentWorldOrNull();
+
+// Makes `world` current for the scope's lifetime, then restores the one that was.
+class CurrentWorldScope {
+public:
+    explicit CurrentWorldScope(World& world);
+    ~CurrentWorldScope();
+    CurrentWorldScope(const CurrentWorldScope&) = delete;
+    CurrentWorldScope& operator=(const CurrentWorldScope&) = delete;
+
+private:
+    World* mPrevious;
+};
 
 }  // namespace engine

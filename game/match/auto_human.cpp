@@ -18,7 +18,8 @@ void AutoHuman::onDestroy() {
 void AutoHuman::onBidChooserOpened() {
     after(BID_CONFIRM_DELAY, [this] {
         if (mBot)
-            if (Player* human = mController.seat(0)) mController.chooseBid(mController.bots().bid(*human));
+            if (Player* human = mController.humanSeat())
+                mController.chooseBid(mController.bots().bid(*human));
         mController.onBid();
     });
 }
@@ -28,7 +29,7 @@ void AutoHuman::onHumanTurn(bool isLeading) {
     // The card is played on the next frame rather than inside the call that started the turn.
     after(0, [this, isLeading] {
         if (!mController.isHumanTurn()) return;
-        Player* human = mController.seat(0);
+        Player* human = mController.humanSeat();
         if (!human) return;
         // Without a bot: the same card the time-out would choose.
         Card* card = mBot ? mController.bots().card(*human) : human->getRandomThrowCardOnTimeUp(isLeading);

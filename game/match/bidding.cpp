@@ -7,6 +7,7 @@
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
+#include "game/match/online_link.h"
 
 namespace game {
 
@@ -20,7 +21,9 @@ void GamePlayScript::onSeeCards() {
     if (mGameType == GAME_ONLINE) {
         mBidTimer = 15;
         invoke(messages::START_BID_TIMER, 0);
-        for (auto& p : mOnlinePlayers) p->showBiddingLabel();
+        // A seat whose bid has already arrived keeps its label hidden.
+        for (auto& p : mOnlinePlayers)
+            if (p->bid(mRound) == 0) p->showBiddingLabel();
     }
     notify([&](MatchObserver& o) { o.onBidChooserOpened(); });
 }
@@ -45,6 +48,7 @@ void GamePlayScript::onBid() {
     } else {
         mIsShowingBidPrompt = false;
         cancelInvoke(messages::START_BID_TIMER);
+        if (mOnline) mOnline->humanBid(bid);
     }
 }
 

@@ -20,7 +20,14 @@ namespace game {
 using namespace engine;
 
 Routine GamePlayScript::dealCards() {
+    std::array<Player*, 4> order{};
+    for (std::size_t n = 0; n < order.size(); ++n) order[n] = mPlayers[n].get();
+    return dealCardsTo(order);
+}
+
+Routine GamePlayScript::dealCardsTo(std::array<Player*, 4> order) {
     mIsDealing = true;
+    Player* human = humanSeat();
     CardManager* faces = CardManager::Instance();
     CardList& cards = *mCards;
     if (cards.size() < 52) logError("dealCards: only " + std::to_string(cards.size()) + " cards to deal");
@@ -30,7 +37,7 @@ Routine GamePlayScript::dealCards() {
             std::size_t j = static_cast<std::size_t>(4 * r + n);
             if (j >= cards.size()) continue;
             Card* card = cards[j];
-            Player* seat = mPlayers[static_cast<std::size_t>(n)].get();
+            Player* seat = order[static_cast<std::size_t>(n)];
             GameObject* slot = seat ? seat->mCardTargets[static_cast<std::size_t>(r)] : nullptr;
             if (!card || !seat || !slot) continue;
             GameObject& obj = card->gameObject();
@@ -38,7 +45,7 @@ Routine GamePlayScript::dealCards() {
             obj.setWorldEuler(slot->worldEuler());
             faces->SetCardDepth(card, slotDepth(slot));
             DragDropItemEx* drag = obj.getComponent<DragDropItemEx>();
-            if (n == 0) {
+            if (seat == human) {
                 faces->TurnUpCard(card);
                 card->IsFaceDown = false;
                 if (drag) drag->mIsActive = false;
@@ -54,7 +61,8 @@ Routine GamePlayScript::dealCards() {
                 drag->mCurrentTargetLocation = slot;
             }
             seat->mMeld.addCard(card);
-            dealt[static_cast<std::size_t>(n)].push_back(card);
+            const int index = seatIndexOf(seat);
+            if (index >= 0 && index < SEATS) dealt[static_cast<std::size_t>(index)].push_back(card);
             playSound(0);
             co_await nextFrame();
         }

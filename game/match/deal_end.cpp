@@ -122,6 +122,11 @@ void GamePlayScript::onScoreBoardHide() {
 void GamePlayScript::onHideScoreboard() {
     mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
+    // An online deal end's board only hides: the next deal comes with "deal", or the hand-over to
+    // bots has already dealt one.
+    const bool online = mOnlineBoardShown;
+    mOnlineBoardShown = false;
+    if (online) return;
     // The count-down ends once per deal between deals; after the game's end no deal follows.
     if (mGameType == GAME_BOTS && mRound <= DEALS) invoke(messages::DEAL_CARDS_FOR_NEW_ROUND, 0.5);
 }
@@ -135,8 +140,7 @@ void GamePlayScript::showScoreboard() {
     if (mQuitDialog) mQuitDialog->hide();
     if (mThemeDialog) mThemeDialog->hide(false);
     mIsScoreBoardShowing = true;
-    std::vector<Player*> seats;
-    for (auto& p : mPlayers) seats.push_back(p.get());
+    std::vector<Player*> seats = currentMatchSeats();
     // After the fifth deal the board keeps the game's result and its rematch and home controls.
     const bool gameOver = mRound > DEALS;
     if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, gameOver ? DEALS : mRound, gameOver, false);
@@ -168,7 +172,7 @@ void GamePlayScript::onRestartGameYES() {
     if (mRestartDlg) mRestartDlg->hide(false);
     mIsGameOver = true;
     mIsRetart = true;
-    for (auto& p : mPlayers)
+    for (Player* p : currentMatchSeats())
         if (p) p->clearCards();
     Utils::setPassDirection(Constants::PASS_DIRECTN_LEFT);
     setPassButtonArrowDirection();

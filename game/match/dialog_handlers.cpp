@@ -10,6 +10,7 @@
 #include "game/frontend/dialog.h"
 #include "game/frontend/theme_dialog.h"
 #include "game/match/game_play_script.h"
+#include "game/match/online_link.h"
 #include "game/match/score_board.h"
 #include "game/themes/table_theme.h"
 
@@ -51,7 +52,7 @@ void GamePlayScript::onPauseGame() {
 
 void GamePlayScript::onQuitAppYES() {
     playSound(1);
-    // No room service is wired in yet, so there is never a room to leave or a connection to close.
+    if (mOnline && (mGameType == GAME_ONLINE || mOnline->isConnected())) mOnline->leaveAndDisconnect();
     if (mQuitDialog) mQuitDialog->hide();
     showInterstitialAd(true);
 }

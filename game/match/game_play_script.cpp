@@ -17,6 +17,7 @@
 #include "game/frontend/ad_requests.h"
 #include "game/frontend/dialog.h"
 #include "game/match/bid_slider.h"
+#include "game/match/online_link.h"
 #include "game/match/score_board.h"
 
 namespace game {
@@ -102,14 +103,20 @@ void GamePlayScript::update() {
     }
 }
 
-void GamePlayScript::onApplicationPause(bool) {
-    // A local game simply waits while the application is paused; only a connected device leaves its
-    // room, and there is no connection yet.
+void GamePlayScript::onApplicationPause(bool paused) {
+    // A local game simply waits while the application is paused; a device connected to the room
+    // service leaves its room, disconnects and returns to the title.
+    if (!paused || !mOnline || !mOnline->isConnected()) return;
+    mOnline->leaveAndDisconnect();
+    world().scenes().loadScene("TitleScene");
 }
 
 void GamePlayScript::initNetwork() {
-    if (mProgressDlg) mProgressDlg->setActive(true);
-    // No room service is wired in: the connection fails at once, which starts a local game.
+    // Without a room service (tests, the simulator's local games) the local game starts at once.
+    if (mOnline) {
+        mOnline->startNetwork();
+        return;
+    }
     initBotsGame();
 }
 
@@ -143,17 +150,8 @@ std::array<engine::GameObject*, 13>& GamePlayScript::rowOf(int seatIndex) {
 void GamePlayScript::initBots() {
     for (int i = 0; i < SEATS; ++i) {
         auto p = std::make_unique<Player>(i);
-        p->mCardTargets = rowOf(i);
-        std::size_t k = static_cast<std::size_t>(i);
-        p->mTrickTarget = mTrickTargets[k];
-        p->mLeadTarget = mLeadTargets[k];
-        p->mScoreLabel = mPlayerScoreLabels[k];
-        p->mProfile = mProfilePics[k];
-        p->mTurnTimer = mTurnTimers[k];
-        p->mResProfilePic = mResProfilePics[k];
-        p->mResProfileAnim = mResProfileAnim[k];
-        p->mBiddingLabel = mBiddingIndicators[k];
-        mPlayers[k] = std::move(p);
+        assignSeatPlaces(*p, i);
+        mPlayers[static_cast<std::size_t>(i)] = std::move(p);
     }
     for (int i = 0; i < SEATS; ++i) {
         Player& p = *mPlayers[static_cast<std::size_t>(i)];
@@ -182,6 +180,15 @@ void GamePlayScript::playSound(int slot) {
 Player* GamePlayScript::humanSeat() {
     if (mGameType == GAME_ONLINE && !mOnlinePlayers.empty()) return mOnlinePlayers[0].get();
     return mPlayers[0].get();
+}
+
+std::vector<Player*> GamePlayScript::currentMatchSeats() const {
+    std::vector<Player*> seats;
+    if (mGameType == GAME_ONLINE && !mOnlinePlayers.empty())
+        for (const auto& p : mOnlinePlayers) seats.push_back(p.get());
+    else
+        for (const auto& p : mPlayers) seats.push_back(p.get());
+    return seats;
 }
 
 void GamePlayScript::mirrorFlagsIntoSeats() {

@@ -32,6 +32,7 @@ class AdRequests;
 class BidSlider;
 class Dialog;
 class MatchObserver;
+class OnlineLink;
 class ScoreBoard;
 struct StoredTable;
 namespace testing {
@@ -153,8 +154,50 @@ public:
     void parseTakenTrickCards(const std::string& text);
     void moveCardsToTarget(Player* player);
 
-    // Online plays (online play is not wired yet: these only keep the drag behaviour's calls whole).
+    // Online: this device's human plays a card (the drop, or the time-up card).
     void onCardDroppedByLocalPlayer(Card* card);
+
+    // --- Online match: the table side of the room's remote calls. game/online receives each call,
+    // checks it and calls these with this device's seat indices (0 its human, 1 left, 2 top, 3 right).
+    void setOnlineLink(OnlineLink* link) { mOnline = link; }
+    struct GuestProfile {
+        int avatar = 1;
+        std::string name;
+    };
+    // "cancelWaitTimer": the deal list in the given order of build positions and the four online
+    // seats from the owner's member list, this device's member at seat 0; draws the human's guest
+    // identity and shows it.
+    GuestProfile seatOnlineMembers(const std::vector<std::int32_t>& cards,
+                                   const std::vector<std::int32_t>& members, std::int32_t self);
+    void applyOnlineProfile(int seat, std::int32_t avatar, const std::string& name);
+    // "deal": lap by lap, the n-th card of a lap to seat seatOrder[n].
+    void dealOnline(const std::array<int, 4>& seatOrder);
+    void applyOnlineBid(int seat, std::int32_t bid);
+    void closeBidChooser();
+    // The room owner's human leads the first trick of a deal.
+    void startOnlineLead();
+    void applyOnlineTurn(int seat);
+    void applyLedSuit(SUIT suit);
+    // A play of another device's seat; false when the seat does not hold the card.
+    bool applyOnlinePlay(int seat, SUIT suit, RANK rank);
+    // The turn of the seat ends (its count cancelled, its ring stopped).
+    void endOnlineTurn(int seat);
+    void applyOnlineTrick(int seat);
+    void applyOnlineNewTrick(int seat);
+    void applyOnlineNewRound(const std::vector<std::int32_t>& cards);
+    // "onContinueWithBots" (or the connection lost during the match): the online seats become local
+    // seats with the scores so far and the match goes on against bots. `midDeal`: the deal under way
+    // is dealt again.
+    void continueWithBots(bool midDeal);
+    Player* onlineSeat(int seat) const;
+    int seatIndexOf(const Player* p) const;
+    bool onlineMayPlay(int seat, SUIT suit, RANK rank) const;
+    bool onlineHasPlayed(int seat) const;
+    bool onlineHandsEmpty() const;
+    int onlineTrickWinner() const;
+    int onlineTurnSeat() const;
+    int onlineTrickSize() const { return static_cast<int>(mTrickCards.size()); }
+    Card* timeUpCardOf(int seat) const;
 
     // The seat whose hand is the human's: seat 0 of the online list in a room, else mPlayers[0].
     Player* humanSeat();
@@ -279,6 +322,15 @@ private:
     // Every pass slot free again: mPassTarget1 .. 3, handed out from the back.
     void freeAllPassSlots();
     std::array<engine::GameObject*, 13>& rowOf(int seatIndex);
+    // The seat table's places, labels and ring of seat s.
+    void assignSeatPlaces(Player& p, int s);
+    // The deal to the four seats in lap order; the human's seat is turned up.
+    engine::Routine dealCardsTo(std::array<Player*, 4> order);
+    // The seats of the match being played: the online ones in a room, else the local ones.
+    std::vector<Player*> currentMatchSeats() const;
+    OnlineLink* mOnline = nullptr;
+    // The board on the table was opened by an online deal end: its count-down deals nothing.
+    bool mOnlineBoardShown = false;
     void reshuffleCards();
     // Every card of the deal list face down at the deck anchor: a `seconds` move, scale `scale`,
     // depths 0, 5, 10 ... in list order.

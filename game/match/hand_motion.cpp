@@ -121,7 +121,8 @@ void GamePlayScript::throwCard_2(Player* player, Card* card) {
     mPlayerToCardMap.emplace_back(player, card);
     player->mTrickCard = card;
     mlastTrickPlayer = player->mID;
-    notify([&](MatchObserver& o) { o.onPlay(player->mID, *card); });
+    const int seatIndex = seatIndexOf(player);
+    notify([&](MatchObserver& o) { o.onPlay(seatIndex, *card); });
 }
 
 void GamePlayScript::throwCard(Player* player, Card* card, bool) {

@@ -28,6 +28,8 @@ public:
     // "closed", "timeout" (no close came in time) or "ignored" (a close nobody waited for).
     virtual void onInterstitialStep(const char* /*outcome*/) {}
     // The fifth deal is scored: the four totals and the winning seat.
+    // The online match goes on locally against bots (the hand-over, or the connection lost).
+    virtual void onHandedToBots() {}
     virtual void onGameOver(const std::array<float, 4>& /*totals*/, int /*winner*/) {}
 };
 

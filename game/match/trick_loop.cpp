@@ -13,6 +13,7 @@
 #include "game/cards/names.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
+#include "game/match/online_link.h"
 #include "game/rules/trick_winner.h"
 #include "game/table/drag_drop_item_ex.h"
 
@@ -85,6 +86,10 @@ void GamePlayScript::onCardDropped(Card* card) {
 }
 
 void GamePlayScript::onCardDroppedByPlayer(Card* card) {
+    if (mGameType == GAME_ONLINE) {
+        onCardDroppedByLocalPlayer(card);
+        return;
+    }
     Player* human = mPlayers[0].get();
     // A drop counts only during the human's turn and only for a card of the human's hand that the
     // rules allow; anything else goes back to its slot.
@@ -203,8 +208,16 @@ void GamePlayScript::startTurnTimer() {
     onPlayerTurnTimeOver(mCurrentPlayer);
 }
 
-void GamePlayScript::onPlayerTurnTimeOver(Player*) {
-    if (mGameType == GAME_ONLINE) return;
+void GamePlayScript::onPlayerTurnTimeOver(Player* player) {
+    if (mGameType == GAME_ONLINE) {
+        const int seat = seatIndexOf(player);
+        if (seat == 0) {
+            if (Card* card = timeUpCardOf(0)) onCardDroppedByLocalPlayer(card);
+        } else if (seat > 0 && mOnline) {
+            mOnline->otherSeatTimedOut(seat);
+        }
+        return;
+    }
     Player* human = mPlayers[0].get();
     if (!human) return;
     Card* card = human->getRandomThrowCardOnTimeUp(mTrickCards.empty());
@@ -213,10 +226,22 @@ void GamePlayScript::onPlayerTurnTimeOver(Player*) {
 }
 
 void GamePlayScript::onCardDroppedByLocalPlayer(Card* card) {
-    // Online matches are not wired in yet; a drop outside a local game plays nothing.
-    logWarn("onCardDroppedByLocalPlayer: no online match is running; the card goes back");
-    if (card)
-        if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
+    Player* human = onlineSeat(0);
+    // Only in the human's own turn, a card of its hand that the follow rule allows.
+    if (mGameType != GAME_ONLINE || !human || !card || mCurrentPlayer != human ||
+        !onlineMayPlay(0, card->suit(), card->rank())) {
+        logWarn(
+            "onCardDroppedByLocalPlayer: not the human's turn or not a card it may play; the card goes back");
+        if (card)
+            if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
+        return;
+    }
+    const bool leading = mTrickCards.empty();
+    endOnlineTurn(0);
+    throwCard_2(human, card);
+    mTrickCards.push_back(card);
+    setDragStateForUserCards(false);
+    if (mOnline) mOnline->humanPlayed(*card, leading);
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@
 #include "game/match/keyboard_play.h"
 #include "game/match/rgb_filler.h"
 #include "game/match/score_board.h"
+#include "game/online/online_match.h"
+#include "game/online/online_settings.h"
 #include "game/rules/bot_level.h"
 #include "game/scenes/game_dialogs.h"
 #include "game/scenes/table_layout.h"
@@ -251,6 +253,9 @@ void buildGameScene(World& w) {
     ScoreBoard& board = controller.addComponent<ScoreBoard>();
     controller.addComponent<AudioSource>();
     controller.addComponent<KeyboardPlay>(gp);
+    // Online play when the program has installed a room service; the local game otherwise.
+    if (const RoomClientFactory& makeClient = roomClientFactory())
+        if (auto client = makeClient()) controller.addComponent<OnlineMatch>(gp, std::move(client));
     gp.mBidSlider = &bid;
     gp.mDeckInitialPos = &deckAnchor;
     // The three bot seats play at the level chosen on the title screen.

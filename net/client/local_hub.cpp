@@ -347,4 +347,13 @@ std::size_t LocalHub::roomCount() const {
     return mCore->rooms.size();
 }
 
+std::optional<double> LocalHub::nextEventTime() const {
+    std::optional<double> next;
+    auto take = [&next](double t) { next = next ? std::min(*next, t) : t; };
+    if (!mCore->pending.empty()) take(mCore->pending.top().due);
+    for (const auto& [id, e] : mCore->endpoints)
+        if (!e.inbox.empty()) take(e.inbox.front().first);
+    return next;
+}
+
 }  // namespace trickfour::net

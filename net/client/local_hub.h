@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "net/client/room_client.h"
@@ -36,6 +37,9 @@ public:
     bool moveOwner(const RoomClient& anyMember, MemberNumber newOwner);
 
     std::size_t roomCount() const;
+    // The earliest time something is due in the hub: a message to handle or one to hand to a client.
+    // nullopt when nothing is on its way. A driver that jumps its clocks from event to event stops here.
+    std::optional<double> nextEventTime() const;
 
 private:
     std::shared_ptr<HubCore> mCore;

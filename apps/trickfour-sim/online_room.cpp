@@ -1,0 +1,263 @@
+#include "apps/trickfour-sim/online_room.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "apps/trickfour-sim/trace_writer.h"
+#include "engine/core/game_object.h"
+#include "engine/time/clock.h"
+#include "game/cards/card_list_text.h"
+#include "game/match/auto_human.h"
+#include "game/match/game_play_script.h"
+#include "game/scenes/game_scene.h"
+#include "net/client/tcp_room_client.h"
+
+namespace sim {
+
+namespace net = trickfour::net;
+
+// The device's trace (the local trace's lines plus the online ones) and its checks of the match.
+class DeviceTrace : public game::MatchObserver, public game::OnlineObserver {
+public:
+    void setOut(std::ostream* out) {
+        mOut = out;
+        mWriter = out ? std::make_unique<TraceWriter>(*out) : nullptr;
+    }
+    void setGame(int game) {
+        if (mWriter) mWriter->setGame(game);
+        over = false;
+    }
+    void onDealt(int deal, const std::array<game::CardList, 4>& hands) override {
+        ++deals;
+        std::set<const game::Card*> seen;
+        for (const auto& h : hands) {
+            if (h.size() != 13) fail("a seat was dealt " + std::to_string(h.size()) + " cards");
+            seen.insert(h.begin(), h.end());
+        }
+        if (seen.size() != 52) fail("a deal held " + std::to_string(seen.size()) + " different cards");
+        if (mWriter) mWriter->onDealt(deal, hands);
+    }
+    void onBid(int seat, std::int32_t bid) override {
+        if (mWriter) mWriter->onBid(seat, bid);
+    }
+    void onPlay(int seat, const game::Card& card) override {
+        if (mWriter) mWriter->onPlay(seat, card);
+    }
+    void onTrick(int winner) override {
+        if (mWriter) mWriter->onTrick(winner);
+    }
+    void onScore(int seat, std::int32_t bid, std::int32_t tricks, float score) override {
+        if (seat == 0) trickSum = 0;
+        trickSum += tricks;
+        if (seat == 3 && trickSum != 13) fail("a deal's trick counts sum to " + std::to_string(trickSum));
+        if (mWriter) mWriter->onScore(seat, bid, tricks, score);
+    }
+    void onGameOver(const std::array<float, 4>& totals, int winner) override {
+        over = true;
+        if (mWriter) mWriter->onGameOver(totals, winner);
+    }
+    void onHandedToBots() override { line(R"({"ev":"bots"})"); }
+    void onSeated(const std::array<net::MemberNumber, 4>& members, net::MemberNumber owner) override {
+        if (first == 0) first = members[0];
+        line(R"({"ev":"seats","members":[)" + std::to_string(members[0]) + "," + std::to_string(members[1]) +
+             "," + std::to_string(members[2]) + "," + std::to_string(members[3]) + R"(],"owner":)" +
+             std::to_string(owner) + "}");
+    }
+    void onMemberLeft(net::MemberNumber member) override {
+        line(R"({"ev":"left","member":)" + std::to_string(member) + "}");
+    }
+    void onOwnerChanged(net::MemberNumber owner) override {
+        line(R"({"ev":"owner","member":)" + std::to_string(owner) + "}");
+    }
+    void fail(const std::string& why) {
+        if (failure.empty()) failure = why;
+    }
+
+    bool over = false;
+    int deals = 0, trickSum = 0;
+    net::MemberNumber first = 0;
+    std::string failure;
+
+private:
+    void line(const std::string& text) {
+        if (mOut) *mOut << text << "\n";
+    }
+    std::ostream* mOut = nullptr;
+    std::unique_ptr<TraceWriter> mWriter;
+};
+
+Device::Device(int index, bool fastHuman)
+    : mIndex(index), mFast(fastHuman), mTrace(std::make_unique<DeviceTrace>()) {
+    mBackend = std::make_unique<backends::HeadlessBackend>(mWorld);
+    mWorld.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
+}
+
+Device::~Device() {
+    engine::CurrentWorldScope current(mWorld);
+    mBackend.reset();
+}
+
+void Device::startScene(const game::RoomClientFactory& makeClient) {
+    engine::CurrentWorldScope current(mWorld);
+    game::RoomClientFactory previous = game::roomClientFactory();
+    game::setRoomClientFactory(makeClient);
+    mWorld.scenes().loadSceneNow(game::GAME_SCENE);
+    game::setRoomClientFactory(previous);
+    engine::GameObject* object = mWorld.find(game::GAME_SCENE);
+    mController = object->getComponent<game::GamePlayScript>();
+    mOnline = object->getComponent<game::OnlineMatch>();
+    mController->addObserver(mTrace.get());
+    if (mOnline) mOnline->addOnlineObserver(mTrace.get());
+    object->addComponent<game::AutoHuman>(*mController, mFast);
+}
+
+void Device::setTrace(std::ostream* out) {
+    mTrace->setOut(out);
+}
+
+void Device::setGame(int game) {
+    mTrace->setGame(game);
+}
+
+bool Device::gameOver() const {
+    return mTrace->over;
+}
+
+const std::string& Device::failure() const {
+    return mTrace->failure;
+}
+
+int Device::deals() const {
+    return mTrace->deals;
+}
+
+net::MemberNumber Device::firstMember() const {
+    return mTrace->first;
+}
+
+DeviceGroup::DeviceGroup(GroupSettings settings) : mSettings(std::move(settings)) {
+    if (!mSettings.server) {
+        mHub = std::make_unique<net::LocalHub>([this] { return mNow; });
+        mHub->setLatency(mSettings.latencySeconds);
+    }
+    for (int i = 0; i < mSettings.devices; ++i)
+        mDevices.push_back(std::make_unique<Device>(i, mSettings.fastHuman));
+    mWallStart = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+DeviceGroup::~DeviceGroup() {
+    // Each backend put its audio device in place of the one before: they go in reverse order.
+    while (!mDevices.empty()) mDevices.pop_back();
+}
+
+void DeviceGroup::startGame() {
+    mStartAt.assign(mDevices.size(), 0);
+    for (std::size_t i = 0; i < mDevices.size(); ++i)
+        mStartAt[i] = mNow + mSettings.stagger * static_cast<double>(i);
+    startDue();
+}
+
+void DeviceGroup::startDue() {
+    for (std::size_t i = 0; i < mDevices.size(); ++i) {
+        if (mStartAt.empty() || mStartAt[i] < 0 || mStartAt[i] > mNow + engine::TIME_EPSILON) continue;
+        mStartAt[i] = -1;
+        Device& d = *mDevices[i];
+        if (d.stopped) continue;
+        if (mHub) {
+            d.startScene([hub = mHub.get()] { return hub->makeClient(); });
+        } else {
+            net::TcpClientSettings tcp;
+            tcp.host = mSettings.server->host;
+            tcp.port = mSettings.server->port;
+            d.startScene([tcp] { return std::make_unique<net::TcpRoomClient>(tcp); });
+        }
+    }
+}
+
+void DeviceGroup::step() {
+    if (mHub)
+        stepHub();
+    else
+        stepReal();
+}
+
+void DeviceGroup::stepHub() {
+    // The next frame: the earliest due event of any world, of the hub, or of a pending start.
+    std::optional<double> next = mHub->nextEventTime();
+    auto take = [&next](std::optional<double> t) {
+        if (t) next = next ? std::min(*next, *t) : *t;
+    };
+    for (auto& d : mDevices)
+        if (!d->stopped) take(d->world().nextEventTime());
+    for (double t : mStartAt)
+        if (t >= 0) take(t);
+    const double frameAfterNow =
+        static_cast<double>(engine::Clock::gridFrameAtOrAfter(mNow + engine::FIXED_FRAME_SECONDS * 0.5)) /
+        engine::FIXED_FRAME_RATE;
+    double target =
+        next ? std::max(frameAfterNow, static_cast<double>(engine::Clock::gridFrameAtOrAfter(*next)) /
+                                           engine::FIXED_FRAME_RATE)
+             : frameAfterNow + 1.0;
+    mNow = target;
+    startDue();
+    for (auto& d : mDevices) {
+        if (d->stopped) continue;
+        engine::CurrentWorldScope current(d->world());
+        d->loop().stepJump(target);
+    }
+}
+
+void DeviceGroup::stepReal() {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    mNow = (wall - mWallStart) * mSettings.speed;
+    startDue();
+    for (auto& d : mDevices) {
+        if (d->stopped || !d->started()) continue;
+        engine::CurrentWorldScope current(d->world());
+        d->loop().stepRealTime(mNow, engine::FrameLoop::MAX_REAL_STEP * mSettings.speed);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+bool DeviceGroup::runUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = mNow + maxSeconds;
+    while (!done()) {
+        if (mNow >= end) return false;
+        step();
+    }
+    return true;
+}
+
+void DeviceGroup::runFor(double seconds) {
+    const double end = mNow + seconds;
+    while (mNow < end) step();
+}
+
+bool DeviceGroup::allGamesOver() const {
+    for (const auto& d : mDevices)
+        if (!d->stopped && !d->gameOver()) return false;
+    return true;
+}
+
+void DeviceGroup::leave(int i) {
+    Device& d = device(i);
+    if (d.stopped) return;
+    engine::CurrentWorldScope current(d.world());
+    if (game::OnlineMatch* online = d.online()) online->leaveAndDisconnect();
+    d.stopped = true;
+}
+
+void DeviceGroup::drop(int i) {
+    Device& d = device(i);
+    if (d.stopped || !d.online()) return;
+    engine::CurrentWorldScope current(d.world());
+    if (mHub)
+        mHub->dropMember(d.online()->client());
+    else
+        d.online()->connectionDropped();
+}
+
+}  // namespace sim

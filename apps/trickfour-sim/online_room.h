@@ -1,0 +1,119 @@
+#pragma once
+// Devices of one room in one process: each a whole game scene with its own world and engine clock,
+// meeting over the in-process hub (the clocks jump together from event to event, the hub's
+// deliveries included) or over a real trickfour-server (the clocks run at real time times a speed).
+// Used by trickfour-sim --online and by the tests of online play.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_backend.h"
+#include "engine/core/world.h"
+#include "game/online/online_match.h"
+#include "game/online/online_settings.h"
+#include "net/client/local_hub.h"
+
+namespace sim {
+
+class DeviceTrace;
+
+// One device: a world with the game scene, its human played by AutoHuman.
+class Device {
+public:
+    Device(int index, bool fastHuman);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // (Re)loads the game scene, which connects with a client from `makeClient`.
+    void startScene(const game::RoomClientFactory& makeClient);
+    int index() const { return mIndex; }
+    engine::World& world() { return mWorld; }
+    engine::FrameLoop& loop() { return mBackend->loop(); }
+    backends::HeadlessBackend& backend() { return *mBackend; }
+    game::GamePlayScript* controller() { return mController; }
+    game::OnlineMatch* online() { return mOnline; }
+    // Where the device's trace goes (JSON lines), or nowhere.
+    void setTrace(std::ostream* out);
+    void setGame(int game);
+    bool started() const { return mController != nullptr; }
+    // The fifth deal has been scored on this device.
+    bool gameOver() const;
+    // The first thing that broke the rules on this device (cards lost or doubled, a short deal).
+    const std::string& failure() const;
+    int deals() const;
+    // Left by choice: leaves the room, disconnects, and its frames no longer run.
+    bool stopped = false;
+    // The member number of this device in its first room (0 before it has sat in one).
+    trickfour::net::MemberNumber firstMember() const;
+
+private:
+    int mIndex;
+    bool mFast;
+    engine::World mWorld;
+    std::unique_ptr<backends::HeadlessBackend> mBackend;
+    game::GamePlayScript* mController = nullptr;
+    game::OnlineMatch* mOnline = nullptr;
+    std::unique_ptr<DeviceTrace> mTrace;
+};
+
+struct GroupSettings {
+    int devices = 4;
+    double latencySeconds = 0;
+    bool fastHuman = false;
+    // A real trickfour-server; the in-process hub when none.
+    std::optional<game::ServerAddress> server;
+    double speed = 1;  // real-server runs: engine seconds per wall second
+    // Device i's game scene starts i * stagger seconds after the first, so the first creates the
+    // room and the others find it.
+    double stagger = 0.5;
+};
+
+class DeviceGroup {
+public:
+    explicit DeviceGroup(GroupSettings settings);
+    ~DeviceGroup();
+    DeviceGroup(const DeviceGroup&) = delete;
+    DeviceGroup& operator=(const DeviceGroup&) = delete;
+
+    int size() const { return static_cast<int>(mDevices.size()); }
+    Device& device(int i) { return *mDevices[static_cast<std::size_t>(i)]; }
+    // The hub, in a hub run.
+    trickfour::net::LocalHub* hub() { return mHub.get(); }
+    // The group's clock: engine seconds.
+    double now() const { return mNow; }
+
+    // Every device (re)loads its game scene, staggered.
+    void startGame();
+    // One step: over the hub, every device runs the frame of the next due event of any of them or
+    // of the hub; over a server, every device runs the frame of the current wall time.
+    void step();
+    bool runUntil(const std::function<bool()>& done, double maxSeconds);
+    void runFor(double seconds);
+    bool allGamesOver() const;
+
+    // Faults: a device leaves its room by choice (and stops), or its connection drops.
+    void leave(int device);
+    void drop(int device);
+
+private:
+    void stepHub();
+    void stepReal();
+    void startDue();
+
+    GroupSettings mSettings;
+    std::unique_ptr<trickfour::net::LocalHub> mHub;
+    std::vector<std::unique_ptr<Device>> mDevices;
+    std::vector<double> mStartAt;  // pending scene starts; below 0 when done
+    double mNow = 0;
+    double mWallStart = 0;
+    double mEngineStart = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,317 @@
+// The table side of an online match: what each remote call does to this device's copy of the table,
+// with this device's seat indices (0 its own human, 1 left, 2 top, 3 right). game/online receives the
+// calls, checks them and calls these; what the human decides goes out through the OnlineLink.
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "game/cards/card_manager.h"
+#include "game/cards/deck_manager.h"
+#include "game/match/bid_slider.h"
+#include "game/match/game_play_script.h"
+#include "game/match/match_observer.h"
+#include "game/match/online_link.h"
+#include "game/match/score_board.h"
+#include "game/rules/trick_winner.h"
+#include "game/table/drag_drop_item_ex.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+constexpr const char* POSITION_TEXTS[4] = {"Your Turn", "Now Left", "Now Top", "Now Right"};
+
+void showProfile(Player& seat, int avatar, const std::string& name) {
+    if (!seat.mProfile) return;
+    if (avatar > 0)
+        if (auto* s = seat.mProfile->getComponent<Sprite>())
+            s->setPicture("Avatars/" + std::to_string(avatar));
+    if (GameObject* label = seat.mProfile->findChild("name"))
+        if (auto* l = label->getComponent<Label>()) l->setText(name);
+}
+}  // namespace
+
+void GamePlayScript::assignSeatPlaces(Player& p, int s) {
+    std::size_t k = static_cast<std::size_t>(s);
+    p.mCardTargets = rowOf(s);
+    p.mTrickTarget = mTrickTargets[k];
+    p.mLeadTarget = mLeadTargets[k];
+    p.mScoreLabel = mPlayerScoreLabels[k];
+    p.mProfile = mProfilePics[k];
+    p.mTurnTimer = mTurnTimers[k];
+    p.mResProfilePic = mResProfilePics[k];
+    p.mResProfileAnim = mResProfileAnim[k];
+    p.mBiddingLabel = mBiddingIndicators[k];
+    p.mPosition = POSITION_TEXTS[k];
+}
+
+GamePlayScript::GuestProfile GamePlayScript::seatOnlineMembers(const std::vector<std::int32_t>& cards,
+                                                               const std::vector<std::int32_t>& members,
+                                                               std::int32_t self) {
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    mGameType = GAME_ONLINE;
+    // The deck's cards in build order (suit by suit, rank upwards), the same on every device whatever
+    // the deck's own shuffle did; entry i of the deal list is the card at build position cards[i].
+    CardList built;
+    if (DeckManager* deck = DeckManager::existing()) built = deck->CardDeck();
+    for (Card* c : mShuffledCards)
+        if (std::find(built.begin(), built.end(), c) == built.end()) built.push_back(c);
+    std::sort(built.begin(), built.end(), [](const Card* a, const Card* b) {
+        return std::pair(a->suit(), a->rank()) < std::pair(b->suit(), b->rank());
+    });
+    CardList ordered;
+    for (std::int32_t i : cards)
+        if (i >= 0 && static_cast<std::size_t>(i) < built.size())
+            ordered.push_back(built[static_cast<std::size_t>(i)]);
+    mShuffledCards = std::move(ordered);
+    mCards = &mShuffledCards;
+
+    auto at = std::find(members.begin(), members.end(), self);
+    std::size_t p = at == members.end() ? 0 : static_cast<std::size_t>(at - members.begin());
+    mOnlinePlayers.clear();
+    for (int s = 0; s < SEATS && !members.empty(); ++s) {
+        auto seat = std::make_unique<Player>();
+        assignSeatPlaces(*seat, s);
+        seat->mNetworkPlayer = members[p];
+        seat->mID = members[p];
+        seat->sPlayer.ID = members[p];
+        seat->mIsConnected = true;
+        mOnlinePlayers.push_back(std::move(seat));
+        p = p + 1 == members.size() ? 0 : p + 1;
+    }
+    // The guest identity of this device's human.
+    GuestProfile guest;
+    guest.avatar = AVATAR_IDs[static_cast<std::size_t>(engine::random().range(0, 11))];
+    guest.name = "Guest_" + std::to_string(engine::random().range(0, 99));
+    mAvatarIDs[0] = guest.avatar;  // the seating's entry replaces whatever an earlier game left
+    return guest;
+}
+
+Player* GamePlayScript::onlineSeat(int seat) const {
+    return seat >= 0 && static_cast<std::size_t>(seat) < mOnlinePlayers.size()
+               ? mOnlinePlayers[static_cast<std::size_t>(seat)].get()
+               : nullptr;
+}
+
+int GamePlayScript::seatIndexOf(const Player* p) const {
+    if (mGameType == GAME_ONLINE)
+        for (std::size_t i = 0; i < mOnlinePlayers.size(); ++i)
+            if (mOnlinePlayers[i].get() == p) return static_cast<int>(i);
+    for (std::size_t i = 0; i < mPlayers.size(); ++i)
+        if (mPlayers[i].get() == p) return static_cast<int>(i);
+    return p ? p->mID : -1;
+}
+
+void GamePlayScript::applyOnlineProfile(int seat, std::int32_t avatar, const std::string& name) {
+    Player* p = onlineSeat(seat);
+    if (!p) return;
+    p->mName = name;
+    showProfile(*p, avatar, name);
+}
+
+void GamePlayScript::dealOnline(const std::array<int, 4>& seatOrder) {
+    std::array<Player*, 4> order{};
+    for (std::size_t n = 0; n < order.size(); ++n) order[n] = onlineSeat(seatOrder[n]);
+    for (auto& p : mOnlinePlayers) p->clearCards();
+    startRoutine(dealCardsTo(order));
+}
+
+void GamePlayScript::applyOnlineBid(int seat, std::int32_t bid) {
+    Player* p = onlineSeat(seat);
+    if (!p) return;
+    p->setBids(mRound, bid);
+    p->hideBiddingLabel();
+    if (p->mScoreLabel) p->mScoreLabel->setText("0/" + std::to_string(bid));
+    // The human's own bid was reported when it was made.
+    if (seat != 0) notify([&](MatchObserver& o) { o.onBid(seat, bid); });
+}
+
+void GamePlayScript::closeBidChooser() {
+    if (!mIsShowingBidPrompt) return;
+    mIsShowingBidPrompt = false;
+    cancelInvoke("startBidTimer");
+    if (mBidPromptDlg) mBidPromptDlg->setActive(false);
+    if (mBidSlider) mBidSlider->hide();
+}
+
+void GamePlayScript::startOnlineLead() {
+    mLeadPlayer = onlineSeat(0);
+    setDragStateForUserCards(true);
+}
+
+void GamePlayScript::applyOnlineTurn(int seat) {
+    Player* p = onlineSeat(seat);
+    if (!p) return;
+    mCurrentPlayer = p;
+    mTurnTimer = 10;
+    const bool leading = mTrickCards.empty();
+    if (seat == 0) {
+        if (!leading) {
+            setDragStateForUserCards(true);
+            disablePlayerNonThrowableCards(false);
+        }
+        mIsHumanTurn = true;
+    }
+    if (mTurnIndicator) mTurnIndicator->setText(p->mPosition);
+    if (leading) mLeadPlayer = p;
+    p->startTurnTimer();
+    cancelInvoke("startTurnTimer");
+    invoke("startTurnTimer", 0);
+    if (seat == 0) notify([&](MatchObserver& o) { o.onHumanTurn(leading); });
+}
+
+void GamePlayScript::applyLedSuit(SUIT suit) {
+    for (auto& p : mOnlinePlayers) p->mSuit = suit;
+    if (mCurrentSuitObj) {
+        if (auto* s = mCurrentSuitObj->getComponent<Sprite>())
+            s->setPicture("Cards/" + Card::getSuitStr(suit));
+        mCurrentSuitObj->setActive(true);
+    }
+}
+
+void GamePlayScript::endOnlineTurn(int seat) {
+    cancelInvoke("startTurnTimer");
+    if (Player* p = onlineSeat(seat)) p->stopTurnTimer();
+    if (seat == 0) mIsHumanTurn = false;
+    mCurrentPlayer = nullptr;
+}
+
+bool GamePlayScript::applyOnlinePlay(int seat, SUIT suit, RANK rank) {
+    Player* p = onlineSeat(seat);
+    Card* card = p ? p->getCard(suit, rank) : nullptr;
+    if (!card) return false;
+    endOnlineTurn(seat);
+    CardManager::Instance()->setCardEnabled(card, true);
+    throwCard_2(p, card);
+    mTrickCards.push_back(card);
+    return true;
+}
+
+bool GamePlayScript::onlineMayPlay(int seat, SUIT suit, RANK rank) const {
+    Player* p = onlineSeat(seat);
+    Card* card = p ? p->getCard(suit, rank) : nullptr;
+    if (!card) return false;
+    if (mTrickCards.empty()) return true;  // the leader may lead any card it holds
+    CardThrowHelper legal = p->getThrowableAndNonThrowableCards(false);
+    return std::find(legal.mThrowableCards.begin(), legal.mThrowableCards.end(), card) !=
+           legal.mThrowableCards.end();
+}
+
+bool GamePlayScript::onlineHasPlayed(int seat) const {
+    Player* p = onlineSeat(seat);
+    return std::any_of(mPlayerToCardMap.begin(), mPlayerToCardMap.end(),
+                       [p](const PlayerToCard& e) { return e.mPlayer == p; });
+}
+
+bool GamePlayScript::onlineHandsEmpty() const {
+    return std::all_of(mOnlinePlayers.begin(), mOnlinePlayers.end(),
+                       [](const auto& p) { return p->getCards().empty(); });
+}
+
+int GamePlayScript::onlineTrickWinner() const {
+    if (!isTrickComplete() || mOnlinePlayers.empty()) return -1;
+    Player* winner = findWhoIsTakingTrick(mPlayerToCardMap, mOnlinePlayers[0]->mSuit, mLeadPlayer);
+    return winner ? seatIndexOf(winner) : -1;
+}
+
+int GamePlayScript::onlineTurnSeat() const {
+    return mCurrentPlayer ? seatIndexOf(mCurrentPlayer) : -1;
+}
+
+Card* GamePlayScript::timeUpCardOf(int seat) const {
+    Player* p = onlineSeat(seat);
+    return p ? p->getRandomThrowCardOnTimeUp(mTrickCards.empty()) : nullptr;
+}
+
+void GamePlayScript::applyOnlineTrick(int seat) {
+    Player* p = onlineSeat(seat);
+    if (!p) return;
+    p->takeTheTrick(mRound);
+    notify([&](MatchObserver& o) { o.onTrick(seat); });
+    moveTrickCardsToPlayer(p, mTrickCards);
+    mTrickCards.clear();
+}
+
+void GamePlayScript::applyOnlineNewTrick(int seat) {
+    mPlayerToCardMap.clear();
+    mLeadPlayer = onlineSeat(seat);
+    if (seat == 0) setDragStateForUserCards(true);
+}
+
+void GamePlayScript::applyOnlineNewRound(const std::vector<std::int32_t>& cards) {
+    if (mTurnIndicator) mTurnIndicator->setText("");
+    if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
+    std::vector<Player*> seats;
+    for (std::size_t i = 0; i < mOnlinePlayers.size(); ++i) {
+        Player* p = mOnlinePlayers[i].get();
+        p->calculateScores(mRound);
+        int s = static_cast<int>(i);
+        notify([&](MatchObserver& o) { o.onScore(s, p->bid(mRound), p->tricks(mRound), p->score(mRound)); });
+        seats.push_back(p);
+    }
+    mPlayerToCardMap.clear();
+    mIsScoreBoardShowing = true;
+    mOnlineBoardShown = true;
+    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, mRound == DEALS, true);
+    if (mRound == DEALS) {
+        std::array<float, 4> totals{};
+        for (std::size_t k = 0; k < totals.size() && k < seats.size(); ++k)
+            totals[k] = seats[k]->getScoreSum();
+        const int winner = ScoreBoard::chooseWinner({totals.begin(), totals.end()});
+        notify([&](MatchObserver& o) { o.onGameOver(totals, winner); });
+    }
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    gatherCardsAtDeck(0.1, 0.6f);
+    mTrickCards.clear();
+    mRound += 1;
+    if (mRound > DEALS) return;
+    CardList old = *mCards;
+    CardList reordered;
+    for (std::int32_t i : cards)
+        if (i >= 0 && static_cast<std::size_t>(i) < old.size())
+            reordered.push_back(old[static_cast<std::size_t>(i)]);
+    mShuffledCards = std::move(reordered);
+    mCards = &mShuffledCards;
+    for (auto& p : mOnlinePlayers) p->clearCards();
+}
+
+void GamePlayScript::continueWithBots(bool midDeal) {
+    if (mGameType != GAME_ONLINE || mOnlinePlayers.size() != static_cast<std::size_t>(SEATS)) return;
+    stopMatchFlow();
+    for (std::size_t s = 0; s < mOnlinePlayers.size(); ++s) {
+        Player& online = *mOnlinePlayers[s];
+        online.stopTurnTimer();
+        online.hideBiddingLabel();
+        auto local = std::make_unique<Player>(online);
+        local->mResProfilePic = mResProfilePics[s];
+        local->mResProfileAnim = mResProfileAnim[s];
+        local->mID = static_cast<std::int32_t>(s);
+        mPlayers[s] = std::move(local);
+    }
+    if (midDeal) {
+        // The deal under way cannot be finished with the room: it is dealt again locally, the deals
+        // already scored carry over.
+        for (auto& p : mPlayers) {
+            p->setBids(mRound, 0);
+            if (mRound >= 1 && mRound <= DEALS) (*p->mTricks)[static_cast<std::size_t>(mRound - 1)] = 0;
+            if (p->mScoreLabel) p->mScoreLabel->setText("");
+        }
+        for (auto& p : mOnlinePlayers) p->clearCards();
+        mTrickCards.clear();
+        mPlayerToCardMap.clear();
+        if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
+        if (mTurnIndicator) mTurnIndicator->setText("");
+        gatherCardsAtDeck(0.1, 0.6f);
+    }
+    mCurrentPlayer = nullptr;
+    mGameType = GAME_BOTS;
+    notify([&](MatchObserver& o) { o.onHandedToBots(); });
+    if (mRound <= DEALS) callNamed("dealCards");
+}
+
+}  // namespace game

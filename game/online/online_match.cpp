@@ -1,0 +1,619 @@
+#include "game/online/online_match.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <random>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "engine/ui/label.h"
+#include "game/match/game_play_script.h"
+#include "game/online/identity_bytes.h"
+#include "game/online/online_calls.h"
+#include "game/online/online_settings.h"
+
+namespace game {
+
+namespace net = trickfour::net;
+using engine::logInfo;
+using engine::logWarn;
+
+namespace {
+
+constexpr const char* OWNER_STEPS[] = {"invokeTakeTheTrick", "invokeNewTrick", "invokeNewRound",
+                                       "invokeNewDeal", "invokeOwnerStep"};
+
+// A card order: the integers 0 to 51, each given a random key from a clock-seeded generator, sorted
+// by key.
+std::vector<std::int32_t> getCardArray() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::vector<std::pair<std::uint64_t, std::int32_t>> keyed;
+    for (std::int32_t i = 0; i < 52; ++i) keyed.emplace_back(generator(), i);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::int32_t> cards;
+    for (auto& [key, i] : keyed) cards.push_back(i);
+    return cards;
+}
+
+// "TeskRoom" and 16 random hexadecimal digits: no two devices make the same name.
+std::string uniqueRoomName() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::ostringstream name;
+    name << OnlineMatch::ROOM_PREFIX << std::hex << std::setw(16) << std::setfill('0') << generator();
+    return name.str();
+}
+
+int nextSeat(int seat) {
+    return seat == 0 ? 3 : seat - 1;
+}
+
+}  // namespace
+
+OnlineMatch::OnlineMatch(GamePlayScript& controller, std::unique_ptr<net::RoomClient> client)
+    : mController(controller), mClient(std::move(client)) {
+    named("startWaitTimer", &OnlineMatch::startWaitTimer);
+    named("onConnectTimeOut", [this] {
+        if (mStage != Stage::Connecting && mStage != Stage::Idle) return;
+        logWarn("Online: no room service answered within " + std::to_string(connectSeconds()) +
+                " s; playing locally");
+        initBotsGame();
+    });
+    named("bidForLeftSeats", [this] {
+        mBidCountEnded = true;
+        bidForLeftSeats();
+    });
+    for (const char* name : OWNER_STEPS) named(name, &OnlineMatch::runDue);
+    mController.setOnlineLink(this);
+    mController.addObserver(this);
+}
+
+OnlineMatch::~OnlineMatch() = default;
+
+void OnlineMatch::onDestroy() {
+    mController.removeObserver(this);
+    mController.setOnlineLink(nullptr);
+    // A scene that ends leaves its room: the next game scene connects afresh.
+    if (mClient) mClient->disconnect();
+}
+
+bool OnlineMatch::isConnected() const {
+    return mClient && mClient->isConnected();
+}
+
+void OnlineMatch::leaveAndDisconnect() {
+    if (!mClient) return;
+    if (mClient->inRoom()) mClient->leaveRoom();
+    mClient->disconnect();
+}
+
+void OnlineMatch::update() {
+    if (!mClient) return;
+    for (const net::Event& e : mClient->poll()) handle(e);
+}
+
+// --- Matchmaking and the room ---
+
+void OnlineMatch::initNetwork(bool isTesting) {
+    if (mClient->isConnected()) return;
+    mStage = Stage::Connecting;
+    mClient->connect(isTesting ? GAME_VERSION : GAME_VERSION_OLD);
+    showProgress("Connecting", "Looking for other players...");
+    invoke("onConnectTimeOut", connectSeconds());
+}
+
+void OnlineMatch::connectToRandomRoom() {
+    mStage = Stage::Searching;
+    mClient->joinRandomRoom({{"RT", std::int32_t{1}}}, MIN_PLAYERS);
+}
+
+void OnlineMatch::connectToOrCreateRoom() {
+    mStage = Stage::Creating;
+    net::RoomOptions options;
+    options.name = uniqueRoomName();
+    options.memberLimit = MIN_PLAYERS;
+    options.properties = {{"RT", std::int32_t{1}}};
+    options.listedKeys = {"RT"};
+    options.visible = true;
+    options.open = true;
+    options.removeCachedCallsOfLeaver = true;
+    mClient->createRoom(options);
+}
+
+void OnlineMatch::initWaitTimer(std::int32_t value) {
+    mWaitTimer = value;
+    cancelInvoke("startWaitTimer");
+    startWaitTimer();
+}
+
+void OnlineMatch::startWaitTimer() {
+    mWaitTimer -= 1;
+    if (mWaitTimer > 0) {
+        invoke("startWaitTimer", 1.0);
+        return;
+    }
+    cancelInvoke("startWaitTimer");
+    logInfo("Online: the room did not fill in time; playing locally");
+    initBotsGame();
+}
+
+void OnlineMatch::initOnlineGame() {
+    net::MemberNumbers members{mClient->members()};
+    sendAndRun(call::CANCEL_WAIT_TIMER, {getCardArray(), members});
+}
+
+void OnlineMatch::initBotsGame() {
+    goLocal();
+    mController.initBotsGame();
+}
+
+void OnlineMatch::goLocal() {
+    cancelInvoke("startWaitTimer");
+    cancelInvoke("onConnectTimeOut");
+    cancelOwnerSteps();
+    if (mClient->isConnected()) mClient->disconnect();
+    mStage = Stage::Local;
+    hideProgress();
+    tell([](OnlineObserver& o) { o.onLocalGame(); });
+}
+
+void OnlineMatch::onPlayerDisconnect() {
+    if (mClient->isConnected()) leaveAndDisconnect();
+}
+
+void OnlineMatch::showProgress(const std::string& title, const std::string& message) {
+    mProgressTitle = title;
+    mProgressMsg = message;
+    engine::GameObject* dialog = mController.mProgressDlg;
+    if (!dialog) return;
+    dialog->setActive(true);
+    if (engine::GameObject* t = dialog->findChild("title"))
+        if (auto* l = t->getComponent<engine::Label>()) l->setText(title);
+    if (engine::GameObject* m = dialog->findChild("message"))
+        if (auto* l = m->getComponent<engine::Label>()) l->setText(message);
+}
+
+void OnlineMatch::hideProgress() {
+    if (mController.mProgressDlg) mController.mProgressDlg->setActive(false);
+}
+
+void OnlineMatch::handle(const net::Event& event) {
+    using namespace net::event;
+    if (mStage == Stage::Local) return;  // the match goes on here alone
+    if (std::holds_alternative<Connected>(event)) {
+        mClient->setMaxMissedHeartbeats(MAX_RESENDS);
+    } else if (auto* failed = std::get_if<ConnectFailed>(&event)) {
+        logInfo("Online: the connection failed (" + failed->reason + "); playing locally");
+        initBotsGame();
+    } else if (auto* lost = std::get_if<ConnectionLost>(&event)) {
+        logInfo("Online: the connection was lost (" + lost->reason + ")");
+        connectionDropped();
+    } else if (std::holds_alternative<JoinedLobby>(event)) {
+        if (mStage != Stage::Connecting) return;
+        cancelInvoke("onConnectTimeOut");
+        showProgress("Connecting", "Joining room, please wait");
+        connectToRandomRoom();
+    } else if (std::holds_alternative<JoinRandomFailed>(event)) {
+        if (mStage == Stage::Searching) connectToOrCreateRoom();
+    } else if (std::holds_alternative<JoinRoomFailed>(event) ||
+               std::holds_alternative<CreateRoomFailed>(event)) {
+        logInfo("Online: no room could be joined or created; playing locally");
+        initBotsGame();
+    } else if (std::holds_alternative<JoinedRoom>(event)) {
+        onJoinedRoom();
+    } else if (auto* joined = std::get_if<MemberJoined>(&event)) {
+        onMemberJoined(joined->member);
+    } else if (auto* left = std::get_if<MemberLeft>(&event)) {
+        onMemberLeft(left->member);
+    } else if (auto* owner = std::get_if<OwnerChanged>(&event)) {
+        onOwnerChanged(owner->owner);
+    } else if (auto* call = std::get_if<CallReceived>(&event)) {
+        onCall(*call);
+    } else if (auto* refused = std::get_if<Refused>(&event)) {
+        logWarn(std::string("Online: the service refused a request: ") + net::reasonText(refused->reason));
+    }
+}
+
+void OnlineMatch::onJoinedRoom() {
+    mStage = Stage::Waiting;
+    if (mClient->isOwner()) {
+        // The owner's count starts with the room: "initWaitTimer" to itself, run here at once.
+        mClient->sendTo(mClient->localMember(), call::INIT_WAIT_TIMER, {mWaitTimer});
+        initWaitTimer(mWaitTimer);
+    } else {
+        // Every device keeps its own bound; the owner's count replaces it when it comes.
+        initWaitTimer(mWaitTimer);
+    }
+    if (static_cast<int>(mClient->members().size()) >= MIN_PLAYERS)
+        hideProgress();
+    else
+        showProgress("Waiting", "Waiting for other players");
+}
+
+void OnlineMatch::onMemberJoined(MemberNumber member) {
+    if (mStage != Stage::Waiting) return;
+    const bool full = static_cast<int>(mClient->members().size()) >= MIN_PLAYERS;
+    if (full) hideProgress();
+    if (!mClient->isOwner()) return;
+    mClient->sendTo(member, call::INIT_WAIT_TIMER, {mWaitTimer});
+    if (full) {
+        mClient->setRoomVisible(false);
+        initOnlineGame();
+    }
+}
+
+void OnlineMatch::onMemberLeft(MemberNumber member) {
+    tell([member](OnlineObserver& o) { o.onMemberLeft(member); });
+    const int seat = seatOfMember(member);
+    if (mStage != Stage::Seated || seat < 0) return;
+    mController.onlineSeat(seat)->mIsConnected = false;
+    if (!mClient->isOwner()) return;
+    // A seat whose count already ran out is played now; one that has not bid when the bid count is
+    // over is bid for now.
+    if (seat == turnSeat() && mController.turnTimer() <= 0) playForLeftSeat(seat);
+    if (mBidCountEnded) bidForLeftSeats();
+}
+
+void OnlineMatch::onOwnerChanged(MemberNumber owner) {
+    tell([owner](OnlineObserver& o) { o.onOwnerChanged(owner); });
+    if (owner != mClient->localMember()) return;
+    if (mStage == Stage::Waiting) {
+        // The old owner's room: this device now fills it.
+        if (static_cast<int>(mClient->members().size()) >= MIN_PLAYERS) {
+            mClient->setRoomVisible(false);
+            initOnlineGame();
+        }
+        return;
+    }
+    if (mStage != Stage::Seated) return;
+    logInfo("Online: this device is the room owner now");
+    scheduleDue();
+    if (mBidCountEnded) bidForLeftSeats();
+    const int turn = turnSeat();
+    if (turn > 0 && !isSeatConnected(turn) && mController.turnTimer() <= 0) playForLeftSeat(turn);
+}
+
+void OnlineMatch::connectionDropped() {
+    if (mStage == Stage::Local) return;  // already playing here alone
+    if (mStage != Stage::Seated) {
+        initBotsGame();
+        return;
+    }
+    // The match goes on here with the seats and scores so far; nothing of the room's pending steps
+    // runs any more.
+    const bool midDeal = mDealRunning;
+    goLocal();
+    mController.continueWithBots(midDeal);
+}
+
+// --- Remote calls ---
+
+void OnlineMatch::sendAndRun(std::string_view method, net::Args args) {
+    mClient->sendToAll(method, args);
+    apply(std::string(method), args);
+}
+
+void OnlineMatch::onCall(const net::event::CallReceived& call) {
+    if (call.sender == mClient->localMember()) return;  // run here already, when it was sent
+    std::string why = checkReceivedCall(call, *this);
+    if (!why.empty()) {
+        logWarn("Online: refused \"" + call.method.substr(0, 64) + "\" from member " +
+                std::to_string(call.sender) + ": " + why);
+        tell([&](OnlineObserver& o) { o.onCallRefused(call.sender, call.method, why); });
+        return;
+    }
+    apply(call.method, call.args);
+}
+
+int OnlineMatch::seatOfIdentity(const net::Value& bytes) const {
+    auto id = readSingleIdentity(std::get<net::ByteString>(bytes));
+    return id ? seatOfMember(id->ID) : -1;
+}
+
+net::ByteString OnlineMatch::identityOf(int seat) const {
+    Player* p = mController.onlineSeat(seat);
+    return ObjectToByteArray(p ? p->sPlayer : SerializedPlayer{});
+}
+
+void OnlineMatch::apply(const std::string& method, const net::Args& a) {
+    auto i32 = [&](std::size_t k) { return std::get<std::int32_t>(a[k]); };
+    if (method == call::INIT_WAIT_TIMER) {
+        if (mStage == Stage::Waiting) initWaitTimer(i32(0));
+    } else if (method == call::CANCEL_WAIT_TIMER) {
+        cancelWaitTimer(std::get<std::vector<std::int32_t>>(a[0]),
+                        std::get<net::MemberNumbers>(a[1]).numbers);
+    } else if (method == call::ON_UPDATE_PLAYER_PROFILE) {
+        onUpdatePlayerProfile(seatOfIdentity(a[0]), i32(1), std::get<bool>(a[2]), std::get<std::string>(a[3]),
+                              std::get<std::string>(a[4]));
+    } else if (method == call::DEAL) {
+        deal(std::get<net::ByteString>(a[0]));
+    } else if (method == call::ON_PLAYER_BIDDING_COMPLETE) {
+        onPlayerBiddingComplete(seatOfIdentity(a[0]), i32(1));
+    } else if (method == call::SET_TURN) {
+        setTurn(seatOfIdentity(a[0]));
+    } else if (method == call::SET_SUIT) {
+        setSuit(i32(0));
+    } else if (method == call::ON_CARD_DROPPED) {
+        onCardDropped(seatOfIdentity(a[0]), i32(1), i32(2));
+    } else if (method == call::ON_TAKE_THE_TRICK) {
+        onTakeTheTrick(seatOfIdentity(a[0]));
+    } else if (method == call::ON_NEW_TRICK) {
+        onNewTrick(seatOfIdentity(a[0]));
+    } else if (method == call::ON_NEW_ROUND) {
+        onNewRound(std::get<std::vector<std::int32_t>>(a[0]));
+    } else if (method == call::ON_CONTINUE_WITH_BOTS) {
+        onContinueWithBots();
+    }
+}
+
+void OnlineMatch::cancelWaitTimer(const std::vector<std::int32_t>& cards,
+                                  const std::vector<MemberNumber>& members) {
+    cancelInvoke("startWaitTimer");
+    hideProgress();
+    GamePlayScript::GuestProfile guest =
+        mController.seatOnlineMembers(cards, members, mClient->localMember());
+    mStage = Stage::Seated;
+    mDealRunning = false;
+    std::array<MemberNumber, 4> seats{};
+    for (int s = 0; s < 4; ++s) seats[static_cast<std::size_t>(s)] = memberOfSeat(s);
+    const MemberNumber owner = roomOwner();
+    tell([&](OnlineObserver& o) { o.onSeated(seats, owner); });
+    sendAndRun(call::ON_UPDATE_PLAYER_PROFILE,
+               {identityOf(0), guest.avatar, GamePlayScript::IS_GUEST, std::string(), guest.name});
+    setDue(Step::Deal);
+}
+
+void OnlineMatch::onUpdatePlayerProfile(int seat, std::int32_t avatar, bool isGuest, const std::string& url,
+                                        const std::string& name) {
+    if (seat < 0) return;
+    // Only guest profiles are ever sent; a picture address is not fetched by this version.
+    (void)url;
+    mController.applyOnlineProfile(seat, isGuest ? avatar : 0, name);
+}
+
+void OnlineMatch::deal(const net::ByteString& players) {
+    auto list = readIdentityList(players);
+    if (!list || list->size() != 4) return;
+    std::array<int, 4> order{};
+    for (std::size_t n = 0; n < 4; ++n) order[n] = seatOfMember((*list)[n].ID);
+    mDealRunning = true;
+    mBidsThisDeal = 0;
+    mBidCountEnded = false;
+    mAnnouncedSuit = -1;
+    setDue(Step::None);
+    mController.dealOnline(order);
+}
+
+void OnlineMatch::onBidChooserOpened() {
+    if (mStage != Stage::Seated) return;
+    // Every device keeps the bid count's end, so whichever is the owner then bids for seats that left.
+    invoke("bidForLeftSeats", BID_COUNT_SECONDS);
+}
+
+void OnlineMatch::humanBid(std::int32_t bid) {
+    if (mStage != Stage::Seated) return;
+    sendAndRun(call::ON_PLAYER_BIDDING_COMPLETE, {identityOf(0), bid});
+}
+
+void OnlineMatch::bidForLeftSeats() {
+    if (mStage != Stage::Seated || !mDealRunning || !mClient->isOwner()) return;
+    for (int s = 1; s < 4; ++s)
+        if (!isSeatConnected(s) && !hasBid(s))
+            sendAndRun(call::ON_PLAYER_BIDDING_COMPLETE,
+                       {identityOf(s), std::int32_t{engine::random().range(1, 9)}});
+}
+
+void OnlineMatch::onPlayerBiddingComplete(int seat, std::int32_t bid) {
+    if (seat < 0) return;
+    mController.applyOnlineBid(seat, bid);
+    mBidsThisDeal += 1;
+    if (mBidsThisDeal == MIN_PLAYERS) setDue(Step::StartGame);
+}
+
+void OnlineMatch::setTurn(int seat) {
+    if (seat < 0) return;
+    setDue(Step::None);
+    mController.applyOnlineTurn(seat);
+}
+
+void OnlineMatch::setSuit(std::int32_t suit) {
+    mAnnouncedSuit = suit;
+    mController.applyLedSuit(static_cast<SUIT>(suit));
+}
+
+void OnlineMatch::humanPlayed(const Card& card, bool leading) {
+    if (mStage != Stage::Seated) return;
+    const auto suit = static_cast<std::int32_t>(card.suit());
+    if (leading) sendAndRun(call::SET_SUIT, {suit});
+    // The card is on the table already; the call's own run skips the throw.
+    sendAndRun(call::ON_CARD_DROPPED, {identityOf(0), suit, static_cast<std::int32_t>(card.rank())});
+}
+
+void OnlineMatch::otherSeatTimedOut(int seat) {
+    if (mStage == Stage::Seated && mClient->isOwner() && !isSeatConnected(seat)) playForLeftSeat(seat);
+}
+
+void OnlineMatch::playForLeftSeat(int seat) {
+    if (seat != turnSeat()) return;
+    Card* card = mController.timeUpCardOf(seat);
+    if (!card) return;
+    const auto suit = static_cast<std::int32_t>(card->suit());
+    if (trickSize() == 0) sendAndRun(call::SET_SUIT, {suit});
+    sendAndRun(call::ON_CARD_DROPPED, {identityOf(seat), suit, static_cast<std::int32_t>(card->rank())});
+}
+
+void OnlineMatch::onCardDropped(int seat, std::int32_t suit, std::int32_t rank) {
+    if (seat < 0) return;
+    if (seat == 0) {
+        mController.endOnlineTurn(0);  // this device's human: thrown when it was played
+    } else if (!mController.applyOnlinePlay(seat, static_cast<SUIT>(suit), static_cast<RANK>(rank))) {
+        logWarn("Online: seat " + std::to_string(seat) + " does not hold the card it played");
+        return;
+    }
+    if (trickSize() >= 4)
+        setDue(Step::TakeTrick, trickWinner(), 0.5);
+    else
+        setDue(Step::SetTurn, nextSeat(seat));
+}
+
+void OnlineMatch::onTakeTheTrick(int seat) {
+    if (seat < 0) return;
+    mController.applyOnlineTrick(seat);
+    mAnnouncedSuit = -1;
+    if (handsEmpty()) {
+        mDealRunning = false;
+        setDue(Step::NewRound, -1, 1.0);
+    } else {
+        setDue(Step::NewTrick, seat, 0.5);
+    }
+}
+
+void OnlineMatch::onNewTrick(int seat) {
+    if (seat < 0) return;
+    mController.applyOnlineNewTrick(seat);
+    setDue(Step::SetTurn, seat);
+}
+
+void OnlineMatch::onNewRound(const std::vector<std::int32_t>& cards) {
+    mController.applyOnlineNewRound(cards);
+    mBidsThisDeal = 0;
+    mBidCountEnded = false;
+    if (mController.round() > GamePlayScript::DEALS) {
+        setDue(Step::None);
+        return;
+    }
+    if (static_cast<int>(mClient->members().size()) >= MIN_PLAYERS)
+        setDue(Step::Deal, -1, 2.5);
+    else
+        setDue(Step::ContinueWithBots);
+}
+
+void OnlineMatch::onContinueWithBots() {
+    goLocal();
+    // The device stays connected to the service; the pause rule still applies.
+    mController.continueWithBots(false);
+}
+
+// --- The owner's steps ---
+
+void OnlineMatch::setDue(Step step, int seat, double delay) {
+    mDue = Due{step, seat, delay};
+    cancelOwnerSteps();
+    if (mClient->isOwner()) scheduleDue();
+}
+
+void OnlineMatch::cancelOwnerSteps() {
+    for (const char* name : OWNER_STEPS) cancelInvoke(name);
+}
+
+void OnlineMatch::scheduleDue() {
+    if (mDue.step == Step::None || mStage != Stage::Seated) return;
+    if (mDue.delay <= 0) {
+        runDue();
+        return;
+    }
+    const char* name = mDue.step == Step::TakeTrick  ? "invokeTakeTheTrick"
+                       : mDue.step == Step::NewTrick ? "invokeNewTrick"
+                       : mDue.step == Step::NewRound ? "invokeNewRound"
+                       : mDue.step == Step::Deal     ? "invokeNewDeal"
+                                                     : "invokeOwnerStep";
+    invoke(name, mDue.delay);
+}
+
+void OnlineMatch::runDue() {
+    if (mStage != Stage::Seated || !mClient->isOwner()) return;
+    const Due due = mDue;
+    mDue = Due{};
+    switch (due.step) {
+        case Step::None:
+            return;
+        case Step::Deal: {
+            IdentityList seats;
+            for (int s = 0; s < 4; ++s)
+                if (Player* p = mController.onlineSeat(s)) seats.push_back(p->sPlayer);
+            sendAndRun(call::DEAL, {ObjectToByteArray(seats)});
+            return;
+        }
+        case Step::StartGame:
+            mController.startOnlineLead();
+            sendAndRun(call::SET_TURN, {identityOf(0)});
+            return;
+        case Step::SetTurn:
+            sendAndRun(call::SET_TURN, {identityOf(due.seat)});
+            return;
+        case Step::TakeTrick:
+            sendAndRun(call::ON_TAKE_THE_TRICK, {identityOf(due.seat)});
+            return;
+        case Step::NewTrick:
+            sendAndRun(call::ON_NEW_TRICK, {identityOf(due.seat)});
+            return;
+        case Step::NewRound:
+            sendAndRun(call::ON_NEW_ROUND, {getCardArray()});
+            return;
+        case Step::ContinueWithBots:
+            sendAndRun(call::ON_CONTINUE_WITH_BOTS, {});
+            return;
+    }
+}
+
+// --- What the checks read ---
+
+MemberNumber OnlineMatch::roomOwner() const {
+    return mClient->owner();
+}
+
+MemberNumber OnlineMatch::localMember() const {
+    return mClient->localMember();
+}
+
+std::vector<MemberNumber> OnlineMatch::roomMembers() const {
+    return mClient->members();
+}
+
+int OnlineMatch::seatOfMember(MemberNumber member) const {
+    for (int s = 0; s < 4; ++s)
+        if (Player* p = mController.onlineSeat(s); p && p->sPlayer.ID == member) return s;
+    return -1;
+}
+
+MemberNumber OnlineMatch::memberOfSeat(int seat) const {
+    Player* p = mController.onlineSeat(seat);
+    return p ? p->mNetworkPlayer : -1;
+}
+
+bool OnlineMatch::isSeatConnected(int seat) const {
+    Player* p = mController.onlineSeat(seat);
+    return p && p->mIsConnected;
+}
+
+bool OnlineMatch::hasBid(int seat) const {
+    Player* p = mController.onlineSeat(seat);
+    return p && p->bid(mController.round()) != 0;
+}
+
+int OnlineMatch::turnSeat() const {
+    return mController.onlineTurnSeat();
+}
+
+int OnlineMatch::trickSize() const {
+    return mController.onlineTrickSize();
+}
+
+bool OnlineMatch::hasPlayedInTrick(int seat) const {
+    return mController.onlineHasPlayed(seat);
+}
+
+bool OnlineMatch::mayPlay(int seat, int suit, int rank) const {
+    return mController.onlineMayPlay(seat, static_cast<SUIT>(suit), static_cast<RANK>(rank));
+}
+
+int OnlineMatch::trickWinner() const {
+    return mController.onlineTrickWinner();
+}
+
+bool OnlineMatch::handsEmpty() const {
+    return mController.onlineHandsEmpty();
+}
+
+}  // namespace game

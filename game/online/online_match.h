@@ -1,0 +1,182 @@
+#pragma once
+// Online play on the game scene: the connection to the room service, the search for a room or its
+// creation, the wait, the seating of the four members, and the remote calls that keep the four
+// devices' tables in step. It sits beside the match controller on the scene's controller object and
+// drives it through its operations; the controller reaches it back only through OnlineLink.
+//
+// Every received call passes checkReceivedCall first; one that fails is logged with its sender and
+// ignored. A call this device sends to the room runs here at once, and the service's copy of it is
+// skipped when it comes back.
+//
+// The room owner's decisions (the deal, the turns, the trick winners, the deal ends) are worked out on
+// every device as the calls arrive, so when the owner leaves with a step pending, the new owner takes
+// that step itself.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/match/match_observer.h"
+#include "game/match/online_link.h"
+#include "game/online/call_check.h"
+#include "net/client/room_client.h"
+
+namespace game {
+
+class GamePlayScript;
+
+// What the online match reports beside the match's own events (for traces and tests).
+class OnlineObserver {
+public:
+    virtual ~OnlineObserver() = default;
+    // The member number at each of this device's seats, once per game before its first deal.
+    virtual void onSeated(const std::array<MemberNumber, 4>& /*members*/, MemberNumber /*owner*/) {}
+    virtual void onMemberLeft(MemberNumber /*member*/) {}
+    virtual void onOwnerChanged(MemberNumber /*owner*/) {}
+    virtual void onCallRefused(MemberNumber /*sender*/, const std::string& /*method*/,
+                               const std::string& /*why*/) {}
+    // This device plays locally from now on (the wait ran out, the connection failed or dropped).
+    virtual void onLocalGame() {}
+};
+
+class OnlineMatch : public engine::Component,
+                    public OnlineLink,
+                    public OnlineTableView,
+                    public MatchObserver {
+public:
+    static constexpr const char* GAME_VERSION = "v1.6";
+    static constexpr const char* GAME_VERSION_OLD = "v1.1";
+    static constexpr const char* ROOM_PREFIX = "TeskRoom";
+    static constexpr int BID_COUNT_SECONDS = 15;
+    static constexpr int MAX_RESENDS = 15;
+    static constexpr int MIN_PLAYERS =
+        4;  // seats of a room, its member limit, and the count that ends the wait
+
+    enum class Stage { Idle, Connecting, Searching, Creating, Waiting, Seated, Local };
+
+    OnlineMatch(GamePlayScript& controller, std::unique_ptr<trickfour::net::RoomClient> client);
+    ~OnlineMatch() override;
+
+    void update() override;
+    void onDestroy() override;
+
+    // OnlineLink.
+    void startNetwork() override { initNetwork(true); }
+    bool isConnected() const override;
+    void leaveAndDisconnect() override;
+    void humanBid(std::int32_t bid) override;
+    void humanPlayed(const Card& card, bool leading) override;
+    void otherSeatTimedOut(int seat) override;
+
+    // MatchObserver.
+    void onBidChooserOpened() override;
+
+    // Matchmaking and the room.
+    void initNetwork(bool isTesting);
+    void connectToRandomRoom();
+    void connectToOrCreateRoom();
+    void initWaitTimer(std::int32_t value);
+    void startWaitTimer();
+    void initOnlineGame();
+    void initBotsGame();
+    void onPlayerDisconnect();
+
+    // What a lost connection does: the match goes on here against bots. Also how the simulator drops
+    // a real connection.
+    void connectionDropped();
+
+    Stage stage() const { return mStage; }
+    std::int32_t waitCount() const { return mWaitTimer; }
+    // The progress dialog's stage texts, as last shown.
+    const std::string& progressTitle() const { return mProgressTitle; }
+    const std::string& progressMessage() const { return mProgressMsg; }
+    trickfour::net::RoomClient& client() { return *mClient; }
+    void addOnlineObserver(OnlineObserver* o) { mObservers.push_back(o); }
+    void removeOnlineObserver(OnlineObserver* o) { std::erase(mObservers, o); }
+
+    // OnlineTableView.
+    MemberNumber roomOwner() const override;
+    MemberNumber localMember() const override;
+    std::vector<MemberNumber> roomMembers() const override;
+    bool isSeated() const override { return mStage == Stage::Seated; }
+    int seatOfMember(MemberNumber member) const override;
+    MemberNumber memberOfSeat(int seat) const override;
+    bool isSeatConnected(int seat) const override;
+    bool isDealRunning() const override { return mDealRunning; }
+    bool hasBid(int seat) const override;
+    int turnSeat() const override;
+    int trickSize() const override;
+    bool hasPlayedInTrick(int seat) const override;
+    int announcedSuit() const override { return mAnnouncedSuit; }
+    bool mayPlay(int seat, int suit, int rank) const override;
+    int trickWinner() const override;
+    bool handsEmpty() const override;
+
+private:
+    // The room owner's next step, as every device works it out from the calls it has applied.
+    enum class Step { None, Deal, StartGame, SetTurn, TakeTrick, NewTrick, NewRound, ContinueWithBots };
+    struct Due {
+        Step step = Step::None;
+        int seat = -1;
+        double delay = 0;
+    };
+
+    void handle(const trickfour::net::Event& event);
+    void onJoinedRoom();
+    void onMemberJoined(MemberNumber member);
+    void onMemberLeft(MemberNumber member);
+    void onOwnerChanged(MemberNumber owner);
+    void onCall(const trickfour::net::event::CallReceived& call);
+    // Applies a call that passed its checks (or that this device sent itself).
+    void apply(const std::string& method, const trickfour::net::Args& args);
+    // Sends to every member and applies it here at once.
+    void sendAndRun(std::string_view method, trickfour::net::Args args);
+
+    void cancelWaitTimer(const std::vector<std::int32_t>& cards, const std::vector<MemberNumber>& members);
+    void deal(const trickfour::net::ByteString& players);
+    void onPlayerBiddingComplete(int seat, std::int32_t bid);
+    void setTurn(int seat);
+    void setSuit(std::int32_t suit);
+    void onCardDropped(int seat, std::int32_t suit, std::int32_t rank);
+    void onTakeTheTrick(int seat);
+    void onNewTrick(int seat);
+    void onNewRound(const std::vector<std::int32_t>& cards);
+    void onContinueWithBots();
+    void onUpdatePlayerProfile(int seat, std::int32_t avatar, bool isGuest, const std::string& url,
+                               const std::string& name);
+
+    void setDue(Step step, int seat = -1, double delay = 0);
+    // On the owner: the due step now, or after its delay.
+    void scheduleDue();
+    void runDue();
+    void bidForLeftSeats();
+    // On the owner: the seat whose turn ran out and whose member is gone is played now.
+    void playForLeftSeat(int seat);
+    void cancelOwnerSteps();
+    void goLocal();
+    void showProgress(const std::string& title, const std::string& message);
+    void hideProgress();
+    trickfour::net::ByteString identityOf(int seat) const;
+    int seatOfIdentity(const trickfour::net::Value& bytes) const;
+    template <class Fn>
+    void tell(Fn fn) {
+        auto observers = mObservers;
+        for (OnlineObserver* o : observers) fn(*o);
+    }
+
+    GamePlayScript& mController;
+    std::unique_ptr<trickfour::net::RoomClient> mClient;
+    Stage mStage = Stage::Idle;
+    std::int32_t mWaitTimer = 10;
+    bool mDealRunning = false;
+    bool mBidCountEnded = false;
+    int mBidsThisDeal = 0;
+    int mAnnouncedSuit = -1;
+    Due mDue;
+    std::string mProgressTitle, mProgressMsg;
+    std::vector<OnlineObserver*> mObservers;
+};
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#include "game/online/online_settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log/log.h"
+#include "net/client/tcp_room_client.h"
+
+namespace game {
+
+namespace {
+RoomClientFactory gFactory;
+double gConnectSeconds = OnlineSettings::DEFAULT_CONNECT_SECONDS;
+
+bool hostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+}  // namespace
+
+std::optional<ServerAddress> parseServerAddress(std::string_view text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= text.size()) return std::nullopt;
+    std::string_view host = text.substr(0, colon), port = text.substr(colon + 1);
+    if (host.front() == '[') {
+        if (host.size() < 3 || host.back() != ']') return std::nullopt;
+        host = host.substr(1, host.size() - 2);
+        for (char c : host)
+            if (!(hostCharacter(c) || c == ':')) return std::nullopt;
+    } else {
+        for (char c : host)
+            if (!hostCharacter(c)) return std::nullopt;
+    }
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (ec != std::errc() || end != port.data() + port.size() || value < 1 || value > 65535)
+        return std::nullopt;
+    return ServerAddress{std::string(host), static_cast<std::uint16_t>(value)};
+}
+
+OnlineSettings parseOnlineSettings(std::string_view json, const std::string& source) {
+    OnlineSettings s;
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::logWarn(source + " is not a JSON object; the room server stays at the default address");
+        return s;
+    }
+    if (auto it = doc.find("SERVER_ADDRESS"); it != doc.end()) {
+        auto address = it->is_string() ? parseServerAddress(it->get_ref<const std::string&>()) : std::nullopt;
+        if (address) {
+            s.host = address->host;
+            s.port = address->port;
+        } else {
+            engine::logWarn(source + ": \"SERVER_ADDRESS\" is not HOST:PORT; using " + s.host + ":" +
+                            std::to_string(s.port));
+        }
+    }
+    if (auto it = doc.find("CONNECT_TIMEOUT_SECONDS"); it != doc.end()) {
+        if (it->is_number() && it->get<double>() > 0 && it->get<double>() <= 60)
+            s.connectSeconds = it->get<double>();
+        else
+            engine::logWarn(source +
+                            ": \"CONNECT_TIMEOUT_SECONDS\" is not a number of seconds from 0 to 60; using " +
+                            std::to_string(s.connectSeconds));
+    }
+    return s;
+}
+
+OnlineSettings loadOnlineSettings(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseOnlineSettings(text.str(), path.string());
+}
+
+void setRoomClientFactory(RoomClientFactory factory) {
+    gFactory = std::move(factory);
+}
+
+const RoomClientFactory& roomClientFactory() {
+    return gFactory;
+}
+
+void setConnectSeconds(double seconds) {
+    gConnectSeconds = seconds;
+}
+
+double connectSeconds() {
+    return gConnectSeconds;
+}
+
+RoomClientFactory tcpRoomClientFactory(const OnlineSettings& settings) {
+    return [settings]() -> std::unique_ptr<trickfour::net::RoomClient> {
+        trickfour::net::TcpClientSettings tcp;
+        tcp.host = settings.host;
+        tcp.port = settings.port;
+        tcp.connectTimeoutMs = static_cast<int>(settings.connectSeconds * 1000);
+        return std::make_unique<trickfour::net::TcpRoomClient>(tcp);
+    };
+}
+
+}  // namespace game

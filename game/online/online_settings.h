@@ -1,0 +1,56 @@
+#pragma once
+// Where the game meets other players: the room server's address and how long a connection attempt
+// may take before the local game starts instead. Read from the front end's settings file
+// (settings.json), e.g.
+//
+//     { "SERVER_ADDRESS": "127.0.0.1:7450", "CONNECT_TIMEOUT_SECONDS": 3 }
+//
+// and overridden by the game's --server HOST:PORT flag. A missing or bad value keeps the default and
+// is logged. The room service itself is chosen by the program: the game installs a TCP client, tests
+// and the simulator their own; with none installed every game scene plays locally at once.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/client/room_client.h"
+
+namespace game {
+
+struct OnlineSettings {
+    static constexpr const char* DEFAULT_HOST = "127.0.0.1";
+    static constexpr std::uint16_t DEFAULT_PORT = 7450;
+    static constexpr double DEFAULT_CONNECT_SECONDS = 3.0;
+
+    std::string host = DEFAULT_HOST;
+    std::uint16_t port = DEFAULT_PORT;
+    // The attempt is given up after this long (engine time) without reaching the lobby.
+    double connectSeconds = DEFAULT_CONNECT_SECONDS;
+};
+
+struct ServerAddress {
+    std::string host;
+    std::uint16_t port = 0;
+};
+// "HOST:PORT" with a port 1 to 65535 and a host of letters, digits, '.', '-' or a bracketed IPv6
+// address; nothing otherwise.
+std::optional<ServerAddress> parseServerAddress(std::string_view text);
+
+OnlineSettings parseOnlineSettings(std::string_view json, const std::string& source);
+OnlineSettings loadOnlineSettings(const std::filesystem::path& path);
+
+using RoomClientFactory = std::function<std::unique_ptr<trickfour::net::RoomClient>()>;
+// The process-wide factory each game scene asks for its client; empty: no online play.
+void setRoomClientFactory(RoomClientFactory factory);
+const RoomClientFactory& roomClientFactory();
+// The connection bound every game scene uses.
+void setConnectSeconds(double seconds);
+double connectSeconds();
+// A factory of TCP clients to the settings' server.
+RoomClientFactory tcpRoomClientFactory(const OnlineSettings& settings);
+
+}  // namespace game
