@@ -108,7 +108,7 @@ void GamePlayScript::onApplicationPause(bool paused) {
     // service leaves its room, disconnects and returns to the title.
     if (!paused || !mOnline || !mOnline->isConnected()) return;
     mOnline->leaveAndDisconnect();
-    world().scenes().loadScene("TitleScene");
+    world().scenes().loadScene(TITLE_SCENE);
 }
 
 void GamePlayScript::initNetwork() {

@@ -11,6 +11,7 @@
 #include "engine/ui/sprite.h"
 #include "game/cards/card_manager.h"
 #include "game/cards/deck_manager.h"
+#include "game/cards/names.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
@@ -134,7 +135,7 @@ void GamePlayScript::applyOnlineBid(int seat, std::int32_t bid) {
 void GamePlayScript::closeBidChooser() {
     if (!mIsShowingBidPrompt) return;
     mIsShowingBidPrompt = false;
-    cancelInvoke("startBidTimer");
+    cancelInvoke(messages::START_BID_TIMER);
     if (mBidPromptDlg) mBidPromptDlg->setActive(false);
     if (mBidSlider) mBidSlider->hide();
 }
@@ -160,8 +161,8 @@ void GamePlayScript::applyOnlineTurn(int seat) {
     if (mTurnIndicator) mTurnIndicator->setText(p->mPosition);
     if (leading) mLeadPlayer = p;
     p->startTurnTimer();
-    cancelInvoke("startTurnTimer");
-    invoke("startTurnTimer", 0);
+    cancelInvoke(messages::START_TURN_TIMER);
+    invoke(messages::START_TURN_TIMER, 0);
     if (seat == 0) notify([&](MatchObserver& o) { o.onHumanTurn(leading); });
 }
 
@@ -175,7 +176,7 @@ void GamePlayScript::applyLedSuit(SUIT suit) {
 }
 
 void GamePlayScript::endOnlineTurn(int seat) {
-    cancelInvoke("startTurnTimer");
+    cancelInvoke(messages::START_TURN_TIMER);
     if (Player* p = onlineSeat(seat)) p->stopTurnTimer();
     if (seat == 0) mIsHumanTurn = false;
     mCurrentPlayer = nullptr;
@@ -311,7 +312,7 @@ void GamePlayScript::continueWithBots(bool midDeal) {
     mCurrentPlayer = nullptr;
     mGameType = GAME_BOTS;
     notify([&](MatchObserver& o) { o.onHandedToBots(); });
-    if (mRound <= DEALS) callNamed("dealCards");
+    if (mRound <= DEALS) callNamed(messages::DEAL_CARDS);
 }
 
 }  // namespace game
