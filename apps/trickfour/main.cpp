@@ -20,6 +20,7 @@
 #include "engine/resources/resources.h"
 #include "game/ads/ads_settings.h"
 #include "game/frontend/settings.h"
+#include "game/online/online_settings.h"
 #include "game/scenes/ads_setup.h"
 #include "game/scenes/register_scenes.h"
 
@@ -84,6 +85,13 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot,
                    "Save the last frame to this file before quitting (.png or .bmp)");
+    std::string server;
+    app.add_option("--server", server,
+                   "Room server to meet other players at, HOST:PORT (default: the settings file's "
+                   "SERVER_ADDRESS, else 127.0.0.1:7450); when none answers the game is played against bots")
+        ->check([](const std::string& text) {
+            return game::parseServerAddress(text) ? std::string() : "expected HOST:PORT, got " + text;
+        });
     app.footer(
         "Settings (the ads, the store page, the studio pages): a JSON file at $TRICKFOUR_SETTINGS, else "
         "settings.json beside the preferences file (by default " +
@@ -95,6 +103,14 @@ int main(int argc, char** argv) {
 
     engine::setPrefs(std::make_unique<engine::FilePrefs>(prefsFile.empty() ? engine::defaultPrefsPath()
                                                                            : fs::path(prefsFile)));
+    // Every game scene tries the room server first and plays locally when it does not answer.
+    game::OnlineSettings online = game::loadOnlineSettings(game::frontEndSettingsPath());
+    if (auto address = game::parseServerAddress(server)) {
+        online.host = address->host;
+        online.port = address->port;
+    }
+    game::setConnectSeconds(online.connectSeconds);
+    game::setRoomClientFactory(game::tcpRoomClientFactory(online));
 
     fs::path exeDir = executableFolder(argv[0]);
     std::optional<fs::path> folder = chooseAssetFolder(
