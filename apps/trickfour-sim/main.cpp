@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/trickfour-sim/online_run.h"
 #include "apps/trickfour-sim/simulator.h"
 #include "apps/trickfour-sim/trace_check.h"
 #include "engine/log/log.h"
@@ -57,6 +58,30 @@ int main(int argc, char** argv) {
                    "Worker processes playing games side by side (default: the cores available); the "
                    "summary and trace are the same for any number")
         ->check(CLI::Range(1, MAX_JOBS));
+    bool online = false;
+    sim::OnlineOptions onlineOptions;
+    std::string server;
+    app.add_flag("--online", online,
+                 "Play online: devices, each a whole game scene with its own clock, meet in rooms of the "
+                 "in-process hub (or of --server); each device's human plays as with --fast-human or not");
+    app.add_option("--server", server, "With --online: meet at this trickfour-server, HOST:PORT")
+        ->check([](const std::string& text) {
+            return game::parseServerAddress(text) ? std::string() : "expected HOST:PORT, got " + text;
+        });
+    app.add_option("--devices", onlineOptions.devices,
+                   "With --online: how many devices of the room this run plays (1 to 4; the rest can be "
+                   "real games)")
+        ->check(CLI::Range(1, 4));
+    app.add_option("--latency-ms", onlineOptions.latencyMs, "With --online over the hub: one-way latency")
+        ->check(CLI::Range(0.0, 5000.0));
+    app.add_option("--leave-rate", onlineOptions.leaveRate,
+                   "With --online: the chance per deal that one device leaves or drops")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--speed", onlineOptions.speed,
+                   "With --online --server: engine seconds per wall second (default 1)")
+        ->check(CLI::Range(0.1, 100.0));
+    app.add_option("--trace-dir", onlineOptions.traceDir,
+                   "With --online: write each device's trace to DIR/<member>.jsonl");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {  // --help
@@ -65,6 +90,24 @@ int main(int argc, char** argv) {
         // A bad flag is a usage error: the message, and status 2.
         app.exit(e);
         return 2;
+    }
+
+    if (online) {
+        engine::setLogToStderr(false);
+        onlineOptions.games = options.games;
+        onlineOptions.seed = options.seed;
+        onlineOptions.fastHuman = options.fastHuman;
+        onlineOptions.server = game::parseServerAddress(server);
+        sim::OnlineSummary o = sim::runOnline(onlineOptions);
+        std::printf(
+            "%d online games, %d deals over %d devices in %.3f s (%.2f games/s); %d leaves, %d drops\n",
+            o.games, o.deals, onlineOptions.devices, o.wallSeconds,
+            o.wallSeconds > 0 ? o.games / o.wallSeconds : 0.0, o.leaves, o.drops);
+        if (!o.ok()) {
+            std::fprintf(stderr, "trickfour-sim: %s\n", o.failure.c_str());
+            return 1;
+        }
+        return 0;
     }
 
     if (!checkPath.empty()) {

@@ -283,7 +283,12 @@ void GamePlayScript::applyOnlineNewRound(const std::vector<std::int32_t>& cards)
 
 void GamePlayScript::continueWithBots(bool midDeal) {
     if (mGameType != GAME_ONLINE || mOnlinePlayers.size() != static_cast<std::size_t>(SEATS)) return;
+    // Everything of the online match stops, its deal-end board too (its count-down would otherwise
+    // never end, and the local deals' boards would then deal nothing).
     stopMatchFlow();
+    mOnlineBoardShown = false;
+    mIsScoreBoardShowing = false;
+    if (mScoreBoard) mScoreBoard->hide();
     for (std::size_t s = 0; s < mOnlinePlayers.size(); ++s) {
         Player& online = *mOnlinePlayers[s];
         online.stopTurnTimer();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -20,9 +21,11 @@ using engine::Label;
 
 namespace {
 
+// A listener hears the boards of its own world only: devices of a simulated room share the process.
 struct Listener {
     int id;
     std::function<void()> fn;
+    engine::World* world;
 };
 std::vector<Listener>& listeners() {
     static std::vector<Listener> l;
@@ -50,7 +53,7 @@ ScoreBoard::ScoreBoard() {
 
 int ScoreBoard::subscribeScoreBoardHide(std::function<void()> fn) {
     int id = gNextListener++;
-    listeners().push_back({id, std::move(fn)});
+    listeners().push_back({id, std::move(fn), engine::currentWorldOrNull()});
     return id;
 }
 
@@ -60,7 +63,9 @@ void ScoreBoard::unsubscribeScoreBoardHide(int id) {
 
 void ScoreBoard::raiseScoreBoardHide() {
     auto copy = listeners();  // a listener may unsubscribe
-    for (auto& l : copy) l.fn();
+    engine::World* current = engine::currentWorldOrNull();
+    for (auto& l : copy)
+        if (l.world == current) l.fn();
 }
 
 std::string ScoreBoard::formatN1(float value) {

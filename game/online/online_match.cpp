@@ -148,11 +148,12 @@ void OnlineMatch::initBotsGame() {
     mController.initBotsGame();
 }
 
-void OnlineMatch::goLocal() {
+void OnlineMatch::goLocal(bool disconnect) {
     cancelInvoke("startWaitTimer");
     cancelInvoke("onConnectTimeOut");
+    cancelInvoke("bidForLeftSeats");
     cancelOwnerSteps();
-    if (mClient->isConnected()) mClient->disconnect();
+    if (disconnect && mClient->isConnected()) mClient->disconnect();
     mStage = Stage::Local;
     hideProgress();
     tell([](OnlineObserver& o) { o.onLocalGame(); });
@@ -282,7 +283,8 @@ void OnlineMatch::connectionDropped() {
     }
     // The match goes on here with the seats and scores so far; nothing of the room's pending steps
     // runs any more.
-    const bool midDeal = mDealRunning;
+    // From "deal" until "onNewRound" the deal is not scored: it is dealt again here.
+    const bool midDeal = mDealUnscored;
     goLocal();
     mController.continueWithBots(midDeal);
 }
@@ -378,6 +380,7 @@ void OnlineMatch::deal(const net::ByteString& players) {
     std::array<int, 4> order{};
     for (std::size_t n = 0; n < 4; ++n) order[n] = seatOfMember((*list)[n].ID);
     mDealRunning = true;
+    mDealUnscored = true;
     mBidsThisDeal = 0;
     mBidCountEnded = false;
     mAnnouncedSuit = -1;
@@ -477,6 +480,7 @@ void OnlineMatch::onNewTrick(int seat) {
 
 void OnlineMatch::onNewRound(const std::vector<std::int32_t>& cards) {
     mController.applyOnlineNewRound(cards);
+    mDealUnscored = false;
     mBidsThisDeal = 0;
     mBidCountEnded = false;
     if (mController.round() > GamePlayScript::DEALS) {
@@ -490,7 +494,7 @@ void OnlineMatch::onNewRound(const std::vector<std::int32_t>& cards) {
 }
 
 void OnlineMatch::onContinueWithBots() {
-    goLocal();
+    goLocal(false);
     // The device stays connected to the service; the pause rule still applies.
     mController.continueWithBots(false);
 }

@@ -155,7 +155,8 @@ private:
     // On the owner: the seat whose turn ran out and whose member is gone is played now.
     void playForLeftSeat(int seat);
     void cancelOwnerSteps();
-    void goLocal();
+    // No more room calls are handled here; `disconnect` leaves the service too.
+    void goLocal(bool disconnect = true);
     void showProgress(const std::string& title, const std::string& message);
     void hideProgress();
     trickfour::net::ByteString identityOf(int seat) const;
@@ -171,6 +172,7 @@ private:
     Stage mStage = Stage::Idle;
     std::int32_t mWaitTimer = 10;
     bool mDealRunning = false;
+    bool mDealUnscored = false;  // from "deal" until its "onNewRound"
     bool mBidCountEnded = false;
     int mBidsThisDeal = 0;
     int mAnnouncedSuit = -1;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "apps/trickfour-sim/online_room.h"
@@ -13,7 +14,10 @@
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "game/match/game_play_script.h"
+#include "game/online/identity_bytes.h"
 #include "online_trace_check.h"
+
+namespace net = trickfour::net;
 
 namespace {
 
@@ -59,6 +63,207 @@ TEST_F(OnlineRoom, FourDevicesPlayAWholeGameAndTheirTracesAgree) {
         for (int i = 0; i < 4; ++i)
             std::ofstream(std::string(dir) + "/" + std::to_string(i) + ".jsonl")
                 << traceTexts()[static_cast<std::size_t>(i)];
+}
+
+TEST_F(OnlineRoom, TheFourthArrivalSeatsEveryoneInTheOwnersMemberOrder) {
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                if (!group->device(i).online() || !group->device(i).online()->isSeated()) return false;
+            return true;
+        },
+        60));
+    // The owner's list is the joining order [A, B, C, D]: device C seats C, D, A, B; device A seats
+    // A, B, C, D; every device the others in the same turn.
+    std::array<std::vector<game::MemberNumber>, 4> seats;
+    for (int i = 0; i < 4; ++i)
+        for (int s = 0; s < 4; ++s)
+            seats[static_cast<std::size_t>(i)].push_back(group->device(i).online()->memberOfSeat(s));
+    const std::vector<game::MemberNumber> order = seats[0];
+    for (int i = 0; i < 4; ++i) {
+        std::vector<game::MemberNumber> expected;
+        for (int s = 0; s < 4; ++s) expected.push_back(order[static_cast<std::size_t>((i + s) % 4)]);
+        EXPECT_EQ(seats[static_cast<std::size_t>(i)], expected) << "device " << i;
+        EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE);
+    }
+    EXPECT_EQ(group->device(0).online()->roomOwner(), order[0]);
+}
+
+TEST_F(OnlineRoom, ARoomThatNeverFillsFallsBackNineSecondsAfterItsCreationOnEveryDevice) {
+    auto group = makeGroup(3, 0.05);
+    group->startGame();
+    // The owner's room is made within a frame or two of its start; the others join within a second
+    // and take the owner's count (each ends within a second of the owner, never after it).
+    group->runFor(7.9);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(group->device(i).online()->stage(), game::OnlineMatch::Stage::Waiting);
+        EXPECT_EQ(group->device(i).online()->progressTitle(), "Waiting");
+    }
+    group->runFor(1.4);  // 9 s after the room was made, and a frame
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(group->device(i).online()->stage(), game::OnlineMatch::Stage::Local);
+        EXPECT_FALSE(group->device(i).online()->isConnected());
+        EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_BOTS);
+        EXPECT_EQ(group->device(i).controller()->round(), 1);
+    }
+}
+
+TEST_F(OnlineRoom, AJoinerWhoseOwnerLeftFirstStillEndsItsWait) {
+    auto group = makeGroup(2, 0.05);
+    group->startGame();
+    group->runFor(1.5);  // both in the room
+    ASSERT_EQ(group->device(1).online()->stage(), game::OnlineMatch::Stage::Waiting);
+    group->leave(0);
+    group->runFor(10);
+    EXPECT_EQ(group->device(1).online()->stage(), game::OnlineMatch::Stage::Local);
+    EXPECT_EQ(group->device(1).controller()->gameType(), game::GamePlayScript::GAME_BOTS);
+}
+
+TEST_F(OnlineRoom, NoServiceAnsweringGivesTheLocalGameAtOnce) {
+    auto group = makeGroup(1, 0.05);
+    group->hub()->refuseConnections(true);
+    group->startGame();
+    group->runFor(0.5);
+    EXPECT_EQ(group->device(0).online()->stage(), game::OnlineMatch::Stage::Local);
+    EXPECT_EQ(group->device(0).controller()->gameType(), game::GamePlayScript::GAME_BOTS);
+}
+
+namespace {
+struct RefusalCount : game::OnlineObserver {
+    std::vector<std::string> methods;
+    void onCallRefused(game::MemberNumber, const std::string& method, const std::string&) override {
+        methods.push_back(method);
+    }
+};
+}  // namespace
+
+TEST_F(OnlineRoom, ForgedAndMalformedCallsAreRefusedAndTheMatchGoesOn) {
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    // Until the first turn of the first deal is open on every device.
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                if (!group->device(i).online() || group->device(i).online()->turnSeat() < 0) return false;
+            return true;
+        },
+        120));
+    std::array<RefusalCount, 4> refused;
+    for (int i = 0; i < 4; ++i)
+        group->device(i).online()->addOnlineObserver(&refused[static_cast<std::size_t>(i)]);
+    // Device 1 is not the owner (the first device made the room) and sends what it must not.
+    game::OnlineMatch& rogue = *group->device(1).online();
+    ASSERT_FALSE(rogue.client().isOwner());
+    const game::MemberNumber self = rogue.localMember();
+    const game::MemberNumber other = rogue.memberOfSeat(2);
+    auto id = [](game::MemberNumber m) { return game::ObjectToByteArray(game::SerializedPlayer{m}); };
+    std::vector<std::int32_t> badOrder(52, 3);
+    using net::Args;
+    const std::vector<std::pair<std::string, Args>> forged{
+        {"setTurn", {id(self)}},                                                 // a non-owner's setTurn
+        {"onCardDroppedbyOtherOnlinePlayer", {id(other), 2, 5}},                 // a play for another seat
+        {"onCardDroppedbyOtherOnlinePlayer", {id(self), 9, 1}},                  // not a card at all
+        {"onPlayerBiddingComplete", {id(self), 0}},                              // a bid of 0
+        {"onPlayerBiddingComplete", {id(self), 99}},                             // a bid of 99
+        {"onPlayerBiddingComplete", {id(self), 3}},                              // a second bid
+        {"onNewRound", {badOrder}},                                              // a bad permutation
+        {"onCardDroppedbyOtherOnlinePlayer", {net::ByteString{0xF4, 7}, 2, 5}},  // undecodable identity
+        {"dropTheTable", {}},                                                    // an unknown method
+        {"setSuit", {std::string("hearts")}},                                    // a wrong argument type
+    };
+    for (const auto& [method, args] : forged) rogue.client().sendToAll(method, args);
+    ASSERT_TRUE(group->runUntil([&] { return group->allGamesOver(); }, 4 * 3600));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(group->device(i).failure(), "");
+        EXPECT_EQ(group->device(i).deals(), 5);
+        // Every device but the sender saw and refused every forged call (the sender skips its own).
+        EXPECT_EQ(refused[static_cast<std::size_t>(i)].methods.size(), i == 1 ? 0u : forged.size());
+        group->device(i).online()->removeOnlineObserver(&refused[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(sim_check::checkOnlineTraces(traceTexts()), "");
+}
+
+namespace {
+// Runs the group until every device still running has finished its game; each must have played by
+// the rules, and the traces must agree up to where each went on alone.
+void finishAndCheck(sim::DeviceGroup& group, const std::function<std::vector<std::string>()>& traces) {
+    bool done = group.runUntil([&] { return group.allGamesOver(); }, 4 * 3600);
+    if (const char* dir = std::getenv("TRICKFOUR_TRACE_DUMP"))
+        for (std::size_t i = 0; i < traces().size(); ++i)
+            std::ofstream(std::string(dir) + "/" + std::to_string(i) + ".jsonl") << traces()[i];
+    ASSERT_TRUE(done);
+    for (int i = 0; i < group.size(); ++i) {
+        if (group.device(i).stopped) continue;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(group.device(i).failure(), "");
+        EXPECT_TRUE(group.device(i).gameOver());
+    }
+    EXPECT_EQ(sim_check::checkOnlineTraces(traces()), "");
+}
+bool inDealWithTricks(sim::DeviceGroup& group, int tricks) {
+    game::GamePlayScript* c = group.device(0).controller();
+    int taken = 0;
+    for (int s = 0; s < 4; ++s)
+        if (game::Player* p = c->onlineSeat(s)) taken += p->tricks(c->round());
+    return c->gameType() == game::GamePlayScript::GAME_ONLINE && taken >= tricks;
+}
+}  // namespace
+
+TEST_F(OnlineRoom, AMemberWhoLeavesMidDealIsPlayedByTheOwnerAndTheRestGoesToBots) {
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return inDealWithTricks(*group, 3); }, 600));
+    group->leave(2);
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    for (int i : {0, 1, 3}) {
+        SCOPED_TRACE(i);
+        game::GamePlayScript* c = group->device(i).controller();
+        EXPECT_EQ(c->gameType(), game::GamePlayScript::GAME_BOTS);  // handed over at the end of deal 1
+        EXPECT_NE(traceTexts()[static_cast<std::size_t>(i)].find(R"({"ev":"bots"})"), std::string::npos);
+        // Deal 1's scores carried over: the local seats share the online seats' arrays.
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(c->seat(s)->score(1), c->onlineSeat(s)->score(1));
+    }
+}
+
+TEST_F(OnlineRoom, TheOwnerLeavingWithANewTrickPendingIsReplacedByTheNextOwner) {
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            return inDealWithTricks(*group, 2) && group->device(0).online()->isInvoking("invokeNewTrick");
+        },
+        600));
+    group->leave(0);
+    finishAndCheck(*group, [this] { return traceTexts(); });
+}
+
+TEST_F(OnlineRoom, AMemberWhoLeavesDuringTheBiddingIsBidForAtTheCountsEnd) {
+    auto group = makeGroup(4, 0.05, /*fast=*/false);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            game::GamePlayScript* c = group->device(3).controller();
+            return c && c->isShowingBidPrompt();
+        },
+        120));
+    group->leave(3);
+    finishAndCheck(*group, [this] { return traceTexts(); });
+}
+
+TEST_F(OnlineRoom, ADeviceWhoseConnectionDropsPlaysOnLocally) {
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return inDealWithTricks(*group, 4); }, 600));
+    group->drop(1);
+    // The dropped device deals the interrupted deal again on its own; its trace then goes its own way.
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    EXPECT_EQ(group->device(1).controller()->gameType(), game::GamePlayScript::GAME_BOTS);
+    EXPECT_EQ(group->device(1).online()->stage(), game::OnlineMatch::Stage::Local);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// trickfour-sim --online: games of devices meeting in rooms, over the in-process hub or a real
+// trickfour-server, with seeded latency and random leaves; every device writes its own trace.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/online/online_settings.h"
+
+namespace sim {
+
+struct OnlineOptions {
+    int games = 1;
+    std::uint64_t seed = 1;
+    int devices = 4;
+    double latencyMs = 0;
+    // The chance per deal that one device leaves (by choice) or drops (its connection lost).
+    double leaveRate = 0;
+    std::optional<game::ServerAddress> server;
+    double speed = 1;
+    bool fastHuman = false;
+    std::string traceDir;  // one <member>.jsonl per device; none when empty
+    std::function<void(int)> progress;
+};
+
+struct OnlineSummary {
+    int games = 0;
+    int deals = 0;  // summed over the devices
+    int leaves = 0, drops = 0;
+    double wallSeconds = 0;
+    std::string failure;
+    bool ok() const { return failure.empty(); }
+};
+
+OnlineSummary runOnline(const OnlineOptions& options);
+
+}  // namespace sim
