@@ -42,8 +42,8 @@ TEST(HostileClients, AConnectionThatNeverSaysHelloIsClosed) {
 
 TEST(HostileClients, AMemberThatStopsReadingCannotSitOutTheTimeOutByMovingLoops) {
     auto settings = loopbackSettings();  // two loops: connections alternate between them
-    settings.heartbeatMs = 50;
-    settings.missedHeartbeats = 4;
+    settings.heartbeatMs = 100;
+    settings.missedHeartbeats = 10;  // 1 s: the owner keeps up with its pings even on a loaded machine
     settings.callsPerSecond = 100000;
     settings.callBurst = 100000;
     settings.maxUnsentBytes = 64u << 20;  // only the watchdog can catch it here
@@ -70,7 +70,9 @@ TEST(HostileClients, AMemberThatStopsReadingCannotSitOutTheTimeOutByMovingLoops)
         dodger.send(JoinRandom{RT1, 4});
         joined = owner.tryWaitFor<event::MemberJoined>(200ms);
     }
-    ASSERT_TRUE(joined);
+    ASSERT_TRUE(joined) << "cut for silence: " << server->metrics().cutCount(Reason::Timeout)
+                        << ", too slow: " << server->metrics().cutCount(Reason::SlowReader)
+                        << ", owner connected: " << owner->isConnected();
     // From here on it sends nothing and reads nothing: it must be cut by the silence time-out.
     EXPECT_EQ(owner.waitFor<event::MemberLeft>().member, joined->member);
     EXPECT_EQ(server->metrics().cutCount(Reason::Timeout), 1u);
