@@ -43,6 +43,7 @@ std::unordered_map<std::string, std::pair<int, int>> declaredSizes(const std::fi
 void Resources::setAssetFolder(std::optional<std::filesystem::path> folder) {
     mFolder = std::move(folder);
     mPictures.clear();
+    ++mGeneration;
     mClips.clear();
     mDeclaredSizes = mFolder ? declaredSizes(*mFolder) : decltype(mDeclaredSizes){};
 }

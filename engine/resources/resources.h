@@ -9,6 +9,7 @@
 // <TAB>WxH"), or larger than MAX_PICTURE_SIDE on a side when the manifest does not list it, is
 // refused like a damaged picture (drawn as nothing, one log line), and never decoded.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -42,8 +43,11 @@ public:
     const std::optional<std::filesystem::path>& assetFolder() const { return mFolder; }
 
     const Picture& picture(const std::string& path) { return *picturePtr(path); }
-    // The same, shared: stays valid after the cache is cleared.
+    // The same, shared: stays valid after the cache is cleared. Callers that show the same picture
+    // again and again keep this handle instead of looking the path up each time.
     std::shared_ptr<const Picture> picturePtr(const std::string& path);
+    // Changes whenever a new asset folder makes earlier handles stale.
+    std::uint64_t generation() const { return mGeneration; }
     const AudioClip& clip(const std::string& path);
 
     // Reads width and height from a PNG header; nullopt when the file is not a PNG.
@@ -52,6 +56,7 @@ public:
 private:
     std::optional<std::filesystem::path> mFolder;
     std::unordered_map<std::string, std::pair<int, int>> mDeclaredSizes;  // from manifest.txt, by path
+    std::uint64_t mGeneration = 1;
     std::unordered_map<std::string, std::shared_ptr<const Picture>> mPictures;
     std::unordered_map<std::string, AudioClip> mClips;
 };

@@ -20,6 +20,10 @@ public:
 
     // Looks the picture up in the resources; a missing one leaves the sprite empty (logged once).
     void setPicture(const std::string& path);
+    // A picture already looked up (Resources::picturePtr): no search by path.
+    void setPicture(const std::shared_ptr<const Picture>& picture) {
+        if (mPicture != picture) mPicture = picture;
+    }
     const Picture& picture() const { return mPicture ? *mPicture : emptyPicture(); }
     const std::string& pictureName() const { return picture().path; }
 

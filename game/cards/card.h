@@ -3,11 +3,20 @@
 // is a component of a card object; the deck creates the 52 card objects and every other part of the
 // game refers to a card through its Card component (gameObject() gives the object to move).
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+
+namespace engine {
+class Label;
+class Sprite;
+class Widget;
+struct Picture;
+}  // namespace engine
 
 namespace game {
 
@@ -42,6 +51,26 @@ std::string colorWord(SUIT suit);   // "black", "red", "red", "black"
 std::string rankWord(RANK rank);    // "2".."10", "jack", "queen", "king", "ace"
 std::string rankText(RANK rank);    // "2".."10", "J", "Q", "K", "A"
 
+// What the face renderer found on a card object and looked up for its face, so that turning the card
+// or moving it to another depth searches nothing: the display elements (with their liveness flags:
+// a lost element sends the renderer looking again), the face pictures and the rank text. The suit,
+// rank and resource generation it was built for tell when it is stale.
+struct CardFaceCache {
+    bool built = false;
+    SUIT suit = SUIT::Club;
+    RANK rank = RANK::Two;
+    std::uint64_t resources = 0;
+    engine::Widget* root = nullptr;
+    engine::Sprite* plate = nullptr;
+    engine::Label* number = nullptr;
+    engine::Sprite* topLeft1 = nullptr;
+    engine::Sprite* topLeft2 = nullptr;
+    engine::Sprite* center = nullptr;
+    std::array<std::shared_ptr<bool>, 6> alive;
+    std::shared_ptr<const engine::Picture> suitPicture, centrePicture;
+    std::string rankText;
+};
+
 class Card : public engine::Component {
 public:
     Card() { setReceivesUpdates(false); }
@@ -69,7 +98,11 @@ public:
     // Cleared by the deck at creation; no rule reads it.
     bool IsPlayable = false;
 
+    // Kept by the face renderer (CardManager); nothing else reads it.
+    CardFaceCache& faceCache() { return mFace; }
+
 private:
+    CardFaceCache mFace;
     SUIT mEnSuit = SUIT::Club;
     RANK mEnRank = RANK::Two;
     std::int32_t mPoint = 0;

@@ -23,18 +23,30 @@ W* element(Card* card, const char* name) {
     return child ? child->getComponent<W>() : nullptr;
 }
 
-engine::Widget* root(Card* card) {
-    return card->gameObject().getComponent<engine::Widget>();
-}
-
 int rootDepth(Card* card) {
-    engine::Widget* r = root(card);
+    engine::Widget* r = card->gameObject().getComponent<engine::Widget>();
     return r ? r->depth() : 0;
 }
 
 void showPicture(engine::Sprite* sprite, const std::string& name, int depth) {
     if (!sprite) return;
     sprite->setPicture(CardManager::getSprite(name).path);
+    sprite->setDepth(depth);
+}
+
+std::shared_ptr<bool> aliveFlag(const engine::Component* c) {
+    return c ? c->aliveWatch().lock() : nullptr;
+}
+
+bool stillThere(const CardFaceCache& f) {
+    for (const auto& flag : f.alive)
+        if (flag && !*flag) return false;
+    return true;
+}
+
+void place(engine::Sprite* sprite, const std::shared_ptr<const engine::Picture>& picture, int depth) {
+    if (!sprite) return;
+    sprite->setPicture(picture);
     sprite->setDepth(depth);
 }
 
@@ -60,32 +72,73 @@ engine::Color CardManager::rankTextColor(SUIT suit) {
                                                         : engine::Color{0, 0, 0, 1};
 }
 
-void CardManager::render(Card* card, const char* plateSprite, int plateOffset) {
-    const int d = rootDepth(card);
-    engine::Sprite* plate = element<engine::Sprite>(card, CardElements::CARD_BACK);
-    if (plateSprite == CARD_BACK_SPRITE && !mBackPicture.empty() && plate) {
-        plate->setPicture(mBackPicture);
-        plate->setDepth(d + plateOffset);
-    } else {
-        showPicture(plate, plateSprite, d + plateOffset);
+CardFaceCache& CardManager::face(Card* card) {
+    CardFaceCache& f = card->faceCache();
+    const std::uint64_t generation = engine::resources().generation();
+    if (f.built && f.suit == card->suit() && f.rank == card->rank() && f.resources == generation &&
+        stillThere(f))
+        return f;
+    f.root = card->gameObject().getComponent<engine::Widget>();
+    f.plate = element<engine::Sprite>(card, CardElements::CARD_BACK);
+    f.number = element<engine::Label>(card, CardElements::NUMBER);
+    f.topLeft1 = element<engine::Sprite>(card, CardElements::SYMBOL_TOP_LEFT1);
+    f.topLeft2 = element<engine::Sprite>(card, CardElements::SYMBOL_TOP_LEFT2);
+    f.center = element<engine::Sprite>(card, CardElements::SYMBOL_CENTER);
+    f.alive = {aliveFlag(f.root),     aliveFlag(f.plate),    aliveFlag(f.number),
+               aliveFlag(f.topLeft1), aliveFlag(f.topLeft2), aliveFlag(f.center)};
+    const std::string suitWord = card->GetSuitAsString();
+    const std::string rankWord = card->GetRankAsString();
+    const bool court = rankWord == "king" || rankWord == "queen" || rankWord == "jack";
+    f.suitPicture = engine::resources().picturePtr(CARDS_TEXTURE_PATH + suitWord);
+    f.centrePicture = engine::resources().picturePtr(CARDS_TEXTURE_PATH + suitWord +
+                                                     (court ? "_" + rankWord : std::string("_center")));
+    f.rankText = card->GetRankString();
+    f.suit = card->suit();
+    f.rank = card->rank();
+    f.resources = generation;
+    f.built = true;
+    return f;
+}
+
+const CardManager::Plates& CardManager::plates() {
+    const std::uint64_t generation = engine::resources().generation();
+    if (mPlates.resources != generation || !mPlates.front) {
+        mPlates.front = engine::resources().picturePtr(std::string(CARDS_TEXTURE_PATH) + CARD_FRONT);
+        mPlates.back = engine::resources().picturePtr(
+            mBackPicture.empty() ? std::string(CARDS_TEXTURE_PATH) + CARD_BACK_SPRITE : mBackPicture);
+        mPlates.resources = generation;
     }
-    if (auto* number = element<engine::Label>(card, CardElements::NUMBER)) {
-        number->setText(card->GetRankString());
-        number->setColor(rankTextColor(card->suit()));
-        number->setDepth(d + FACE_ELEMENT_OFFSET);
+    return mPlates;
+}
+
+void CardManager::render(Card* card, bool faceDown) {
+    CardFaceCache& f = face(card);
+    const int d = f.root ? f.root->depth() : 0;
+    const Plates& p = plates();
+    // Face down, the back sits above every face element, hiding them.
+    place(f.plate, faceDown ? p.back : p.front,
+          d + (faceDown ? FACE_DOWN_BACK_OFFSET : FACE_UP_PLATE_OFFSET));
+    if (f.number) {
+        if (f.number->text() != f.rankText) f.number->setText(f.rankText);
+        f.number->setColor(rankTextColor(card->suit()));
+        f.number->setDepth(d + FACE_ELEMENT_OFFSET);
     }
-    createSymbolSprites(card, card->GetSuitAsString(), card->GetRankAsString());
+    place(f.topLeft1, f.suitPicture, d + FACE_ELEMENT_OFFSET);
+    place(f.topLeft2, f.suitPicture, d + FACE_ELEMENT_OFFSET);
+    if (f.center) {
+        place(f.center, f.centrePicture, d + FACE_ELEMENT_OFFSET);
+        f.center->setSize({CENTER_WIDTH, CENTER_HEIGHT});
+    }
 }
 
 void CardManager::BuildCard(Card* card) {
     if (!card) return;
-    render(card, CARD_FRONT, FACE_UP_PLATE_OFFSET);
+    render(card, false);
 }
 
 void CardManager::TurnDownCard(Card* card) {
     if (!card) return;
-    // The back sits above every face element, hiding them.
-    render(card, CARD_BACK_SPRITE, FACE_DOWN_BACK_OFFSET);
+    render(card, true);
 }
 
 void CardManager::createSymbolSprites(Card* card, const std::string& suitWord, const std::string& rankWord) {
@@ -105,7 +158,7 @@ void CardManager::createSymbolSprites(Card* card, const std::string& suitWord, c
 
 void CardManager::SetCardDepth(Card* card, int depth) {
     if (!card) return;
-    if (engine::Widget* r = root(card)) r->setDepth(depth + ROOT_DEPTH_OFFSET);
+    if (engine::Widget* r = face(card).root) r->setDepth(depth + ROOT_DEPTH_OFFSET);
     UpdateCardTheme(card);
 }
 
@@ -119,15 +172,16 @@ void CardManager::UpdateCardTheme(Card* card) {
 
 void CardManager::setCardEnabled(Card* card, bool enabled) {
     if (!card) return;
-    if (auto* plate = element<engine::Sprite>(card, CardElements::CARD_BACK)) {
+    const CardFaceCache& f = face(card);
+    if (f.plate) {
         const float v = enabled ? 1.0f : DISABLED_PLATE;
-        plate->setColor({v, v, v, 1});
+        f.plate->setColor({v, v, v, 1});
     }
     const float alpha = enabled ? 1.0f : DISABLED_ALPHA;
-    setFaceAlpha(element<engine::Label>(card, CardElements::NUMBER), alpha);
-    setFaceAlpha(element<engine::Sprite>(card, CardElements::SYMBOL_CENTER), alpha);
-    setFaceAlpha(element<engine::Sprite>(card, CardElements::SYMBOL_TOP_LEFT1), alpha);
-    setFaceAlpha(element<engine::Sprite>(card, CardElements::SYMBOL_TOP_LEFT2), alpha);
+    setFaceAlpha(f.number, alpha);
+    setFaceAlpha(f.center, alpha);
+    setFaceAlpha(f.topLeft1, alpha);
+    setFaceAlpha(f.topLeft2, alpha);
 }
 
 SUIT CardManager::getSuit(std::string_view text) {

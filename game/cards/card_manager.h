@@ -1,8 +1,9 @@
 #pragma once
 // The card-face renderer: fills a card object's five display elements from named pictures each time
 // the card is shown face up or face down, moved to another draw depth or re-themed, greys out cards
-// that may not be played, and reads suit and rank back from short card texts. It keeps no per-card
-// state; one instance lives for the whole process.
+// that may not be played, and reads suit and rank back from short card texts. The first render of a
+// card finds its elements and looks its pictures up once (kept in the card's CardFaceCache); later
+// renders only set handles, texts and depths. One instance lives for the whole process.
 
 #include <string>
 #include <string_view>
@@ -59,12 +60,25 @@ public:
 
     // The picture a face-down card shows for the fixed back sprite: the player's chosen card back
     // ("Themes/back3"); empty for the sprite itself.
-    void setBackPicture(std::string picturePath) { mBackPicture = std::move(picturePath); }
+    void setBackPicture(std::string picturePath) {
+        mBackPicture = std::move(picturePath);
+        mPlates = {};
+    }
     const std::string& backPicture() const { return mBackPicture; }
 
 private:
-    void render(Card* card, const char* plateSprite, int plateOffset);
+    void render(Card* card, bool faceDown);
+    // The card's elements and face pictures, found and looked up on first use.
+    CardFaceCache& face(Card* card);
+    // The front and back plate pictures (the chosen back when there is one), looked up once.
+    struct Plates {
+        std::uint64_t resources = 0;
+        std::shared_ptr<const engine::Picture> front, back;
+    };
+    const Plates& plates();
+
     std::string mBackPicture;
+    Plates mPlates;
 };
 
 }  // namespace game

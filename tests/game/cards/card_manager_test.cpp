@@ -165,6 +165,29 @@ TEST_F(CardFace, GreyingTintsThePlateAndFadesTheFaceAndEnablingRestoresIt) {
     }
 }
 
+TEST_F(CardFace, ARenderAfterTheFaceWasBuiltFollowsANewValueAndALostElement) {
+    Card* c = make(SUIT::Heart, RANK::Ten, false);
+    faces.SetCardDepth(c, 0);
+    // The deck gives the object another value: the next render shows it, not the face built first.
+    c->setSuit(SUIT::Spade);
+    c->setRank(RANK::King);
+    faces.SetCardDepth(c, 4);
+    EXPECT_EQ(label(c)->text(), "K");
+    EXPECT_EQ(label(c)->color(), BLACK);
+    EXPECT_EQ(sprite(c, CardElements::SYMBOL_TOP_LEFT1)->pictureName(), "Cards/spade");
+    EXPECT_EQ(sprite(c, CardElements::SYMBOL_CENTER)->pictureName(), "Cards/spade_king");
+    // Someone else's text is put right by the next render.
+    label(c)->setText("?");
+    faces.TurnUpCard(c);
+    EXPECT_EQ(label(c)->text(), "K");
+    // An element destroyed after the first render is left alone; the others are still drawn.
+    world.destroy(*c->gameObject().findChild(CardElements::SYMBOL_CENTER));
+    world.runFrame(world.now() + 0.1);  // its memory goes at the end of the frame
+    faces.SetCardDepth(c, 7);
+    EXPECT_EQ(sprite(c, CardElements::SYMBOL_TOP_LEFT2)->depth(), 16);
+    EXPECT_EQ(c->gameObject().findChild(CardElements::SYMBOL_CENTER), nullptr);
+}
+
 TEST_F(CardFace, GreyingKeepsColoursOnTheEightBitGrid) {
     Card* c = make(SUIT::Club, RANK::Two, false);
     label(c)->setColor({0.5f, 0.25f, 0.1f, 1});
