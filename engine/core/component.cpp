@@ -41,12 +41,59 @@ bool Component::isActiveAndEnabled() const {
     return mEnabled && !mDestroyed && mGameObject && mGameObject->activeInHierarchy();
 }
 
+namespace {
+
+template <class Entries, class Key>
+auto lowerBoundByName(Entries& entries, const std::string& name, Key key) {
+    return std::lower_bound(entries.begin(), entries.end(), name,
+                            [&](const auto& e, const std::string& n) { return key(e) < n; });
+}
+
+template <class V>
+void putByName(std::vector<std::pair<std::string, V>>& table, std::string name, V value) {
+    auto it = lowerBoundByName(table, name, [](const auto& e) -> const std::string& { return e.first; });
+    if (it != table.end() && it->first == name)
+        it->second = std::move(value);
+    else
+        table.emplace(it, std::move(name), std::move(value));
+}
+
+template <class V>
+const V* findByName(const std::vector<std::pair<std::string, V>>& table, const std::string& name) {
+    auto it = lowerBoundByName(table, name, [](const auto& e) -> const std::string& { return e.first; });
+    return it != table.end() && it->first == name ? &it->second : nullptr;
+}
+
+}  // namespace
+
+Component::NamedOp* Component::findNamed(const std::string& name) const {
+    auto it = lowerBoundByName(mNamed, name, [](const auto& e) -> const std::string& { return e->name; });
+    return it != mNamed.end() && (*it)->name == name ? it->get() : nullptr;
+}
+
+void Component::named(std::string name, std::function<void()> fn) {
+    auto it = lowerBoundByName(mNamed, name, [](const auto& e) -> const std::string& { return e->name; });
+    if (it != mNamed.end() && (*it)->name == name) {
+        NamedOp& op = **it;
+        if (op.running > 0) op.replaced.push_back(std::move(op.fn));  // it is running: keep it alive
+        op.fn = std::make_unique<std::function<void()>>(std::move(fn));
+        return;
+    }
+    auto op = std::make_unique<NamedOp>();
+    op->name = std::move(name);
+    op->fn = std::make_unique<std::function<void()>>(std::move(fn));
+    mNamed.insert(it, std::move(op));
+}
+
 bool Component::callNamed(const std::string& name) {
-    auto it = mNamed.find(name);
-    if (it == mNamed.end()) return false;
-    // Copy: the call may replace the table entry.
-    auto fn = it->second;
-    fn();
+    NamedOp* op = findNamed(name);
+    if (!op || !op->fn || !*op->fn) return false;
+    // Runs the entry's own function, without a copy: a replacement made meanwhile keeps this one in
+    // `replaced` until the outermost call returns.
+    std::function<void()>* fn = op->fn.get();
+    ++op->running;
+    (*fn)();
+    if (--op->running == 0) op->replaced.clear();
     return true;
 }
 
@@ -157,21 +204,19 @@ void Component::pruneRoutines() {
 }
 
 void Component::floatProperty(std::string name, std::function<float()> get, std::function<void(float)> set) {
-    mFloatProps[std::move(name)] = FloatProp{std::move(get), std::move(set)};
+    putByName(mFloatProps, std::move(name), FloatProp{std::move(get), std::move(set)});
 }
 
 void Component::colorProperty(std::string name, std::function<Color()> get, std::function<void(Color)> set) {
-    mColorProps[std::move(name)] = ColorProp{std::move(get), std::move(set)};
+    putByName(mColorProps, std::move(name), ColorProp{std::move(get), std::move(set)});
 }
 
 const Component::FloatProp* Component::findFloatProperty(const std::string& name) const {
-    auto it = mFloatProps.find(name);
-    return it == mFloatProps.end() ? nullptr : &it->second;
+    return findByName(mFloatProps, name);
 }
 
 const Component::ColorProp* Component::findColorProperty(const std::string& name) const {
-    auto it = mColorProps.find(name);
-    return it == mColorProps.end() ? nullptr : &it->second;
+    return findByName(mColorProps, name);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // tweens started through it belong to it and end with it.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,12 +55,12 @@ public:
     template <class C>
     void named(std::string name, void (C::*method)()) {
         C* self = static_cast<C*>(this);
-        mNamed[std::move(name)] = [self, method] { (self->*method)(); };
+        named(std::move(name), std::function<void()>([self, method] { (self->*method)(); }));
     }
-    void named(std::string name, std::function<void()> fn) { mNamed[std::move(name)] = std::move(fn); }
+    void named(std::string name, std::function<void()> fn);
     // Runs the operation registered under `name`; false when there is none.
     bool callNamed(const std::string& name);
-    bool hasNamed(const std::string& name) const { return mNamed.count(name) > 0; }
+    bool hasNamed(const std::string& name) const { return findNamed(name) != nullptr; }
 
     // Delayed calls by name: the named operation runs after `seconds` of engine time (logged and
     // skipped when no operation has that name). Cancelled by name; they die with the component.
@@ -114,6 +115,19 @@ private:
     void killRoutines();
     void pruneRoutines();
 
+    // A named operation. Entries and their functions stay where they are while the table grows, so
+    // one can run while others are added; a function replaced while it runs is kept until it returns.
+    struct NamedOp {
+        std::string name;
+        std::unique_ptr<std::function<void()>> fn;
+        int running = 0;
+        std::vector<std::unique_ptr<std::function<void()>>> replaced;
+    };
+    NamedOp* findNamed(const std::string& name) const;
+    // Small tables sorted by name: a component has a handful of entries, looked up often.
+    template <class V>
+    using NameTable = std::vector<std::pair<std::string, V>>;
+
     GameObject* mGameObject = nullptr;
     bool mEnabled = true;
     bool mAwoken = false;
@@ -122,9 +136,9 @@ private:
     bool mDestroyed = false;
     bool mWantsUpdate = true;
     AliveToken mAlive;
-    std::unordered_map<std::string, std::function<void()>> mNamed;
-    std::unordered_map<std::string, FloatProp> mFloatProps;
-    std::unordered_map<std::string, ColorProp> mColorProps;
+    std::vector<std::unique_ptr<NamedOp>> mNamed;  // sorted by name
+    NameTable<FloatProp> mFloatProps;
+    NameTable<ColorProp> mColorProps;
     std::vector<RunningRoutine> mRoutines;
     int mNextRoutineId = 1;
 };

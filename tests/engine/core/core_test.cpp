@@ -79,6 +79,50 @@ TEST(Messages, ReachEveryComponentAndUnknownNamesAreLogged) {
     EXPECT_TRUE(cap.contains("noSuchThing"));
 }
 
+namespace {
+// A named operation that replaces itself while it runs, and one registered while another runs.
+class SelfReplacing : public Component {
+public:
+    SelfReplacing() {
+        named("step", [this, tag = std::string(40, 'a')] {
+            named("step", [this] { calls.push_back("second"); });
+            named("added", [this] { calls.push_back("added"); });
+            calls.push_back("first " + std::to_string(tag.size()));  // its captures are still there
+        });
+    }
+    std::vector<std::string> calls;
+};
+}  // namespace
+
+TEST(Messages, AnOperationReplacedWhileItRunsFinishesAndTheNewOneAnswersNext) {
+    World w;
+    GameObject& o = w.createObject("o");
+    auto& c = o.addComponent<SelfReplacing>();
+    EXPECT_EQ(o.sendMessage("step"), 1);
+    EXPECT_EQ(o.sendMessage("step"), 1);
+    EXPECT_EQ(o.sendMessage("added"), 1);
+    EXPECT_TRUE(c.hasNamed("added"));
+    EXPECT_FALSE(c.hasNamed("ste"));
+    EXPECT_EQ(c.calls, (std::vector<std::string>{"first 40", "second", "added"}));
+}
+
+TEST(Transform, ARotationChangedAfterUseIsTheOneApplied) {
+    // Placements keep the cosine and sine of the last angle: a new angle must not reuse them.
+    World w;
+    GameObject& parent = w.createObject("p");
+    GameObject& child = w.createObject("c", &parent);
+    child.setLocalPosition({10, 0, 0});
+    for (float angle : {90.0f, 180.0f, 90.0f, 0.0f, -90.0f}) {
+        parent.setLocalEuler({0, 0, angle});
+        const Vec3 expected = rotateZ({10, 0, 0}, angle);
+        EXPECT_EQ(child.worldPosition(), expected) << angle;
+        child.setWorldPosition({3, 4, 0});
+        EXPECT_NEAR(child.worldPosition().x, 3, 1e-4) << angle;
+        EXPECT_NEAR(child.worldPosition().y, 4, 1e-4) << angle;
+        child.setLocalPosition({10, 0, 0});
+    }
+}
+
 TEST(Find, ByExactNameAmongActiveLiveObjects) {
     World w;
     GameObject& a = w.createObject("GameScene");
