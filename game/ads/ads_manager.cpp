@@ -271,7 +271,7 @@ bool AdsManager::goodTimeToShowAppOpenAd() {
 
 void AdsManager::queueAppOpenAnnouncement() {
     std::weak_ptr<bool> alive = aliveWatch();
-    mMainThreadQueue.enqueue([this, alive] {
+    mMainThreadQueue.enqueue([alive] {
         if (alive.expired()) return;
         logInfo(fmt::format("queueAppOpenAd: {}", trueFalse(onAppOpenAdLoaded.hasSubscribers())));
         if (onAppOpenAdLoaded.hasSubscribers()) onAppOpenAdLoaded.raise();
