@@ -64,9 +64,24 @@ int main(int argc, char** argv) {
     app.add_flag("--online", online,
                  "Play online: devices, each a whole game scene with its own clock, meet in rooms of the "
                  "in-process hub (or of --server); each device's human plays as with --fast-human or not");
-    app.add_option("--server", server, "With --online: meet at this trickfour-server, HOST:PORT")
-        ->check([](const std::string& text) {
-            return game::parseServerAddress(text) ? std::string() : "expected HOST:PORT, got " + text;
+    // Several, comma-separated: the servers of one cluster, the devices spread over them.
+    auto serverList = [](const std::string& text) {
+        std::vector<game::ServerAddress> list;
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t end = std::min(text.find(',', at), text.size());
+            auto address = game::parseServerAddress(std::string_view(text).substr(at, end - at));
+            if (!address) return std::vector<game::ServerAddress>{};
+            list.push_back(*address);
+            at = end + 1;
+        }
+        return list;
+    };
+    app.add_option("--server", server,
+                   "With --online: meet at this trickfour-server, HOST:PORT, or at the servers of a cluster, "
+                   "HOST:PORT,HOST:PORT,... (devices spread over them)")
+        ->check([serverList](const std::string& text) {
+            return serverList(text).empty() ? "expected HOST:PORT[,HOST:PORT...], got " + text
+                                            : std::string();
         });
     app.add_option("--devices", onlineOptions.devices,
                    "With --online: how many devices of the room this run plays (1 to 4; the rest can be "
@@ -97,7 +112,7 @@ int main(int argc, char** argv) {
         onlineOptions.games = options.games;
         onlineOptions.seed = options.seed;
         onlineOptions.fastHuman = options.fastHuman;
-        onlineOptions.server = game::parseServerAddress(server);
+        if (!server.empty()) onlineOptions.servers = serverList(server);
         sim::OnlineSummary o = sim::runOnline(onlineOptions);
         std::printf(
             "%d online games, %d deals over %d devices in %.3f s (%.2f games/s); %d leaves, %d drops\n",

@@ -138,7 +138,7 @@ net::MemberNumber Device::firstMember() const {
 }
 
 DeviceGroup::DeviceGroup(GroupSettings settings) : mSettings(std::move(settings)) {
-    if (!mSettings.server) {
+    if (mSettings.servers.empty()) {
         mHub = std::make_unique<net::LocalHub>([this] { return mNow; });
         mHub->setLatency(mSettings.latencySeconds);
     }
@@ -169,8 +169,9 @@ void DeviceGroup::startDue() {
             d.startScene([hub = mHub.get()] { return hub->makeClient(); });
         } else {
             net::TcpClientSettings tcp;
-            tcp.host = mSettings.server->host;
-            tcp.port = mSettings.server->port;
+            const game::ServerAddress& server = mSettings.servers[i % mSettings.servers.size()];
+            tcp.host = server.host;
+            tcp.port = server.port;
             d.startScene([tcp] { return std::make_unique<net::TcpRoomClient>(tcp); });
         }
     }

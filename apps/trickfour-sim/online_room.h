@@ -67,8 +67,9 @@ struct GroupSettings {
     int devices = 4;
     double latencySeconds = 0;
     bool fastHuman = false;
-    // A real trickfour-server; the in-process hub when none.
-    std::optional<game::ServerAddress> server;
+    // Real trickfour-servers, device i on the (i mod count)-th (a cluster's servers redirect a
+    // device to the room's own); the in-process hub when none.
+    std::vector<game::ServerAddress> servers;
     double speed = 1;  // real-server runs: engine seconds per wall second
     // Device i's game scene starts i * stagger seconds after the first, so the first creates the
     // room and the others find it.

@@ -28,7 +28,7 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     settings.devices = options.devices;
     settings.latencySeconds = options.latencyMs / 1000.0;
     settings.fastHuman = options.fastHuman;
-    settings.server = options.server;
+    settings.servers = options.servers;
     settings.speed = options.speed;
     DeviceGroup group(settings);
     std::vector<std::unique_ptr<std::ostringstream>> traces;

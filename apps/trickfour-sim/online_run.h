@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/online/online_settings.h"
 
@@ -19,7 +20,9 @@ struct OnlineOptions {
     double latencyMs = 0;
     // The chance per deal that one device leaves (by choice) or drops (its connection lost).
     double leaveRate = 0;
-    std::optional<game::ServerAddress> server;
+    // Real trickfour-servers (devices spread over them, device i on the (i mod count)-th: the
+    // servers of one cluster); the in-process hub when none.
+    std::vector<game::ServerAddress> servers;
     double speed = 1;
     bool fastHuman = false;
     std::string traceDir;  // one <member>.jsonl per device; none when empty
