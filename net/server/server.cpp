@@ -218,6 +218,9 @@ void Server::start() {
         });
     }
     mRunning = true;
+    // A server that has just started answers its first joins from the shared lobby: give the store
+    // a moment to answer first (it logs if it does not, and the server goes on without it).
+    if (mCore->cluster) mCore->cluster->waitUntilUp(std::chrono::milliseconds(s.clusterTimeoutMs));
     spdlog::info("listening on {}:{} with {} event loops", s.listenHost, mPort, mCore->loops.size());
 }
 

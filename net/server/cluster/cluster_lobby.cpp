@@ -2,6 +2,7 @@
 
 #include <future>
 #include <random>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 #include <asio/post.hpp>
@@ -103,6 +104,15 @@ void ClusterLobby::stop() {
     });
     stopped.get_future().wait();
     mStopped = true;
+}
+
+bool ClusterLobby::waitUntilUp(std::chrono::milliseconds bound) const {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!mMetrics.storeUp) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void ClusterLobby::drainThenClose(std::chrono::steady_clock::time_point deadline,

@@ -64,6 +64,8 @@ public:
     // Stops refreshing and closes the connection; later calls do nothing. Called from outside
     // the loop while it still runs; returns when done.
     void stop();
+    // Waits (from outside the loop) until the store has answered, or `bound` has passed.
+    bool waitUntilUp(std::chrono::milliseconds bound) const;
 
     struct Claim {
         enum class Kind { Local, Remote, None, Failed };
