@@ -26,7 +26,7 @@ struct Report {
 };
 
 // A server in a forked child under the given open-file limits. Commands over a pipe: 'f' opens
-// descriptors until only a few are left, 'q' reports the counters and ends the child.
+// descriptors until none is left, 'q' reports the counters and ends the child.
 class ChildServer {
 public:
     ChildServer(rlim_t soft, rlim_t hard) {
@@ -46,7 +46,7 @@ public:
         }
     }
     const Report& started() const { return mStarted; }
-    void leaveFewDescriptors() { command('f'); }
+    void useEveryDescriptor() { command('f'); }
     Report finish() {
         command('q');
         Report r = read();
@@ -68,14 +68,9 @@ private:
         for (char c = 0;;) {
             if (c == 'f') {
                 for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) held.push_back(fd);
-                for (int i = 0; i < 3 && !held.empty(); ++i) {
-                    ::close(held.back());
-                    held.pop_back();
-                }
             }
             r.acceptsFailed = server.metrics().acceptsFailed.load();
-            if (c != 0 && ::write(mToParent[1], &r, sizeof r) != sizeof r) ::_exit(4);
-            if (c == 0 && ::write(mToParent[1], &r, sizeof r) != sizeof r) ::_exit(4);
+            if (::write(mToParent[1], &r, sizeof r) != sizeof r) ::_exit(4);
             if (c == 'q' || ::read(mToChild[0], &c, 1) != 1) ::_exit(0);
         }
     }
@@ -121,7 +116,9 @@ TEST(FileLimit, TheSoftLimitIsRaisedAndTheConnectionCapFollowsIt) {
 
 TEST(FileLimit, OutOfDescriptorsNewClientsAreToldTheServerIsFullAndTheAcceptorBacksOff) {
     ChildServer child(200, 200);
-    child.leaveFewDescriptors();
+    // Descriptors run out before the connection cap (not a session is made at the limit: the
+    // sanitizers' own checks need descriptors too).
+    child.useEveryDescriptor();
     const auto since = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<RawConnection>> connections;
     std::size_t full = 0;
@@ -131,7 +128,7 @@ TEST(FileLimit, OutOfDescriptorsNewClientsAreToldTheServerIsFullAndTheAcceptorBa
         ASSERT_TRUE(answer) << "connection " << i << " got no answer";
         if (auto* bye = std::get_if<Bye>(&*answer); bye && bye->reason == Reason::ServerFull) ++full;
     }
-    EXPECT_GE(full, 5u);
+    EXPECT_EQ(full, 10u);
     const auto elapsed = std::chrono::steady_clock::now() - since;
     const Report report = child.finish();
     EXPECT_GE(report.acceptsFailed, 1u);
