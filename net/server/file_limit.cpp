@@ -31,22 +31,46 @@ std::size_t connectionCap(std::size_t wanted, std::size_t openFileLimit, int eve
     return std::min(wanted, fits);
 }
 
+void dropInputAndClose(int fd) {
+    char sink[1024];
+    while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    }
+    ::shutdown(fd, SHUT_WR);
+    ::close(fd);
+}
+
 SpareDescriptor::SpareDescriptor() : mFd(::open("/dev/null", O_RDONLY | O_CLOEXEC)) {}
 
 SpareDescriptor::~SpareDescriptor() {
+    if (mRefused >= 0) dropInputAndClose(mRefused);
     if (mFd >= 0) ::close(mFd);
 }
 
 bool SpareDescriptor::refuseOne(int listener, std::string_view goodbye) {
-    if (mFd >= 0) ::close(mFd);
-    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd >= 0) {
-        [[maybe_unused]] ssize_t sent =
-            ::send(fd, goodbye.data(), goodbye.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        ::close(fd);
+    if (mRefused >= 0) {
+        dropInputAndClose(mRefused);
+        mRefused = -1;
+    } else if (mFd >= 0) {
+        ::close(mFd);
+        mFd = -1;
     }
-    mFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    return fd >= 0;
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+        settle();
+        return false;
+    }
+    [[maybe_unused]] ssize_t sent = ::send(fd, goodbye.data(), goodbye.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    mRefused = fd;
+    return true;
+}
+
+void SpareDescriptor::settle() {
+    if (mRefused >= 0) {
+        dropInputAndClose(mRefused);
+        mRefused = -1;
+    }
+    if (mFd < 0) mFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 }  // namespace trickfour::net::server

@@ -30,6 +30,7 @@ struct Server::Listeners {
     explicit Listeners(asio::io_context& context) : acceptor(context), metrics(context) {}
     tcp::acceptor acceptor;
     tcp::acceptor metrics;
+    SpareDescriptor spare;  // opened with the listeners, before descriptors can run short
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
 };
 
@@ -52,7 +53,7 @@ void refuseFull(tcp::socket& socket) {
     asio::error_code ignored;
     socket.non_blocking(true, ignored);
     socket.write_some(asio::buffer(bye), ignored);
-    socket.close(ignored);
+    dropInputAndClose(socket.release(ignored));
 }
 
 bool outOfDescriptors(const asio::error_code& ec) {
@@ -60,14 +61,13 @@ bool outOfDescriptors(const asio::error_code& ec) {
            ec == asio::error::no_memory || ec.value() == ENFILE;
 }
 
-asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor) {
+asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor, SpareDescriptor& spare) {
     using Clock = std::chrono::steady_clock;
     constexpr auto FIRST_BACKOFF = std::chrono::milliseconds(10);
     constexpr auto LAST_BACKOFF = std::chrono::milliseconds(1000);
     std::size_t next = 0;
     asio::steady_timer backoff(acceptor.get_executor());
     auto wait = FIRST_BACKOFF;
-    SpareDescriptor spare;
     const std::string full = frameOf(ServerMessage{Bye{Reason::ServerFull}});
     asio::error_code ec;
     acceptor.native_non_blocking(true, ec);  // the spare's accept must never block the loop
@@ -101,7 +101,10 @@ asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor) {
             co_await backoff.async_wait(asio::redirect_error(asio::use_awaitable, ec));
             continue;
         }
-        wait = FIRST_BACKOFF;
+        if (wait != FIRST_BACKOFF) {
+            spare.settle();  // descriptors are back: close the last one turned away, keep a spare again
+            wait = FIRST_BACKOFF;
+        }
         core.metrics.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
         if (static_cast<std::size_t>(core.metrics.connectionsOpen.load()) >= core.connectionCap) {
             core.metrics.cut(Reason::ServerFull);
@@ -209,7 +212,8 @@ void Server::start() {
         mMetricsPort = mListeners->metrics.local_endpoint().port();
         asio::co_spawn(mCore->loops[0]->context, serveMetrics(*mCore, mListeners->metrics), asio::detached);
     }
-    asio::co_spawn(mCore->loops[0]->context, acceptLoop(*mCore, mListeners->acceptor), asio::detached);
+    asio::co_spawn(mCore->loops[0]->context, acceptLoop(*mCore, mListeners->acceptor, mListeners->spare),
+                   asio::detached);
     for (auto& loop : mCore->loops) {
         mListeners->guards.push_back(asio::make_work_guard(loop->context));
         mThreads.emplace_back([loop = loop.get(), spin = std::chrono::microseconds(s.spinMicros)] {
