@@ -29,33 +29,30 @@ quit_looks=(-110 -50 "$GREEN" 110 -50 "$RED")
 export TRICKFOUR_SETTINGS=$work/settings.json
 start_game
 wait_for_window
-wait_for_log "first frame drawn" 20
+wait_for_log "first frame drawn" 60
 
-wait_for_screen title 10 "${title_looks[@]}"
+wait_for_screen title 30 "${title_looks[@]}"
 click_ui -180 -250
-wait_for_log 'Loading scene "AboutScene"' 10
-wait_for_screen about 10 "${about_looks[@]}"
+wait_for_log 'Loading scene "AboutScene"' 30
+wait_for_screen about 30 "${about_looks[@]}"
 xdotool key --window "$wid" Escape
-wait_for_log 'Loading scene "TitleScene"' 10 2
-wait_for_screen title-again 10 "${title_looks[@]}"
+wait_for_log 'Loading scene "TitleScene"' 30 2
+wait_for_screen title-again 30 "${title_looks[@]}"
 
 click_ui 0 -120
-wait_for_log 'Loading scene "GameScene"' 10
+wait_for_log 'Loading scene "GameScene"' 30
 click_ui 400 322  # the themes control
-wait_for_screen themes 10 "${themes_looks[@]}"
+wait_for_screen themes 30 "${themes_looks[@]}"
 click_ui 440 262  # its close control; the panel leaves after 1.2 s
-deadline=$((SECONDS + 10))
-while :; do
-    import -window "$wid" "$work/closing.png" && ! patch_is "$work/closing.png" -244 95 "$RED" && break
-    ((SECONDS < deadline)) || fail "the theme selector did not close"
-done
+selector_gone() { ! patch_is "$1" -244 95 "$RED"; }
+wait_for_shot closing 30 selector_gone || fail "the theme selector did not close within 30s ($shot_report)"
 rm -f "$work/closing.png"
 
 xdotool key --window "$wid" Escape
-wait_for_screen quit 10 "${quit_looks[@]}"
+wait_for_screen quit 30 "${quit_looks[@]}"
 click_ui -110 -50
-wait_for_log 'Loading scene "TitleScene"' 10 3
-wait_for_screen title-after-game 10 "${title_looks[@]}"
+wait_for_log 'Loading scene "TitleScene"' 30 3
+wait_for_screen title-after-game 30 "${title_looks[@]}"
 
 stop_game
 grep -q "Missing picture" "$log" && fail "pictures are missing: $(grep -m1 'Missing picture' "$log")"

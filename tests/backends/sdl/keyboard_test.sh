@@ -29,16 +29,16 @@ statistics_looks=(-130 -220 "$RED" 130 -220 "$GREEN" 0 100 "$NAVY")
 export TRICKFOUR_SETTINGS=$work/settings.json
 start_game
 wait_for_window
-wait_for_log "first frame drawn" 20
+wait_for_log "first frame drawn" 60
 
-wait_for_screen title 10 "${title_looks[@]}"
+wait_for_screen title 30 "${title_looks[@]}"
 click_ui 150 -10
-wait_for_screen statistics 10 "${statistics_looks[@]}"
+wait_for_screen statistics 30 "${statistics_looks[@]}"
 xdotool key --window "$wid" Escape
-wait_for_screen title-again 10 "${title_looks[@]}"
+wait_for_screen title-again 30 "${title_looks[@]}"
 
 xdotool key --window "$wid" Return
-wait_for_log 'Loading scene "GameScene"' 10
+wait_for_log 'Loading scene "GameScene"' 30
 if [[ $mode == game ]]; then
     done_pattern='isGameFinished: True' seconds=540 count=1
 else

@@ -4,6 +4,8 @@
 # with a deadline.
 
 SKIP=77
+# ImageMagick's worker threads crawl on a busy machine; one thread is plenty for a screenshot.
+export MAGICK_THREAD_LIMIT=1
 
 fail() {
     echo "FAIL: $*" >&2
@@ -25,11 +27,11 @@ need() {
 }
 
 # Starts the calling script again, with the same arguments, inside a 1280 x 720 virtual X server;
-# returns at once when already inside one. The whole run is cut off after $XVFB_SECONDS (150).
+# returns at once when already inside one. The whole run is cut off after $XVFB_SECONDS (170).
 run_under_xvfb() {
     [[ "${XVFB_TEST_INSIDE:-}" == 1 ]] && return 0
     need xvfb-run Xvfb xdotool import convert timeout
-    XVFB_TEST_INSIDE=1 exec timeout "${XVFB_SECONDS:-150}" xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+    XVFB_TEST_INSIDE=1 exec timeout "${XVFB_SECONDS:-170}" xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
         "$(realpath "$0")" "$@"
 }
 
@@ -57,17 +59,20 @@ start_game() {
 
 # Sets wid to the game's window.
 wait_for_window() {
-    wid=$(timeout 20 xdotool search --sync --name '^Trickfour$' | head -n 1)
-    [[ -n "$wid" ]] || fail "no Trickfour window within 20 s"
+    wid=$(timeout 60 xdotool search --sync --name '^Trickfour$' | head -n 1)
+    [[ -n "$wid" ]] || fail "no Trickfour window within 60 s"
 }
 
 # Polls the game log until COUNT lines (default 1) match the extended regular expression, or the
-# deadline (seconds) passes.
+# deadline (seconds) passes. The last look is taken after the deadline, so a stalled test never
+# fails on a look taken early.
 wait_for_log() {
     local pattern=$1 seconds=$2 count=${3:-1}
-    local deadline=$((SECONDS + seconds))
-    while ((SECONDS < deadline)); do
+    local deadline=$((SECONDS + seconds)) late
+    while :; do
+        late=$((SECONDS >= deadline))
         (($(grep -Ec -- "$pattern" "$log") >= count)) && return 0
+        ((late)) && break
         kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for: $pattern"
         sleep 0.1
     done
@@ -114,24 +119,45 @@ PURPLE='r > g + 30 && b > g + 30'
 NAVY='b > g && b > r'
 EMERALD='g > r + 10 && g > b + 30'
 
-# Takes screenshots until every "x y condition" triple holds on one of them (or the deadline passes);
-# the last one is kept as NAME.png.
+# True when every "x y condition" triple holds on the screenshot FILE.
+screen_shows() {
+    local file=$1
+    shift
+    while (($# >= 3)); do
+        patch_is "$file" "$1" "$2" "$3" || return 1
+        shift 3
+    done
+}
+
+# Takes screenshots of the window as NAME.png until `CHECK NAME.png ARGS...` holds, or fails once a
+# screenshot taken after the deadline (seconds) still does not. On a loaded machine one screenshot
+# and its checks can take seconds: what counts is when a screenshot was taken, never how many were.
+wait_for_shot() {
+    local name=$1 seconds=$2 check=$3
+    shift 3
+    local deadline=$((SECONDS + seconds)) file=$work/$name.png late started=$SECONDS shots=0
+    while :; do
+        late=$((SECONDS >= deadline))
+        if import -window "$wid" "$file" 2>/dev/null; then
+            ((++shots))
+            "$check" "$file" "$@" && return 0
+        fi
+        ((late)) && break
+        kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for the $name screen"
+    done
+    shot_report="$shots screenshots in $((SECONDS - started))s"
+    return 1
+}
+
+# Takes screenshots until every "x y condition" triple holds on one of them; the last one is kept
+# as NAME.png. Fails when one taken after the deadline (seconds) still does not show the screen.
 wait_for_screen() {
     local name=$1 seconds=$2
     shift 2
-    local deadline=$((SECONDS + seconds)) file=$work/$name.png ok
-    while ((SECONDS < deadline)); do
-        import -window "$wid" "$file" 2>/dev/null || continue
-        ok=1
-        local args=("$@")
-        for ((i = 0; i < ${#args[@]}; i += 3)); do
-            patch_is "$file" "${args[i]}" "${args[i + 1]}" "${args[i + 2]}" || { ok=0; break; }
-        done
-        ((ok)) && { echo "screen $name: shown"; return 0; }
-    done
-    local report=
+    wait_for_shot "$name" "$seconds" screen_shows "$@" && { echo "screen $name: shown"; return 0; }
+    local report= args=("$@")
     for ((i = 0; i < ${#args[@]}; i += 3)); do
-        report+=" (${args[i]},${args[i + 1]})=[$(patch "$file" "${args[i]}" "${args[i + 1]}")]"
+        report+=" (${args[i]},${args[i + 1]})=[$(patch "$work/$name.png" "${args[i]}" "${args[i + 1]}")]"
     done
-    fail "the $name screen was not shown within ${seconds}s:$report"
+    fail "the $name screen was not shown within ${seconds}s ($shot_report):$report"
 }
