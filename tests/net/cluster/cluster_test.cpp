@@ -353,6 +353,12 @@ TEST_F(Cluster, TheStoreStoppedAndRestartedIsRecoveredFrom) {
 
     // Back, empty: the servers find it again and list their rooms anew, seat counts included.
     redis = std::make_unique<RedisServer>(redisPort);
+    // Each server finds the store again on its own retry: wait until all three have.
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& server : servers)
+            if (server->metricsText().find("trickfour_cluster_store_up 1") == std::string::npos) return false;
+        return true;
+    }));
     ASSERT_TRUE(eventually([&] { return redis->rooms() == std::vector<std::string>{"kept"}; }));
     EXPECT_EQ(redis->command({"HGET", "{trickfour:v1.6}:room:kept", "members"}), "2");
     ASSERT_TRUE(newcomer.joinRandom(RT, 3));
