@@ -121,14 +121,18 @@ TEST(FileLimit, OutOfDescriptorsNewClientsAreToldTheServerIsFullAndTheAcceptorBa
     child.useEveryDescriptor();
     const auto since = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<RawConnection>> connections;
-    std::size_t full = 0;
+    std::size_t full = 0, welcomed = 0;
     for (int i = 0; i < 10; ++i) {
         auto& c = *connections.emplace_back(std::make_unique<RawConnection>(child.started().port));
         auto answer = firstAnswer(c);
         ASSERT_TRUE(answer) << "connection " << i << " got no answer";
         if (auto* bye = std::get_if<Bye>(&*answer); bye && bye->reason == Reason::ServerFull) ++full;
+        if (std::holds_alternative<Welcome>(*answer)) ++welcomed;
     }
-    EXPECT_EQ(full, 10u);
+    // Every client is told ServerFull, but for one that a descriptor the server's own threads gave
+    // back after the child took the rest may serve (seen on a loaded machine): none goes unanswered.
+    EXPECT_EQ(full + welcomed, 10u);
+    EXPECT_LE(welcomed, 1u);
     const auto elapsed = std::chrono::steady_clock::now() - since;
     const Report report = child.finish();
     EXPECT_GE(report.acceptsFailed, 1u);
