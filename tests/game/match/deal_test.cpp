@@ -16,15 +16,9 @@
 using namespace game;
 using game::testing::Human;
 using game::testing::MatchFixture;
+using game::testing::plate;
 
 namespace {
-
-std::string plate(const Card* card) {
-    return card->gameObject()
-        .findChild(CardElements::CARD_BACK)
-        ->getComponent<engine::Sprite>()
-        ->pictureName();
-}
 
 bool sortedBySuitThenRank(const CardList& hand) {
     return std::is_sorted(hand.begin(), hand.end(), [](const Card* a, const Card* b) {

@@ -22,7 +22,9 @@
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
+#include "game/cards/card_template.h"
 #include "game/cards/shuffle_permutation.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
@@ -235,6 +237,14 @@ inline engine::Color mix(engine::Color a, engine::Color b, float t) {
     return {engine::lerp(a.r, b.r, t), engine::lerp(a.g, b.g, t), engine::lerp(a.b, b.b, t),
             engine::lerp(a.a, b.a, t)};
 }
+// The picture on a card's plate: the front while face up, the chosen back while face down.
+inline std::string plate(const Card* card) {
+    return card->gameObject()
+        .findChild(CardElements::CARD_BACK)
+        ->getComponent<engine::Sprite>()
+        ->pictureName();
+}
+
 inline bool near(engine::Color a, engine::Color b, float eps = 1e-4f) {
     return std::abs(a.r - b.r) <= eps && std::abs(a.g - b.g) <= eps && std::abs(a.b - b.b) <= eps &&
            std::abs(a.a - b.a) <= eps;

@@ -16,15 +16,9 @@ using namespace game;
 using game::testing::FRAME;
 using game::testing::Human;
 using game::testing::MatchFixture;
+using game::testing::plate;
 
 namespace {
-
-std::string plate(const Card* card) {
-    return card->gameObject()
-        .findChild(CardElements::CARD_BACK)
-        ->getComponent<engine::Sprite>()
-        ->pictureName();
-}
 
 // The face-down cards of the whole scene that do not show `back`, by name.
 std::string cardsNotShowing(MatchFixture& f, const std::string& back, std::size_t& faceDown) {
