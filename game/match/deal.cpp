@@ -22,10 +22,10 @@ using namespace engine;
 Routine GamePlayScript::dealCards() {
     std::array<Player*, 4> order{};
     for (std::size_t n = 0; n < order.size(); ++n) order[n] = mPlayers[n].get();
-    return dealCardsTo(order);
+    return dealCardsTo(order, LOCAL_DEAL);
 }
 
-Routine GamePlayScript::dealCardsTo(std::array<Player*, 4> order) {
+Routine GamePlayScript::dealCardsTo(std::array<Player*, 4> order, DealLook look) {
     mIsDealing = true;
     Player* human = humanSeat();
     CardManager* faces = CardManager::Instance();
@@ -49,9 +49,9 @@ Routine GamePlayScript::dealCardsTo(std::array<Player*, 4> order) {
                 faces->TurnUpCard(card);
                 card->IsFaceDown = false;
                 if (drag) drag->mIsActive = false;
-                obj.setLocalScale({0.7f, 0.7f, 0.7f});
+                obj.setLocalScale({look.humanScale, look.humanScale, look.humanScale});
             } else {
-                obj.setLocalScale({0.4f, 0.4f, 0.4f});
+                obj.setLocalScale({look.otherScale, look.otherScale, look.otherScale});
                 if (drag) drag->mIsActive = false;
                 faces->TurnDownCard(card);
                 card->IsFaceDown = true;
@@ -63,7 +63,7 @@ Routine GamePlayScript::dealCardsTo(std::array<Player*, 4> order) {
             seat->mMeld.addCard(card);
             const int index = seatIndexOf(seat);
             if (index >= 0 && index < SEATS) dealt[static_cast<std::size_t>(index)].push_back(card);
-            playSound(0);
+            if (look.sound) playSound(0);
             co_await nextFrame();
         }
     }

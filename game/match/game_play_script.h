@@ -324,8 +324,18 @@ private:
     std::array<engine::GameObject*, 13>& rowOf(int seatIndex);
     // The seat table's places, labels and ring of seat s.
     void assignSeatPlaces(Player& p, int s);
+    // How a deal lays the cards down: the human's face up at one scale, the others face down at
+    // another, with or without the deal sound per card.
+    struct DealLook {
+        float humanScale;
+        float otherScale;
+        bool sound;
+    };
+    static constexpr DealLook LOCAL_DEAL{0.7f, 0.4f, true};
+    // The room's deal: the human's hand a little smaller, the other hands larger, no sound.
+    static constexpr DealLook ONLINE_DEAL{0.65f, 0.6f, false};
     // The deal to the four seats in lap order; the human's seat is turned up.
-    engine::Routine dealCardsTo(std::array<Player*, 4> order);
+    engine::Routine dealCardsTo(std::array<Player*, 4> order, DealLook look);
     // The seats of the match being played: the online ones in a room, else the local ones.
     std::vector<Player*> currentMatchSeats() const;
     OnlineLink* mOnline = nullptr;

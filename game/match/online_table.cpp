@@ -119,7 +119,7 @@ void GamePlayScript::dealOnline(const std::array<int, 4>& seatOrder) {
     std::array<Player*, 4> order{};
     for (std::size_t n = 0; n < order.size(); ++n) order[n] = onlineSeat(seatOrder[n]);
     for (auto& p : mOnlinePlayers) p->clearCards();
-    startRoutine(dealCardsTo(order));
+    startRoutine(dealCardsTo(order, ONLINE_DEAL));
 }
 
 void GamePlayScript::applyOnlineBid(int seat, std::int32_t bid) {

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "apps/trickfour-sim/online_room.h"
+#include "engine/audio/audio.h"
 #include "engine/log/log.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/prefs/prefs.h"
@@ -63,6 +65,40 @@ TEST_F(OnlineRoom, FourDevicesPlayAWholeGameAndTheirTracesAgree) {
         for (int i = 0; i < 4; ++i)
             std::ofstream(std::string(dir) + "/" + std::to_string(i) + ".jsonl")
                 << traceTexts()[static_cast<std::size_t>(i)];
+}
+
+TEST_F(OnlineRoom, TheRoomsDealLaysTheCardsAtItsOwnScalesWithoutASound) {
+    auto group = makeGroup(4, 0.05);
+    // Every device of the group plays on the one audio device installed last.
+    auto* audio = dynamic_cast<engine::RecordingAudioDevice*>(&engine::audioDevice());
+    ASSERT_NE(audio, nullptr);
+    audio->clear();
+    group->startGame();
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                if (group->device(i).deals() < 1) return false;
+            return true;
+        },
+        120));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        game::GamePlayScript* c = group->device(i).controller();
+        ASSERT_EQ(c->gameType(), game::GamePlayScript::GAME_ONLINE);
+        for (int s = 0; s < 4; ++s) {
+            game::Player* seat = c->onlineSeat(s);
+            ASSERT_NE(seat, nullptr);
+            ASSERT_EQ(seat->getCards().size(), 13u);
+            for (const game::Card* card : seat->getCards()) {
+                SCOPED_TRACE(card->gameObject().name());
+                EXPECT_FLOAT_EQ(card->gameObject().localScale().x, s == 0 ? 0.65f : 0.6f);
+                EXPECT_EQ(card->IsFaceDown, s != 0);
+            }
+        }
+    }
+    const auto& plays = audio->plays();
+    EXPECT_EQ(std::count_if(plays.begin(), plays.end(), [](const auto& p) { return p.clip == "Sounds/0"; }),
+              0);
 }
 
 TEST_F(OnlineRoom, TheFourthArrivalSeatsEveryoneInTheOwnersMemberOrder) {
