@@ -1,6 +1,7 @@
 #include "apps/trickfour-load/load_worker.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <random>
 
@@ -37,6 +38,13 @@ struct LoadWorker::Member {
     std::int64_t phaseNs = 0;
     std::int64_t lastSent = 0;
     std::vector<std::int32_t> lastSeen = std::vector<std::int32_t>(17, -1);  // by sender number
+    // Match mix: this member's seat, its next call to send, and the next call it awaits from each
+    // seat (positions in the script's lists, and the cycle they are in).
+    int seat = -1;
+    std::size_t sendPos = 0;
+    std::int64_t sendCycle = 0;
+    std::array<std::size_t, MATCH_SEATS> receivePos{};
+    std::array<std::int64_t, MATCH_SEATS> receiveCycle{};
 };
 
 namespace {
@@ -174,6 +182,10 @@ void LoadWorker::read(Member& m) {
 }
 
 void LoadWorker::onMessage(Member& m, ServerMessage message, std::int64_t at) {
+    if (auto* call = std::get_if<Call>(&message); call && mPlan.mix) {
+        receiveMix(m, *call, at);
+        return;
+    }
     if (auto* call = std::get_if<Call>(&message)) {
         if (call->args.size() < 2 || call->sender < 1 || call->sender > 16) return;
         const auto seq = std::get<std::int32_t>(call->args[0]);
@@ -262,13 +274,15 @@ void LoadWorker::postJoins() {
 void LoadWorker::postSending(Window window) {
     asio::post(mContext, [this, window] {
         mWindow = window;
+        if (mPlan.mix) startMix();
         mSending = true;
     });
 }
 
 void LoadWorker::tick() {
     const std::int64_t now = nowNs();
-    if (mSending && !sendingDone) {
+    if (mSending && !sendingDone && mPlan.mix) sendMix(now);
+    if (mSending && !sendingDone && !mPlan.mix) {
         // Every member whose moment has come sends; a pass is bounded even when far behind.
         for (std::size_t budget = mBySchedule.size() * 64 + 1; budget > 0 && !mBySchedule.empty(); --budget) {
             Member& m = *mBySchedule[mCursor];
@@ -280,8 +294,11 @@ void LoadWorker::tick() {
             if (due > now) break;
             const std::int64_t sentAt = nowNs();
             queue(m, callFrame(m.seq++, sentAt, mPlan.payloadBytes));
-            if (sentAt >= mWindow.from && sentAt < mWindow.until)
+            if (sentAt >= mWindow.from && sentAt < mWindow.until) {
                 sentInWindow.fetch_add(1, std::memory_order_relaxed);
+                expectedInWindow.fetch_add(static_cast<std::uint64_t>(mPlan.members),
+                                           std::memory_order_relaxed);
+            }
             if (++mCursor == mBySchedule.size()) {
                 mCursor = 0;
                 ++mCycle;
@@ -304,6 +321,114 @@ void LoadWorker::tick() {
     mTimer.async_wait([this](const asio::error_code& ec) {
         if (!ec) tick();
     });
+}
+
+namespace {
+
+// When call `index` of a room's script goes in the given cycle: the room's cycle 0 began its phase
+// before sending started.
+std::int64_t mixMoment(const MatchMix& mix, int room, const Window& window, std::int64_t cycle, int index) {
+    const MatchScript& script = mix.script(room);
+    const double seconds = static_cast<double>(cycle) * script.cycleSeconds - mix.phase(room) +
+                           script.calls[static_cast<std::size_t>(index)].at;
+    return window.start + static_cast<std::int64_t>(seconds * 1e9);
+}
+
+// The first entry of `list` due at or after the start: its position and cycle.
+std::pair<std::size_t, std::int64_t> firstDue(const MatchMix& mix, int room, const Window& window,
+                                              const std::vector<int>& list) {
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (mixMoment(mix, room, window, 0, list[k]) >= window.start) return {k, 0};
+    return {0, 1};
+}
+
+}  // namespace
+
+void LoadWorker::startMix() {
+    MatchMix& mix = *mPlan.mix;
+    mMixDue.clear();
+    for (auto& m : mMembers) {
+        if (m->self < 1 || m->self > MATCH_SEATS) {
+            error = "match mix: member number " + std::to_string(m->self) + " is not a seat of four";
+            ++mCounters.failures;
+            continue;
+        }
+        m->seat = m->self - 1;
+        const MatchScript& script = mix.script(m->room);
+        const auto seat = static_cast<std::size_t>(m->seat);
+        for (std::size_t from = 0; from < MATCH_SEATS; ++from)
+            std::tie(m->receivePos[from], m->receiveCycle[from]) =
+                firstDue(mix, m->room, mWindow, script.receives[seat][from]);
+        if (script.sends[seat].empty()) continue;
+        std::tie(m->sendPos, m->sendCycle) = firstDue(mix, m->room, mWindow, script.sends[seat]);
+        mMixDue.emplace_back(mixMoment(mix, m->room, mWindow, m->sendCycle, script.sends[seat][m->sendPos]),
+                             m.get());
+    }
+    std::make_heap(mMixDue.begin(), mMixDue.end(), [](auto& a, auto& b) { return a.first > b.first; });
+}
+
+void LoadWorker::sendMix(std::int64_t now) {
+    MatchMix& mix = *mPlan.mix;
+    auto later = [](auto& a, auto& b) { return a.first > b.first; };
+    // A pass is bounded even when far behind.
+    for (std::size_t budget = mMembers.size() * 64 + 1; budget > 0 && !mMixDue.empty(); --budget) {
+        if (mMixDue.front().first > now) break;
+        std::pop_heap(mMixDue.begin(), mMixDue.end(), later);
+        Member& m = *mMixDue.back().second;
+        mMixDue.pop_back();
+        const MatchScript& script = mix.script(m.room);
+        const std::vector<int>& sends = script.sends[static_cast<std::size_t>(m.seat)];
+        const int index = sends[m.sendPos];
+        const ScriptCall& call = script.calls[static_cast<std::size_t>(index)];
+        const std::int64_t sentAt = nowNs();
+        mix.sentAt(m.room, m.sendCycle, index).store(sentAt, std::memory_order_release);
+        queue(m, call.frame);
+        if (sentAt >= mWindow.from && sentAt < mWindow.until) {
+            sentInWindow.fetch_add(1, std::memory_order_relaxed);
+            expectedInWindow.fetch_add(call.to < 0 ? std::uint64_t{MATCH_SEATS} : 1,
+                                       std::memory_order_relaxed);
+        }
+        if (++m.sendPos == sends.size()) {
+            m.sendPos = 0;
+            ++m.sendCycle;
+        }
+        const std::int64_t next = mixMoment(mix, m.room, mWindow, m.sendCycle, sends[m.sendPos]);
+        if (next < mWindow.until) {
+            mMixDue.emplace_back(next, &m);
+            std::push_heap(mMixDue.begin(), mMixDue.end(), later);
+        }
+    }
+    if (mMixDue.empty()) sendingDone = true;
+}
+
+void LoadWorker::receiveMix(Member& m, const Call& call, std::int64_t at) {
+    MatchMix& mix = *mPlan.mix;
+    const int from = call.sender - 1;
+    if (m.seat < 0 || from < 0 || from >= MATCH_SEATS) {
+        ++mismatched;
+        return;
+    }
+    const MatchScript& script = mix.script(m.room);
+    const std::vector<int>& list =
+        script.receives[static_cast<std::size_t>(m.seat)][static_cast<std::size_t>(from)];
+    if (list.empty()) {
+        ++mismatched;
+        return;
+    }
+    std::size_t& pos = m.receivePos[static_cast<std::size_t>(from)];
+    std::int64_t& cycle = m.receiveCycle[static_cast<std::size_t>(from)];
+    if (pos == list.size()) {
+        pos = 0;
+        ++cycle;
+    }
+    const int index = list[pos++];
+    const ScriptCall& expected = script.calls[static_cast<std::size_t>(index)];
+    if (call.method != expected.method || call.args != expected.args) ++mismatched;
+    const std::int64_t sentAt = mix.sentAt(m.room, cycle, index).load(std::memory_order_acquire);
+    if (sentAt >= mWindow.from && sentAt < mWindow.until) {
+        latency.add(at - sentAt);
+        receivedInWindow.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 void LoadWorker::stop() {

@@ -11,6 +11,7 @@
 #include <asio/steady_timer.hpp>
 
 #include "apps/trickfour-load/latency_histogram.h"
+#include "apps/trickfour-load/match_mix.h"
 #include "net/protocol/frame_reader.h"
 #include "net/protocol/messages.h"
 
@@ -25,6 +26,8 @@ struct LoadPlan {
     double rate = 2;        // calls per second per member
     int payloadBytes = 40;  // size of one call frame on the wire
     int threads = 8;
+    // The calls of online matches instead of `rate` calls of `payloadBytes` (see match_mix.h).
+    MatchMix* mix = nullptr;
 };
 
 // Progress of the setup, counted by every worker.
@@ -58,6 +61,7 @@ public:
 
     // Results, read after the thread has ended (the atomics also while it runs).
     std::atomic<std::uint64_t> sentInWindow{0};
+    std::atomic<std::uint64_t> expectedInWindow{0};  // deliveries the calls sent in the window owe
     std::atomic<std::uint64_t> receivedInWindow{0};
     std::atomic<bool> sendingDone{false};
     LatencyHistogram latency;
@@ -67,6 +71,7 @@ public:
     std::uint64_t duplicates = 0;
     std::uint64_t gaps = 0;
     std::uint64_t disconnects = 0;
+    std::uint64_t mismatched = 0;  // match mix: a call other than the one its sender sends next
     std::string error;
 
 private:
@@ -79,6 +84,9 @@ private:
     void queue(Member& m, std::string_view frame);
     void flush(Member& m);
     void tick();
+    void sendMix(std::int64_t now);
+    void startMix();
+    void receiveMix(Member& m, const net::Call& call, std::int64_t at);
 
     int mIndex;
     LoadPlan mPlan;
@@ -94,6 +102,7 @@ private:
     std::int64_t mPeriodNs = 0;
     std::int64_t mLastPingPass = 0;
     bool mSending = false;
+    std::vector<std::pair<std::int64_t, Member*>> mMixDue;  // a min-heap on the next call's moment
 };
 
 }  // namespace trickfour::load

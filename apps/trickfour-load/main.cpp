@@ -4,6 +4,7 @@
 //   2500 trickfour-load --server 127.0.0.1:7450 --server-pid PID --rooms 250 trickfour-load --servers
 //   127.0.0.1:7450,127.0.0.1:7451,127.0.0.1:7452 --rooms 2500   (a cluster) trickfour-load --spawn PATH
 //   --instances 3 --cluster redis://127.0.0.1:6379 --rooms 2500
+// With --mix match, the members send the calls of online matches (match_mix.h) instead.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -70,7 +71,22 @@ int main(int argc, char** argv) {
     app.add_option("--server-spin-us", serverSpin,
                    "polling before sleeping in the spawned server (its --spin-us)")
         ->check(CLI::Range(0, 1000000));
+    std::string mixName = "plain";
+    MatchPacing pacing;
+    app.add_option("--mix", mixName,
+                   "plain: --rate calls of --payload bytes to the room; match: the calls of online matches "
+                   "at the game's own pace (--rate and --payload do not apply)")
+        ->check(CLI::IsMember({"plain", "match"}));
+    app.add_option("--think", pacing.thinkSeconds, "match mix: seconds a human takes for each bid and play")
+        ->check(CLI::Range(0.0, 9.0));
     CLI11_PARSE(app, argc, argv);
+    std::unique_ptr<MatchMix> mix;
+    if (mixName == "match") {
+        mix = std::make_unique<MatchMix>(plan.rooms, 1, pacing);
+        plan.mix = mix.get();
+        plan.rate = mix->callsPerMemberSecond();
+        plan.payloadBytes = static_cast<int>(mix->script(0).meanFrameBytes() + 0.5);
+    }
 
     const long files = raiseFileLimit();
     const int clients = plan.rooms * plan.members;
@@ -174,20 +190,21 @@ int main(int argc, char** argv) {
     const double wall = static_cast<double>(nowNs() - wall0) / 1e9;
 
     auto totals = [&] {
-        std::uint64_t sent = 0, received = 0;
+        std::uint64_t sent = 0, received = 0, expected = 0;
         bool done = true;
         for (auto& w : workers) {
             sent += w->sentInWindow;
+            expected += w->expectedInWindow;
             received += w->receivedInWindow;
             done = done && w->sendingDone;
         }
-        return std::tuple{sent, received, done};
+        return std::tuple{sent, received, expected, done};
     };
     const std::int64_t drainStart = nowNs();
     waitFor(
         [&] {
-            auto [sent, received, done] = totals();
-            return done && received >= sent * static_cast<std::uint64_t>(plan.members);
+            auto [sent, received, expected, done] = totals();
+            return done && received >= expected;
         },
         drain);
     const double drained = static_cast<double>(nowNs() - drainStart) / 1e9;
@@ -195,7 +212,7 @@ int main(int argc, char** argv) {
     finish(0);
 
     LatencyHistogram latency, joinTime;
-    std::uint64_t reordered = 0, duplicates = 0, gaps = 0, disconnects = 0, redirects = 0;
+    std::uint64_t reordered = 0, duplicates = 0, gaps = 0, disconnects = 0, redirects = 0, mismatched = 0;
     for (auto& w : workers) {
         latency.merge(w->latency);
         joinTime.merge(w->joinTime);
@@ -204,17 +221,26 @@ int main(int argc, char** argv) {
         duplicates += w->duplicates;
         gaps += w->gaps;
         disconnects += w->disconnects;
+        mismatched += w->mismatched;
     }
-    auto [sent, received, done] = totals();
-    const std::uint64_t expected = sent * static_cast<std::uint64_t>(plan.members);
+    auto [sent, received, expected, done] = totals();
     const long long lost = static_cast<long long>(expected) - static_cast<long long>(received);
-    const bool ok = lost == 0 && reordered == 0 && duplicates == 0 && gaps == 0 && disconnects == 0;
+    const bool ok =
+        lost == 0 && reordered == 0 && duplicates == 0 && gaps == 0 && disconnects == 0 && mismatched == 0;
     const double serverCpu = measured ? (cpu1 - cpu0) / wall * 100 : -1;
     const double clientCpu = (self1 - self0) / wall * 100;
 
     std::printf("rooms %d (%d clients), %g calls/s per member, %d-byte calls, %d client threads%s\n",
                 plan.rooms, clients, plan.rate, plan.payloadBytes, plan.threads,
                 processes.empty() ? "" : (", server threads " + std::to_string(serverThreads)).c_str());
+    if (mix) {
+        const MatchScript& script = mix->script(0);
+        std::printf(
+            "match mix: %zu calls per game of %.1f s, %.2f calls/s per member, mean frame %.1f bytes, "
+            "think %.1f s\n",
+            script.calls.size(), script.cycleSeconds, mix->callsPerMemberSecond(), script.meanFrameBytes(),
+            pacing.thinkSeconds);
+    }
     std::printf("servers %zu, redirects %llu, join time p50 %.2f ms   p99 %.2f ms   max %.2f ms\n",
                 plan.servers.size(), static_cast<unsigned long long>(redirects),
                 joinTime.quantileMicros(0.5) / 1000, joinTime.quantileMicros(0.99) / 1000,
@@ -225,9 +251,11 @@ int main(int argc, char** argv) {
     std::printf("latency p50 %.0f us   p99 %.0f us   p99.9 %.0f us   max %.0f us\n",
                 latency.quantileMicros(0.5), latency.quantileMicros(0.99), latency.quantileMicros(0.999),
                 latency.maxMicros());
-    std::printf("lost %lld   reordered %llu   duplicated %llu   gaps %llu   disconnects %llu\n", lost,
-                static_cast<unsigned long long>(reordered), static_cast<unsigned long long>(duplicates),
-                static_cast<unsigned long long>(gaps), static_cast<unsigned long long>(disconnects));
+    std::printf(
+        "lost %lld   reordered %llu   duplicated %llu   gaps %llu   disconnects %llu   mismatched %llu\n",
+        lost, static_cast<unsigned long long>(reordered), static_cast<unsigned long long>(duplicates),
+        static_cast<unsigned long long>(gaps), static_cast<unsigned long long>(disconnects),
+        static_cast<unsigned long long>(mismatched));
     std::printf("server RSS %.1f MB (peak %.1f MB)   server CPU %.0f %%   load tool CPU %.0f %%\n", rss, peak,
                 serverCpu, clientCpu);
     std::printf(
