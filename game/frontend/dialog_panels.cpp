@@ -12,15 +12,22 @@ namespace game::panels {
 
 using namespace engine;
 
-GameObject& yesNoPanel(World& w, GameObject* parent, const std::string& name, const std::string& question,
-                       Vec3 pos, int depth, std::function<void()> yes, std::function<void()> no) {
+GameObject& choicePanel(World& w, GameObject* parent, const std::string& name, const std::string& question,
+                        Vec3 pos, int depth, Choice first, Choice second) {
     GameObject& panel = scene::sprite(w, parent, name, "UI/panel_small", pos, SMALL, depth).gameObject();
     panel.addComponent<BoxCollider>(Vec3{SMALL.x, SMALL.y, 0});
     scene::label(w, &panel, "question", question, {0, 40, 0}, 28, depth + 1);
-    scene::button(w, &panel, "yes", "UI/button_green", "Yes", {-110, -70, 0}, {170, 56}, depth + 1,
-                  std::move(yes));
-    scene::button(w, &panel, "no", "UI/button_red", "No", {110, -70, 0}, {170, 56}, depth + 1, std::move(no));
+    scene::button(w, &panel, first.name, "UI/button_green", first.caption, {-110, -70, 0}, {170, 56},
+                  depth + 1, std::move(first.onClick));
+    scene::button(w, &panel, second.name, "UI/button_red", second.caption, {110, -70, 0}, {170, 56},
+                  depth + 1, std::move(second.onClick));
     return panel;
+}
+
+GameObject& yesNoPanel(World& w, GameObject* parent, const std::string& name, const std::string& question,
+                       Vec3 pos, int depth, std::function<void()> yes, std::function<void()> no) {
+    return choicePanel(w, parent, name, question, pos, depth, {"yes", "Yes", std::move(yes)},
+                       {"no", "No", std::move(no)});
 }
 
 void placeSliding(World& w, GameObject* parent, SlidingDialog& dialog, GameObject& panel, Vec3 restPos,

@@ -23,8 +23,21 @@ inline constexpr engine::Vec3 ON_SCREEN{0, 20, 0};
 inline constexpr engine::Vec3 OFF_SCREEN{0, 720, 0};
 inline constexpr engine::Vec2 SMALL{480, 280};
 
-// A question with Yes and No on a small panel, at `pos` under `parent`. The panel takes the pointer,
-// so a press on it never reaches what lies beneath.
+// One of a panel's two answers: the button's object name, its caption and what a click does.
+struct Choice {
+    std::string name;
+    std::string caption;
+    std::function<void()> onClick;
+};
+
+// A question with two answers on a small panel, at `pos` under `parent`: `first` on the left (green),
+// `second` on the right (red). The panel takes the pointer, so a press on it never reaches what lies
+// beneath.
+engine::GameObject& choicePanel(engine::World& w, engine::GameObject* parent, const std::string& name,
+                                const std::string& question, engine::Vec3 pos, int depth, Choice first,
+                                Choice second);
+
+// A question with Yes ("yes") and No ("no").
 engine::GameObject& yesNoPanel(engine::World& w, engine::GameObject* parent, const std::string& name,
                                const std::string& question, engine::Vec3 pos, int depth,
                                std::function<void()> yes, std::function<void()> no);

@@ -1,5 +1,6 @@
 // The controller's answers to the dialogs and controls of the table: the back key and back button,
-// the pause control, the quit dialog, the rate prompt and the theme selector.
+// the pause control, the quit dialog, the rate prompt, the theme selector and the notice that
+// everybody else has left an online match.
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -33,6 +34,7 @@ void GamePlayScript::onBack() {
 bool GamePlayScript::isDialogOpen() const {
     for (const Dialog* d : {mQuitDialog, mThemeDialog, mRateDlg, mRestartDlg})
         if (d && d->isShowing()) return true;
+    if (mAllLeftDlg && mAllLeftDlg->activeSelf()) return true;
     return mIsScoreBoardShowing;
 }
 
@@ -55,6 +57,25 @@ void GamePlayScript::onQuitAppYES() {
     if (mOnline && (mGameType == GAME_ONLINE || mOnline->isConnected())) mOnline->leaveAndDisconnect();
     if (mQuitDialog) mQuitDialog->hide();
     showInterstitialAd(true);
+}
+
+void GamePlayScript::onEverybodyLeftGame() {
+    if (mAllLeftDlg) mAllLeftDlg->setActive(true);
+}
+
+void GamePlayScript::onPlayerDisconnect() {
+    if (mOnline && mOnline->isConnected()) mOnline->onPlayerDisconnect();
+}
+
+void GamePlayScript::onAllLeftPlayOn() {
+    playSound(1);
+    if (mAllLeftDlg) mAllLeftDlg->setActive(false);
+    onPlayerDisconnect();
+}
+
+void GamePlayScript::onAllLeftLeave() {
+    if (mAllLeftDlg) mAllLeftDlg->setActive(false);
+    onQuitAppYES();
 }
 
 void GamePlayScript::onQuitAppNO() {

@@ -156,6 +156,15 @@ public:
 
     // Online: this device's human plays a card (the drop, or the time-up card).
     void onCardDroppedByLocalPlayer(Card* card);
+    // Online: shows the notice that every other member has left the room (mAllLeftDlg).
+    void onEverybodyLeftGame();
+    // Online: leaves the room and disconnects, when connected; the match then goes on here against
+    // bots, as after a lost connection.
+    void onPlayerDisconnect();
+    // The notice's answers: "Play on" hides it and disconnects (onPlayerDisconnect); "Leave" hides it
+    // and leaves the game as the quit dialog's Yes does.
+    void onAllLeftPlayOn();
+    void onAllLeftLeave();
 
     // --- Online match: the table side of the room's remote calls. game/online receives each call,
     // checks it and calls these with this device's seat indices (0 its human, 1 left, 2 top, 3 right).

@@ -18,6 +18,8 @@ public:
     virtual bool isConnected() const = 0;
     // Leave any room and disconnect (pause, quit, restart).
     virtual void leaveAndDisconnect() = 0;
+    // Leave any room and disconnect by the player's choice; the match goes on here against bots.
+    virtual void onPlayerDisconnect() = 0;
     // The human's bid is stored; tell the room.
     virtual void humanBid(std::int32_t bid) = 0;
     // The human played `card` (already thrown here); `leading` when it opened the trick.

@@ -160,7 +160,10 @@ void OnlineMatch::goLocal(bool disconnect) {
 }
 
 void OnlineMatch::onPlayerDisconnect() {
-    if (mClient->isConnected()) leaveAndDisconnect();
+    if (!mClient->isConnected()) return;
+    leaveAndDisconnect();
+    // No service event reports a disconnect asked for here: the match goes on as after a lost one.
+    connectionDropped();
 }
 
 void OnlineMatch::showProgress(const std::string& title, const std::string& message) {
@@ -249,6 +252,11 @@ void OnlineMatch::onMemberLeft(MemberNumber member) {
     const int seat = seatOfMember(member);
     if (mStage != Stage::Seated || seat < 0) return;
     mController.onlineSeat(seat)->mIsConnected = false;
+    // The last other member gone during the game: the player is told, and chooses to play on against
+    // bots or to leave. Meanwhile the match goes on as with any seat that left.
+    if (!isSeatConnected(1) && !isSeatConnected(2) && !isSeatConnected(3) &&
+        mController.round() <= GamePlayScript::DEALS)
+        mController.onEverybodyLeftGame();
     if (!mClient->isOwner()) return;
     // A seat whose count already ran out is played now; one that has not bid when the bid count is
     // over is bid for now.

@@ -66,6 +66,7 @@ public:
     void startNetwork() override { initNetwork(true); }
     bool isConnected() const override;
     void leaveAndDisconnect() override;
+    void onPlayerDisconnect() override;
     void humanBid(std::int32_t bid) override;
     void humanPlayed(const Card& card, bool leading) override;
     void otherSeatTimedOut(int seat) override;
@@ -81,7 +82,6 @@ public:
     void startWaitTimer();
     void initOnlineGame();
     void initBotsGame();
-    void onPlayerDisconnect();
 
     // What a lost connection does: the match goes on here against bots. Also how the simulator drops
     // a real connection.

@@ -40,6 +40,15 @@ void buildGameDialogs(World& w, GameObject& root, GameObject& controller, GamePl
 
     gp.mThemeDialog = &buildThemeDialog(w, root, controller, gp, depth + 10);
 
+    // An online match whose other members have all left: play on against bots, or leave.
+    GameObject& allLeft =
+        panels::choicePanel(w, &root, "AllLeftDialog", "Everybody else has left.", panels::ON_SCREEN,
+                            depth + 25, {"playOn", "Play on", [&gp] { gp.onAllLeftPlayOn(); }},
+                            {"leave", "Leave", [&gp] { gp.onAllLeftLeave(); }});
+    scene::label(w, &allLeft, "message", "Play on against bots, or leave?", {0, 0, 0}, 22, depth + 26);
+    allLeft.setActive(false);
+    gp.mAllLeftDlg = &allLeft;
+
     // Table controls: pause and rate in the top left corner, themes, scoreboard, restart and back at
     // the top right.
     const float y = 322;

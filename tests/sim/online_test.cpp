@@ -10,11 +10,15 @@
 
 #include "apps/trickfour-sim/online_room.h"
 #include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/prefs/prefs.h"
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/label.h"
+#include "game/cards/names.h"
 #include "game/match/game_play_script.h"
 #include "game/online/identity_bytes.h"
 #include "online_trace_check.h"
@@ -301,5 +305,106 @@ TEST_F(OnlineRoom, ADeviceWhoseConnectionDropsPlaysOnLocally) {
     EXPECT_EQ(group->device(1).controller()->gameType(), game::GamePlayScript::GAME_BOTS);
     EXPECT_EQ(group->device(1).online()->stage(), game::OnlineMatch::Stage::Local);
 }
+
+namespace {
+// The notice that everybody else left, on one device: its panel, shown or not, and its texts.
+engine::GameObject* allLeftDialog(sim::Device& d) {
+    engine::GameObject* root = d.world().find(game::objects::GAME_SCREEN);
+    return root ? root->findDescendant("AllLeftDialog") : nullptr;
+}
+std::string textIn(engine::GameObject* panel, const std::string& path) {
+    engine::GameObject* o = panel;
+    std::size_t start = 0;
+    while (o && start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        o = o->findChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    auto* label = o ? o->getComponent<engine::Label>() : nullptr;
+    return label ? label->text() : "<none>";
+}
+// A click on the device, in its world as its frames run.
+void click(sim::Device& d, const std::string& button) {
+    engine::CurrentWorldScope current(d.world());
+    engine::GameObject* panel = allLeftDialog(d);
+    engine::GameObject* b = panel ? panel->findChild(button) : nullptr;
+    ASSERT_NE(b, nullptr) << button;
+    b->getComponent<engine::Button>()->click();
+}
+
+// Every device but `stays` leaves during deal 1, one after another; the one that stays is told only
+// when the last has gone.
+void everybodyElseLeaves(sim::DeviceGroup& group, int stays) {
+    ASSERT_TRUE(group.runUntil([&] { return inDealWithTricks(group, 2); }, 600));
+    int gone = 0;
+    for (int i = 0; i < group.size(); ++i) {
+        if (i == stays) continue;
+        group.leave(i);
+        group.runFor(1.0);
+        ++gone;
+        engine::GameObject* notice = allLeftDialog(group.device(stays));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->activeSelf(), gone == 3) << gone << " gone";
+        EXPECT_EQ(group.device(stays).controller()->gameType(), game::GamePlayScript::GAME_ONLINE);
+    }
+}
+}  // namespace
+
+// The room's owner (device 0) stays, or a member that becomes the owner when the others go.
+class EverybodyElseLeaves : public OnlineRoom, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EverybodyElseLeaves, TheNoticeShowsAndPlayOnFinishesTheGameAgainstBotsOffline) {
+    const int stays = GetParam();
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    everybodyElseLeaves(*group, stays);
+    sim::Device& d = group->device(stays);
+    engine::GameObject* notice = allLeftDialog(d);
+    EXPECT_EQ(textIn(notice, "question"), "Everybody else has left.");
+    EXPECT_EQ(textIn(notice, "message"), "Play on against bots, or leave?");
+    EXPECT_EQ(textIn(notice, "playOn/caption"), "Play on");
+    EXPECT_EQ(textIn(notice, "leave/caption"), "Leave");
+    EXPECT_TRUE(d.controller()->isDialogOpen());
+    // The people's guest names stay at their seats under the bots.
+    std::array<std::string, 4> names;
+    for (int s = 0; s < 4; ++s) names[static_cast<std::size_t>(s)] = d.controller()->onlineSeat(s)->mName;
+
+    click(d, "playOn");
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_FALSE(d.online()->isConnected());
+    EXPECT_EQ(d.online()->stage(), game::OnlineMatch::Stage::Local);
+    EXPECT_EQ(d.controller()->gameType(), game::GamePlayScript::GAME_BOTS);
+    EXPECT_NE(traceTexts()[static_cast<std::size_t>(stays)].find(R"({"ev":"bots"})"), std::string::npos);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(d.controller()->seat(s)->mName, names[static_cast<std::size_t>(s)]);
+    ASSERT_TRUE(group->runUntil([&] { return group->allGamesOver(); }, 4 * 3600));
+    EXPECT_EQ(d.failure(), "");
+    EXPECT_TRUE(d.gameOver());
+    EXPECT_EQ(sim_check::checkOnlineTraces(traceTexts()), "");
+}
+
+TEST_P(EverybodyElseLeaves, LeaveGoesBackToTheTitleScreenOffline) {
+    const int stays = GetParam();
+    auto group = makeGroup(4, 0.05);
+    sim::Device& d = group->device(stays);
+    d.world().scenes().registerScene(game::TITLE_SCENE,
+                                     [](engine::World& w) { w.createObject("TitleScreenStandIn"); });
+    group->startGame();
+    everybodyElseLeaves(*group, stays);
+    game::OnlineMatch* online = d.online();
+    click(d, "leave");
+    EXPECT_FALSE(allLeftDialog(d)->activeSelf());
+    EXPECT_FALSE(online->isConnected());
+    // Without ads: "Please wait..." for 1.2 s, then the title screen.
+    group->runFor(1.0);
+    EXPECT_EQ(d.world().find("TitleScreenStandIn"), nullptr);
+    group->runFor(0.5);
+    EXPECT_NE(d.world().find("TitleScreenStandIn"), nullptr);
+    EXPECT_EQ(d.world().find(game::GAME_SCENE), nullptr);
+    d.stopped = true;  // its controller went with the game scene
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineRoom, EverybodyElseLeaves, ::testing::Values(0, 2),
+                         [](const auto& info) { return info.param == 0 ? "OwnerStays" : "AMemberStays"; });
 
 }  // namespace
