@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "apps/trickfour/match_log.h"
+#include "backends/download/curl_picture_downloader.h"
 #include "backends/sdl/sdl_backend.h"
 #include "engine/core/world.h"
+#include "engine/platform/picture_download.h"
 #include "engine/prefs/file_prefs.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
@@ -136,5 +138,9 @@ int main(int argc, char** argv) {
     game::installAds(world, game::loadAdsSettings(game::frontEndSettingsPath()));
     game::registerScenes(world.scenes());
     world.scenes().loadSceneNow(scene);
-    return backend->run();
+    // Other players' profile pictures come over http or https, on the downloader's own thread.
+    engine::setPictureDownloader(std::make_shared<backends::download::CurlPictureDownloader>());
+    const int status = backend->run();
+    engine::setPictureDownloader(nullptr);  // stops its transfers and its thread before the world goes
+    return status;
 }

@@ -37,12 +37,57 @@ void TextureCache::clear() {
     for (auto& [path, loaded] : mTextures)
         if (loaded.texture) SDL_DestroyTexture(loaded.texture);
     mTextures.clear();
+    mPixelSources.clear();
+}
+
+void TextureCache::dropUnusedPixelTextures() {
+    for (auto it = mPixelSources.begin(); it != mPixelSources.end();) {
+        if (!it->second.expired()) {
+            ++it;
+            continue;
+        }
+        if (auto t = mTextures.find(it->first); t != mTextures.end()) {
+            if (t->second.texture) SDL_DestroyTexture(t->second.texture);
+            mTextures.erase(t);
+        }
+        it = mPixelSources.erase(it);
+    }
+}
+
+const LoadedPicture* TextureCache::fromPixels(const engine::Picture& picture) {
+    dropUnusedPixelTextures();
+    LoadedPicture loaded;
+    const auto& pixels = *picture.pixels;
+    if (pixels.size() ==
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), picture.width,
+                                               picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            loaded.opaque = surfaceIsOpaque(surface);
+            loaded.texture = SDL_CreateTextureFromSurface(mRenderer, surface);
+            loaded.width = surface->w;
+            loaded.height = surface->h;
+            SDL_FreeSurface(surface);
+        }
+    }
+    if (loaded.texture) {
+        SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
+    } else {
+        engine::logWarn("Could not make a texture of picture \"" + picture.path + "\": " + SDL_GetError() +
+                        "; drawing nothing");
+    }
+    mPixelSources[picture.path] = picture.pixels;
+    auto it = mTextures.emplace(picture.path, loaded).first;
+    return it->second.texture ? &it->second : nullptr;
 }
 
 const LoadedPicture* TextureCache::get(const engine::Picture& picture) {
     if (!picture.valid) return nullptr;
     auto it = mTextures.find(picture.path);
     if (it != mTextures.end()) return it->second.texture ? &it->second : nullptr;
+    if (picture.pixels) return fromPixels(picture);
     LoadedPicture loaded;
     // Without an asset folder pictures are names only: nothing to load, nothing to complain about.
     if (!picture.file.empty()) {

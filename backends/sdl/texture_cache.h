@@ -2,10 +2,14 @@
 // Picture textures by resource path, loaded through SDL2_image on first use and kept until clear().
 // A missing or unreadable picture is logged once and drawn as nothing. Each picture remembers whether
 // it is fully opaque: such a picture, drawn untinted, is copied without blending (far cheaper for the
-// software renderer, which blends pixel by pixel).
+// software renderer, which blends pixel by pixel). A picture made in memory (a download) becomes a
+// texture of its pixels, dropped once no sprite holds the picture any more.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,8 +43,13 @@ public:
     void clear();
 
 private:
+    const LoadedPicture* fromPixels(const engine::Picture& picture);
+    void dropUnusedPixelTextures();
+
     SDL_Renderer* mRenderer;
     std::unordered_map<std::string, LoadedPicture> mTextures;
+    // The in-memory pictures' textures, by path, with a watch on the pixels they were made from.
+    std::unordered_map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> mPixelSources;
 };
 
 }  // namespace backends::sdl

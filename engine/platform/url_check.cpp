@@ -79,3 +79,26 @@ bool acceptUrlForOpening(std::string_view url) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::string urlOrigin(std::string_view url) {
+    const std::size_t mark = url.find("://");
+    std::string_view scheme = mark == std::string_view::npos ? std::string_view() : url.substr(0, mark);
+    const bool schemeOk =
+        !scheme.empty() && scheme.size() <= 16 &&
+        scheme.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") ==
+            std::string_view::npos;
+    if (!schemeOk) return "(an address without a scheme)";
+    std::string_view authority = url.substr(mark + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string origin;
+    for (char c : scheme) origin += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    origin += "://";
+    origin += authority.substr(0, 255);
+    return printableUrl(origin);
+}
+
+}  // namespace engine

@@ -18,4 +18,8 @@ bool acceptUrlForOpening(std::string_view url);
 // The address for a log line: non-printable bytes shown as \xNN, cut after 200 characters, quoted.
 std::string printableUrl(std::string_view url);
 
+// Only the scheme and host of an address (and its port), as printableUrl shows them: what a log line
+// may name of an address whose user part, path or query could carry a secret ("https://host:8443").
+std::string urlOrigin(std::string_view url);
+
 }  // namespace engine

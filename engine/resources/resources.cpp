@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +95,20 @@ std::shared_ptr<const Picture> Resources::picturePtr(const std::string& path) {
         }
     }
     return mPictures.emplace(path, std::make_shared<const Picture>(std::move(p))).first->second;
+}
+
+std::shared_ptr<const Picture> makePixelPicture(int width, int height, std::vector<std::uint8_t> rgba) {
+    if (width < 1 || height < 1 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return nullptr;
+    static std::atomic<std::uint64_t> made{0};
+    auto p = std::make_shared<Picture>();
+    p->path = "Downloaded/" + std::to_string(++made);
+    p->width = width;
+    p->height = height;
+    p->valid = true;
+    p->pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    return p;
 }
 
 const AudioClip& Resources::clip(const std::string& path) {

@@ -25,8 +25,16 @@ struct Picture {
     int height = 0;
     bool valid = false;  // false for a missing picture (drawn as nothing)
     std::filesystem::path file;
+    // A picture made in memory (a download) instead of read from a file: width x height RGBA
+    // pixels, row by row from the top, 4 bytes each in the order red, green, blue, alpha.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
     bool empty() const { return !valid; }
 };
+
+// A picture of the given pixels (see Picture::pixels) under a path of its own ("Downloaded/7"), never
+// cached by the resources: it lives as long as a sprite or a caller holds it. Null when the sizes and
+// the bytes do not agree. Safe on any thread.
+std::shared_ptr<const Picture> makePixelPicture(int width, int height, std::vector<std::uint8_t> rgba);
 
 struct AudioClip {
     std::string path;

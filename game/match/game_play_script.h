@@ -179,6 +179,8 @@ public:
     GuestProfile seatOnlineMembers(const std::vector<std::int32_t>& cards,
                                    const std::vector<std::int32_t>& members, std::int32_t self);
     void applyOnlineProfile(int seat, std::int32_t avatar, const std::string& name);
+    // A downloaded profile picture on the seat's profile (in place of its avatar).
+    void applyOnlineProfilePicture(int seat, std::shared_ptr<const engine::Picture> picture);
     // "deal": lap by lap, the n-th card of a lap to seat seatOrder[n].
     void dealOnline(const std::array<int, 4>& seatOrder);
     void applyOnlineBid(int seat, std::int32_t bid);

@@ -115,6 +115,14 @@ void GamePlayScript::applyOnlineProfile(int seat, std::int32_t avatar, const std
     showProfile(*p, avatar, name);
 }
 
+void GamePlayScript::applyOnlineProfilePicture(int seat, std::shared_ptr<const engine::Picture> picture) {
+    if (seat < 0 || seat >= SEATS || !picture) return;
+    // The seat's profile object, whoever plays it now (the picture stays after the hand-over to bots).
+    GameObject* profile = mProfilePics[static_cast<std::size_t>(seat)];
+    if (!profile) return;
+    if (auto* s = profile->getComponent<Sprite>()) s->setPicture(picture);
+}
+
 void GamePlayScript::dealOnline(const std::array<int, 4>& seatOrder) {
     std::array<Player*, 4> order{};
     for (std::size_t n = 0; n < order.size(); ++n) order[n] = onlineSeat(seatOrder[n]);

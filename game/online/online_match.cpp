@@ -7,6 +7,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
+#include "engine/platform/picture_download.h"
+#include "engine/platform/url_check.h"
 #include "engine/random/random.h"
 #include "engine/ui/label.h"
 #include "game/match/game_play_script.h"
@@ -377,9 +379,34 @@ void OnlineMatch::cancelWaitTimer(const std::vector<std::int32_t>& cards,
 void OnlineMatch::onUpdatePlayerProfile(int seat, std::int32_t avatar, bool isGuest, const std::string& url,
                                         const std::string& name) {
     if (seat < 0) return;
-    // Only guest profiles are ever sent; a picture address is not fetched by this version.
-    (void)url;
+    // The last profile call of a seat is the one shown: an earlier picture still on its way is dropped.
+    stopProfilePicture(seat);
     mController.applyOnlineProfile(seat, isGuest ? avatar : 0, name);
+    if (!isGuest && !url.empty())
+        mProfilePicRoutines[static_cast<std::size_t>(seat)] = startRoutine(loadUserProfilePic(url, seat));
+}
+
+void OnlineMatch::stopProfilePicture(int seat) {
+    int& id = mProfilePicRoutines[static_cast<std::size_t>(seat)];
+    if (id != 0) stopRoutine(id);
+    id = 0;
+}
+
+engine::Routine OnlineMatch::loadUserProfilePic(std::string url, int seat) {
+    // Only the scheme and host go to the log: the rest of an address may carry a token.
+    const std::string origin = engine::urlOrigin(url);
+    const MemberNumber member = memberOfSeat(seat);
+    engine::PictureRequest request = engine::downloadPicture(url, profilePictureLimits());
+    // The transfer runs on the downloader's thread; its result is taken here, on the main loop.
+    while (!request.finished()) co_await engine::nextFrame();
+    mProfilePicRoutines[static_cast<std::size_t>(seat)] = 0;
+    std::shared_ptr<const engine::Picture> picture = request.picture();
+    if (!picture) {
+        logWarn("Online: the profile picture of member " + std::to_string(member) + " from " + origin +
+                " is not shown (" + request.failure() + "); its avatar stays");
+        co_return;
+    }
+    mController.applyOnlineProfilePicture(seat, std::move(picture));
 }
 
 void OnlineMatch::deal(const net::ByteString& players) {

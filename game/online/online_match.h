@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/time/routine.h"
 #include "game/match/match_observer.h"
 #include "game/match/online_link.h"
 #include "game/online/call_check.h"
@@ -146,6 +147,11 @@ private:
     void onContinueWithBots();
     void onUpdatePlayerProfile(int seat, std::int32_t avatar, bool isGuest, const std::string& url,
                                const std::string& name);
+    // Fetches the picture at `url` (through the installed picture downloader, off the main thread) and
+    // puts it on the seat's profile picture; any failure leaves the avatar shown and logs one line. A
+    // newer profile call for the seat stops it, and so does the end of this component.
+    engine::Routine loadUserProfilePic(std::string url, int seat);
+    void stopProfilePicture(int seat);
 
     void setDue(Step step, int seat = -1, double delay = 0);
     // On the owner: the due step now, or after its delay.
@@ -177,6 +183,7 @@ private:
     int mBidsThisDeal = 0;
     int mAnnouncedSuit = -1;
     Due mDue;
+    std::array<int, 4> mProfilePicRoutines{};  // the running loadUserProfilePic of each seat, 0 for none
     std::string mProgressTitle, mProgressMsg;
     std::vector<OnlineObserver*> mObservers;
 };

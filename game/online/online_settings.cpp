@@ -92,6 +92,21 @@ double connectSeconds() {
     return gConnectSeconds;
 }
 
+namespace {
+engine::PictureLimits& pictureLimits() {
+    static engine::PictureLimits limits;
+    return limits;
+}
+}  // namespace
+
+void setProfilePictureLimits(const engine::PictureLimits& limits) {
+    pictureLimits() = limits;
+}
+
+const engine::PictureLimits& profilePictureLimits() {
+    return pictureLimits();
+}
+
 RoomClientFactory tcpRoomClientFactory(const OnlineSettings& settings) {
     return [settings]() -> std::unique_ptr<trickfour::net::RoomClient> {
         trickfour::net::TcpClientSettings tcp;

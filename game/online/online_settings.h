@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/picture_download.h"
 #include "net/client/room_client.h"
 
 namespace game {
@@ -50,6 +51,10 @@ const RoomClientFactory& roomClientFactory();
 // The connection bound every game scene uses.
 void setConnectSeconds(double seconds);
 double connectSeconds();
+// The limits on another player's profile picture (its size in bytes and pixels, the time-outs, the
+// redirects). The defaults are engine::PictureLimits'.
+void setProfilePictureLimits(const engine::PictureLimits& limits);
+const engine::PictureLimits& profilePictureLimits();
 // A factory of TCP clients to the settings' server.
 RoomClientFactory tcpRoomClientFactory(const OnlineSettings& settings);
 

@@ -1,0 +1,23 @@
+#pragma once
+// Downloaded bytes to a picture: only PNG and JPEG are taken, recognised by their own bytes (never by
+// what the server says they are); the header's size is held against the cap before anything is
+// decoded, and the decoded size again after.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/resources/resources.h"
+
+namespace backends::download {
+
+struct DecodedPicture {
+    std::shared_ptr<const engine::Picture> picture;  // null on a failure
+    std::string failure;                             // why, for the log
+};
+
+// Safe on any thread (SDL_image and SDL's surfaces, no video subsystem needed).
+DecodedPicture decodePicture(std::span<const std::uint8_t> bytes, int maxSide);
+
+}  // namespace backends::download
