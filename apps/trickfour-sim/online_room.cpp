@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -21,6 +22,7 @@ namespace net = trickfour::net;
 // The device's trace (the local trace's lines plus the online ones) and its checks of the match.
 class DeviceTrace : public game::MatchObserver, public game::OnlineObserver {
 public:
+    explicit DeviceTrace(const engine::World& world) : mWorld(world) {}
     void setOut(std::ostream* out) {
         mOut = out;
         mWriter = out ? std::make_unique<TraceWriter>(*out) : nullptr;
@@ -59,6 +61,12 @@ public:
         if (mWriter) mWriter->onGameOver(totals, winner);
     }
     void onHandedToBots() override { line(R"({"ev":"bots"})"); }
+    void onJoinedRoom(net::MemberNumber self, net::MemberNumber owner) override {
+        if (first == 0) first = self;
+        line(R"({"ev":"room","t":)" + now() + R"(,"member":)" + std::to_string(self) + R"(,"owner":)" +
+             std::to_string(owner) + "}");
+    }
+    void onLocalGame() override { line(R"({"ev":"local","t":)" + now() + "}"); }
     void onSeated(const std::array<net::MemberNumber, 4>& members, net::MemberNumber owner) override {
         if (first == 0) first = members[0];
         line(R"({"ev":"seats","members":[)" + std::to_string(members[0]) + "," + std::to_string(members[1]) +
@@ -81,15 +89,23 @@ public:
     std::string failure;
 
 private:
+    // The device's engine clock in seconds, to the millisecond (the group's clock: every device's
+    // runs from the group's start).
+    std::string now() const {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", mWorld.now());
+        return text;
+    }
     void line(const std::string& text) {
         if (mOut) *mOut << text << "\n";
     }
+    const engine::World& mWorld;
     std::ostream* mOut = nullptr;
     std::unique_ptr<TraceWriter> mWriter;
 };
 
 Device::Device(int index, bool fastHuman)
-    : mIndex(index), mFast(fastHuman), mTrace(std::make_unique<DeviceTrace>()) {
+    : mIndex(index), mFast(fastHuman), mTrace(std::make_unique<DeviceTrace>(mWorld)) {
     mBackend = std::make_unique<backends::HeadlessBackend>(mWorld);
     mWorld.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
 }
@@ -215,10 +231,15 @@ void DeviceGroup::stepReal() {
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     mNow = (wall - mWallStart) * mSettings.speed;
     startDue();
+    // Each device runs the grid frames at which something of its own is due up to that time, then
+    // the frame there (which takes what the service sent meanwhile): its timers keep their exact
+    // times at any speed, as over the hub. Devices whose scene has not started yet step too, so every
+    // device's clock is the group's and their traces' times compare.
     for (auto& d : mDevices) {
-        if (d->stopped || !d->started()) continue;
+        if (d->stopped) continue;
         engine::CurrentWorldScope current(d->world());
-        d->loop().stepRealTime(mNow, engine::FrameLoop::MAX_REAL_STEP * mSettings.speed);
+        while (d->loop().stepJump(mNow)) {
+        }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }

@@ -50,7 +50,7 @@ public:
     int deals() const;
     // Left by choice: leaves the room, disconnects, and its frames no longer run.
     bool stopped = false;
-    // The member number of this device in its first room (0 before it has sat in one).
+    // The member number of this device in its first room (0 before it has been in one).
     trickfour::net::MemberNumber firstMember() const;
 
 private:
@@ -93,7 +93,8 @@ public:
     // Every device (re)loads its game scene, staggered.
     void startGame();
     // One step: over the hub, every device runs the frame of the next due event of any of them or
-    // of the hub; over a server, every device runs the frame of the current wall time.
+    // of the hub; over a server, every device runs its due frames up to the current wall time times
+    // the speed, and the frame there.
     void step();
     bool runUntil(const std::function<bool()>& done, double maxSeconds);
     void runFor(double seconds);

@@ -223,6 +223,7 @@ void OnlineMatch::handle(const net::Event& event) {
 
 void OnlineMatch::onJoinedRoom() {
     mStage = Stage::Waiting;
+    tell([this](OnlineObserver& o) { o.onJoinedRoom(mClient->localMember(), mClient->owner()); });
     if (mClient->isOwner()) {
         // The owner's count starts with the room: "initWaitTimer" to itself, run here at once.
         mClient->sendTo(mClient->localMember(), call::INIT_WAIT_TIMER, {mWaitTimer});

@@ -32,6 +32,8 @@ class GamePlayScript;
 class OnlineObserver {
 public:
     virtual ~OnlineObserver() = default;
+    // This device is in a room now (`self` its member number there), waiting for it to fill.
+    virtual void onJoinedRoom(MemberNumber /*self*/, MemberNumber /*owner*/) {}
     // The member number at each of this device's seats, once per game before its first deal.
     virtual void onSeated(const std::array<MemberNumber, 4>& /*members*/, MemberNumber /*owner*/) {}
     virtual void onMemberLeft(MemberNumber /*member*/) {}

@@ -59,6 +59,7 @@ struct HubCore {
     std::priority_queue<Pending, std::vector<Pending>, std::greater<>> pending;
     std::unordered_map<const RoomClient*, int> clients;
     double processing = 0;  // due time of the message being handled
+    std::function<void(int, double)> sendWatcher;
 
     double latencyOf(const Endpoint& e) const { return e.latency >= 0 ? e.latency : latency; }
 
@@ -261,7 +262,9 @@ public:
         it->second.inbox.clear();
     }
     void send(const ClientMessage& message, std::string) override {
-        if (mCore->endpoints[mId].linked) mCore->submit(mId, message);
+        if (!mCore->endpoints[mId].linked) return;
+        if (mCore->sendWatcher) mCore->sendWatcher(mId, mCore->now());
+        mCore->submit(mId, message);
     }
     void setMaxMissedHeartbeats(int) override {}
     void receive(std::vector<Incoming>& out) override {
@@ -341,6 +344,10 @@ bool LocalHub::moveOwner(const RoomClient& anyMember, MemberNumber newOwner) {
     mCore->processing = mCore->now();
     mCore->toRoom(*room, OwnerChanged{newOwner});
     return true;
+}
+
+void LocalHub::watchSends(std::function<void(int, double)> watcher) {
+    mCore->sendWatcher = std::move(watcher);
 }
 
 std::size_t LocalHub::roomCount() const {

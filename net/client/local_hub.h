@@ -36,6 +36,10 @@ public:
     // Makes another member the owner of the client's room; every member is told.
     bool moveOwner(const RoomClient& anyMember, MemberNumber newOwner);
 
+    // Called with a number for the client's connection and the hub's time for every message a
+    // client sends (what a server's rate limit counts, heartbeats aside); none: nothing is called.
+    void watchSends(std::function<void(int connection, double time)> watcher);
+
     std::size_t roomCount() const;
     // The earliest time something is due in the hub: a message to handle or one to hand to a client.
     // nullopt when nothing is on its way. A driver that jumps its clocks from event to event stops here.

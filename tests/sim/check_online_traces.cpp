@@ -1,7 +1,11 @@
-// check_online_traces DIR: holds the traces of trickfour-sim --online --trace-dir DIR (every *.jsonl,
-// one per device) against each other; prints the first disagreement and exits 1, or exits 0.
+// check_online_traces DIR [--games N] [--whole] [--seating] [--fall-back SECONDS]:
+// holds the traces of trickfour-sim --online --trace-dir DIR (every *.jsonl, one per device) against
+// each other, and against what the run was meant to show (online_trace_check.h): every device seated
+// in N games, whole games, the seating order, or a room that never filled. Prints the first thing
+// that does not hold and exits 1, or exits 0; a bad command line exits 2.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,10 +14,43 @@
 
 #include "online_trace_check.h"
 
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: check_online_traces DIR [--games N] [--whole] [--seating] "
+                 "[--fall-back SECONDS]\n");
+    return 2;
+}
+
+bool number(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && out >= 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: check_online_traces DIR\n");
-        return 2;
+    if (argc < 2) return usage();
+    int games = 0;
+    bool whole = false, seating = false;
+    double fallBack = -1;
+    for (int i = 2; i < argc; ++i) {
+        const std::string flag = argv[i];
+        double value = 0;
+        if (flag == "--whole") {
+            whole = true;
+        } else if (flag == "--seating") {
+            seating = true;
+        } else if ((flag == "--games" || flag == "--fall-back") && i + 1 < argc &&
+                   number(argv[i + 1], value)) {
+            ++i;
+            if (flag == "--games") games = static_cast<int>(value);
+            if (flag == "--fall-back") fallBack = value;
+        } else {
+            return usage();
+        }
     }
     std::vector<std::string> traces;
     std::error_code ec;
@@ -28,7 +65,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "check_online_traces: no traces in %s\n", argv[1]);
         return 2;
     }
-    const std::string why = sim_check::checkOnlineTraces(traces);
+    std::string why = sim_check::checkOnlineTraces(traces);
+    if (why.empty() && games > 0) why = sim_check::checkSeatedEveryGame(traces, games);
+    if (why.empty() && whole) why = sim_check::checkWholeGames(traces);
+    if (why.empty() && seating) why = sim_check::checkSeatingOrder(traces);
+    if (why.empty() && fallBack >= 0) why = sim_check::checkFallBack(traces, fallBack);
     if (!why.empty()) {
         std::fprintf(stderr, "check_online_traces: %s\n", why.c_str());
         return 1;

@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "apps/trickfour-sim/online_room.h"
@@ -21,6 +23,8 @@
 #include "game/cards/names.h"
 #include "game/match/game_play_script.h"
 #include "game/online/identity_bytes.h"
+#include "net/server/settings.h"
+#include "net/server/token_bucket.h"
 #include "online_trace_check.h"
 
 namespace net = trickfour::net;
@@ -408,3 +412,86 @@ INSTANTIATE_TEST_SUITE_P(OnlineRoom, EverybodyElseLeaves, ::testing::Values(0, 2
                          [](const auto& info) { return info.param == 0 ? "OwnerStays" : "AMemberStays"; });
 
 }  // namespace
+
+namespace {
+// Per connection, what the server's rate limit sees of it: every message the client sends, plus a
+// heartbeat each second of the connection (a real client's pings come on their own timer).
+struct RateWatch {
+    struct Connection {
+        double first = -1, last = 0;
+        std::vector<double> sends;
+    };
+    std::map<int, Connection> connections;
+    void watch(trickfour::net::LocalHub& hub) {
+        hub.watchSends([this](int c, double t) {
+            Connection& k = connections[c];
+            if (k.first < 0) k.first = t;
+            k.last = t;
+            k.sends.push_back(t);
+        });
+    }
+    // The fewest tokens left in the server's bucket of each connection at its default limits, over
+    // every connection (at real time, one engine second being one wall second).
+    double lowestTokens() const {
+        const trickfour::net::server::ServerSettings defaults;
+        double lowest = defaults.callBurst;
+        using Clock = trickfour::net::server::TokenBucket::Clock;
+        auto at = [](double t) {
+            return Clock::time_point{} +
+                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t));
+        };
+        for (const auto& [id, k] : connections) {
+            std::vector<double> all = k.sends;
+            for (double t = k.first + 1; t <= k.last; t += 1) all.push_back(t);
+            std::sort(all.begin(), all.end());
+            trickfour::net::server::TokenBucket bucket(defaults.callsPerSecond, defaults.callBurst,
+                                                       at(k.first));
+            // The bucket's level after each message: a probe bucket copied and drained.
+            for (double t : all) {
+                EXPECT_TRUE(bucket.take(at(t))) << "connection " << id << " cut at " << t << " s";
+                auto probe = bucket;
+                double left = 0;
+                while (probe.take(at(t))) left += 1;
+                lowest = std::min(lowest, left);
+            }
+        }
+        return lowest;
+    }
+    // The most messages of one connection within any second.
+    std::size_t peakPerSecond() const {
+        std::size_t peak = 0;
+        for (const auto& [id, k] : connections) {
+            std::vector<double> all = k.sends;
+            std::sort(all.begin(), all.end());
+            for (std::size_t i = 0, j = 0; i < all.size(); ++i) {
+                while (all[i] - all[j] >= 1.0) ++j;
+                peak = std::max(peak, i - j + 1);
+            }
+        }
+        return peak;
+    }
+};
+}  // namespace
+
+TEST_F(OnlineRoom, AnHonestRoomAtRealTimeStaysWellUnderTheServersDefaultCallRate) {
+    for (double leaveRate : {0.0, 1.0}) {
+        SCOPED_TRACE(leaveRate);
+        auto group = makeGroup(4, 0.002);
+        RateWatch rates;
+        rates.watch(*group->hub());
+        group->startGame();
+        if (leaveRate > 0) {
+            ASSERT_TRUE(group->runUntil([&] { return inDealWithTricks(*group, 2); }, 600));
+            group->leave(2);
+        }
+        ASSERT_TRUE(group->runUntil([&] { return group->allGamesOver(); }, 4 * 3600));
+        // A fast human (every card at once) on a loopback-like link: the owner's setTurn follows
+        // each card at once, and a trick's end adds its own steps. Real time leaves a clear margin
+        // under the limit that protects the server: less than half its rate (heartbeat included)
+        // and a quarter of its burst. A run at --speed S comes S times as fast, so a server for
+        // such runs is given S times the rate (tests/sim/server_online_test.sh).
+        const trickfour::net::server::ServerSettings defaults;
+        EXPECT_GE(rates.lowestTokens(), defaults.callBurst * 0.75);
+        EXPECT_LE(static_cast<double>(rates.peakPerSecond() + 1), defaults.callsPerSecond / 2);
+    }
+}

@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace sim_check {
@@ -114,6 +117,249 @@ std::string checkOnlineTraces(const std::vector<std::string>& traces) {
                     return "game " + std::to_string(g + 1) + ", event " + std::to_string(i + 1) +
                            ": device " + std::to_string(d) + " saw \"" + mine[i].substr(0, 120) +
                            "\", device " + std::to_string(longest) + " \"" + ref[i].substr(0, 120) + "\"";
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// One device's events, parsed; an error names the device and the line that is not an event.
+std::vector<json> readEvents(const std::string& text, std::size_t device, std::string& error) {
+    std::vector<json> events;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        json ev = json::parse(line, nullptr, false);
+        if (ev.is_discarded() || !ev.is_object() || !ev.contains("ev") || !ev["ev"].is_string()) {
+            error =
+                "device " + std::to_string(device) + ": a line that is not an event: " + line.substr(0, 120);
+            return {};
+        }
+        events.push_back(std::move(ev));
+    }
+    return events;
+}
+
+bool readAll(const std::vector<std::string>& traces, std::vector<std::vector<json>>& out,
+             std::string& error) {
+    for (std::size_t d = 0; d < traces.size(); ++d) {
+        out.push_back(readEvents(traces[d], d, error));
+        if (!error.empty()) return false;
+    }
+    if (out.empty()) error = "no traces";
+    return error.empty();
+}
+
+bool isEvent(const json& ev, const char* kind) {
+    return ev["ev"] == kind;
+}
+
+// Events of one game in a device's trace: from a "seats" line to the next one.
+std::vector<std::vector<json>> seatedGames(const std::vector<json>& events) {
+    std::vector<std::vector<json>> games;
+    for (const json& ev : events) {
+        if (isEvent(ev, "seats")) games.emplace_back();
+        if (!games.empty()) games.back().push_back(ev);
+    }
+    return games;
+}
+
+std::string deviceText(std::size_t d) {
+    return "device " + std::to_string(d);
+}
+
+// The four distinct members of a seats line, or nothing.
+std::optional<std::vector<int>> seatMembers(const json& seats) {
+    if (!seats.contains("members") || !seats["members"].is_array() || seats["members"].size() != 4)
+        return std::nullopt;
+    std::vector<int> members;
+    for (const json& m : seats["members"]) {
+        if (!m.is_number_integer()) return std::nullopt;
+        members.push_back(m.get<int>());
+    }
+    std::vector<int> sorted = members;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return std::nullopt;
+    return members;
+}
+
+std::optional<double> timeOf(const json& ev) {
+    if (!ev.contains("t") || !ev["t"].is_number()) return std::nullopt;
+    return ev["t"].get<double>();
+}
+
+std::optional<int> numberOf(const json& ev, const char* key) {
+    if (!ev.contains(key) || !ev[key].is_number_integer()) return std::nullopt;
+    return ev[key].get<int>();
+}
+
+}  // namespace
+
+std::string checkSeatedEveryGame(const std::vector<std::string>& traces, int games) {
+    std::vector<std::vector<json>> devices;
+    std::string error;
+    if (!readAll(traces, devices, error)) return error;
+    for (std::size_t d = 0; d < devices.size(); ++d) {
+        const auto seated = seatedGames(devices[d]).size();
+        if (seated != static_cast<std::size_t>(games))
+            return deviceText(d) + " sat in " + std::to_string(seated) + " rooms, not " +
+                   std::to_string(games);
+    }
+    return {};
+}
+
+std::string checkWholeGames(const std::vector<std::string>& traces) {
+    std::vector<std::vector<json>> devices;
+    std::string error;
+    if (!readAll(traces, devices, error)) return error;
+    for (std::size_t d = 0; d < devices.size(); ++d) {
+        const auto games = seatedGames(devices[d]);
+        if (games.empty()) return deviceText(d) + " never sat in a room";
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            const std::string where = deviceText(d) + ", game " + std::to_string(g + 1);
+            int deals = 0;
+            bool ended = false;
+            for (const json& ev : games[g]) {
+                if (ended) break;  // what follows the game's end is not the room's
+                for (const char* alone : {"left", "owner", "bots", "local"})
+                    if (isEvent(ev, alone)) return where + ": a \"" + alone + "\" line in the room's game";
+                if (isEvent(ev, "deal")) {
+                    ++deals;
+                    if (numberOf(ev, "deal") != deals)
+                        return where + ": deal " + std::to_string(deals) + " missing";
+                }
+                if (isEvent(ev, "game")) ended = true;
+            }
+            if (!ended || deals != 5)
+                return where + ": " + std::to_string(deals) + " deals" +
+                       (ended ? "" : " and no end of the game");
+        }
+    }
+    return checkOnlineTraces(traces);
+}
+
+std::string checkSeatingOrder(const std::vector<std::string>& traces) {
+    std::vector<std::vector<json>> devices;
+    std::string error;
+    if (!readAll(traces, devices, error)) return error;
+    std::vector<std::vector<std::vector<json>>> games;
+    for (const auto& events : devices) games.push_back(seatedGames(events));
+    for (std::size_t d = 0; d < devices.size(); ++d)
+        if (games[d].size() != games[0].size() || games[d].empty())
+            return deviceText(d) + " sat in " + std::to_string(games[d].size()) + " rooms, device 0 in " +
+                   std::to_string(games[0].size());
+    for (std::size_t g = 0; g < games[0].size(); ++g) {
+        const std::string game = "game " + std::to_string(g + 1) + ": ";
+        // Each device's seats; in the first game also the member it is (its last "room" line before).
+        std::vector<std::vector<int>> seats;
+        std::optional<int> owner;
+        for (std::size_t d = 0; d < devices.size(); ++d) {
+            const json& line = games[d][g].front();
+            auto members = seatMembers(line);
+            if (!members) return game + deviceText(d) + " has no four different members at its seats";
+            if (g == 0) {
+                std::optional<int> self;
+                for (const json& ev : devices[d]) {
+                    if (isEvent(ev, "seats")) break;
+                    if (isEvent(ev, "room")) self = numberOf(ev, "member");
+                }
+                if (self && *self != (*members)[0])
+                    return game + deviceText(d) + " is member " + std::to_string(*self) + " but seats " +
+                           std::to_string((*members)[0]) + " at 0";
+            }
+            auto o = numberOf(line, "owner");
+            if (!o || (owner && *o != *owner)) return game + deviceText(d) + " names another owner";
+            owner = o;
+            seats.push_back(*members);
+        }
+        // The owner's device: its seats are the owner's list from the owner on.
+        std::vector<int> list;
+        for (const auto& s : seats)
+            if (s[0] == *owner) list = s;
+        if (list.empty()) return game + "no device is the owner " + std::to_string(*owner);
+        if (!std::is_sorted(list.begin(), list.end()))
+            return game + "the owner's list is not the joining order (the owner first)";
+        for (std::size_t d = 0; d < seats.size(); ++d) {
+            const auto at = std::find(list.begin(), list.end(), seats[d][0]) - list.begin();
+            for (std::size_t s = 0; s < 4; ++s) {
+                const int expected = list[static_cast<std::size_t>(at + static_cast<long>(s)) % 4];
+                if (seats[d][s] != expected)
+                    return game + deviceText(d) + " seats " + std::to_string(seats[d][s]) + " at " +
+                           std::to_string(s) + ", the owner's order gives " + std::to_string(expected);
+            }
+        }
+    }
+    return {};
+}
+
+std::string checkFallBack(const std::vector<std::string>& traces, double waitSeconds) {
+    constexpr double FRAME = 0.05;  // a few fixed frames of the engine clock
+    std::vector<std::vector<json>> devices;
+    std::string error;
+    if (!readAll(traces, devices, error)) return error;
+    struct Wait {
+        int member = 0, owner = 0;
+        double joined = 0, alone = 0;
+    };
+    std::vector<Wait> waits;
+    for (std::size_t d = 0; d < devices.size(); ++d) {
+        Wait w;
+        bool inRoom = false, local = false, firstDeal = false;
+        for (const json& ev : devices[d]) {
+            if (isEvent(ev, "seats")) return deviceText(d) + " was seated";
+            if (!inRoom && isEvent(ev, "room")) {
+                auto member = numberOf(ev, "member");
+                auto owner = numberOf(ev, "owner");
+                auto t = timeOf(ev);
+                if (!member || !owner || !t)
+                    return deviceText(d) + ": a room line without member, owner or time";
+                w = Wait{*member, *owner, *t, 0};
+                inRoom = true;
+            } else if (inRoom && !local && isEvent(ev, "local")) {
+                auto t = timeOf(ev);
+                if (!t) return deviceText(d) + ": a local line without a time";
+                w.alone = *t;
+                local = true;
+            } else if (isEvent(ev, "deal") && !firstDeal) {
+                if (!local) return deviceText(d) + " dealt before it went on alone";
+                if (numberOf(ev, "deal") != 1)
+                    return deviceText(d) + "'s local game does not start at deal 1";
+                firstDeal = true;
+            }
+        }
+        if (!inRoom) return deviceText(d) + " was never in a room";
+        if (!local) return deviceText(d) + " never went on alone";
+        if (!firstDeal) return deviceText(d) + " dealt no local game";
+        waits.push_back(w);
+    }
+    const Wait* owner = nullptr;
+    for (const Wait& w : waits) {
+        if (w.owner != waits[0].owner) return "the devices were not in one room";
+        if (w.member == w.owner) owner = &w;
+    }
+    if (!owner) return "no device owned the room";
+    char text[200];
+    if (std::abs(owner->alone - owner->joined - waitSeconds) > FRAME) {
+        std::snprintf(text, sizeof text, "the owner went on alone %.3f s after making its room, not %.3f s",
+                      owner->alone - owner->joined, waitSeconds);
+        return text;
+    }
+    for (std::size_t d = 0; d < waits.size(); ++d) {
+        const Wait& w = waits[d];
+        if (&w == owner) continue;
+        // The owner's count ends a joiner's wait within a second before the owner's end (later only by
+        // what the count took to arrive); the joiner's own bound ends it at the latest.
+        const double after = w.alone - owner->alone;
+        if (after < -1 - FRAME) {
+            std::snprintf(text, sizeof text, "%s went on alone %.3f s before the owner",
+                          deviceText(d).c_str(), -after);
+            return text;
+        }
+        if (w.alone - w.joined > waitSeconds + FRAME) {
+            std::snprintf(text, sizeof text, "%s waited %.3f s from its join", deviceText(d).c_str(),
+                          w.alone - w.joined);
+            return text;
         }
     }
     return {};
