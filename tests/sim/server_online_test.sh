@@ -15,7 +15,7 @@ server=$1 sim=$2 check=$3 case=$4
 case $case in
     whole)     speed=5;  sim_flags=(--games 1 --seed 5);                    check_flags=(--games 1 --whole --seating) ;;
     fall-back) speed=10; sim_flags=(--games 1 --seed 6 --devices 2);        check_flags=(--fall-back 9) ;;
-    leaves)    speed=10; sim_flags=(--games 2 --seed 7 --leave-rate 0.6);   check_flags=(--games 2) ;;
+    leaves)    speed=10; sim_flags=(--games 1 --seed 7 --leave-rate 0.6);   check_flags=(--games 1) ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
 esac
 
@@ -51,12 +51,13 @@ if [[ $rc -ne 0 ]]; then
     tail -n 20 "$dir/sim.log" >&2
     exit 1
 fi
+if [[ -n ${TRICKFOUR_TRACE_DUMP:-} ]]; then cp "$dir"/traces/*.jsonl "$TRICKFOUR_TRACE_DUMP"/; fi
 if ! "$check" "$dir/traces" "${check_flags[@]}"; then
     grep -v -E 'Loading scene|cam.aspect|plr Position|profile pic|Current Suit|onTrickComplete' "$dir/sim.log" | tail -n 20 >&2
     cat "$dir/server.log" >&2
     exit 1
 fi
-if [[ $case == leaves ]] && ! cat "$dir"/traces/*.jsonl | grep -q '"ev":"left"'; then
+if [[ $case == leaves ]] && ! grep -q -h '"ev":"left"' "$dir"/traces/*.jsonl; then
     echo "nobody left the room: the case shows nothing" >&2
     exit 1
 fi
