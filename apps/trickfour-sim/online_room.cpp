@@ -9,9 +9,11 @@
 #include "apps/trickfour-sim/trace_writer.h"
 #include "engine/core/game_object.h"
 #include "engine/time/clock.h"
+#include "game/ads/ads_manager.h"
 #include "game/cards/card_list_text.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
+#include "game/scenes/ads_setup.h"
 #include "game/scenes/game_scene.h"
 #include "net/client/tcp_room_client.h"
 
@@ -129,6 +131,11 @@ void Device::startScene(const game::RoomClientFactory& makeClient) {
     object->addComponent<game::AutoHuman>(*mController, mFast);
 }
 
+void Device::installAds(const game::AdsSettings& settings) {
+    engine::CurrentWorldScope current(mWorld);
+    game::installAds(mWorld, settings).StartAdManager(false);
+}
+
 void Device::setTrace(std::ostream* out) {
     mTrace->setOut(out);
 }
@@ -158,8 +165,11 @@ DeviceGroup::DeviceGroup(GroupSettings settings) : mSettings(std::move(settings)
         mHub = std::make_unique<net::LocalHub>([this] { return mNow; });
         mHub->setLatency(mSettings.latencySeconds);
     }
-    for (int i = 0; i < mSettings.devices; ++i)
+    for (int i = 0; i < mSettings.devices; ++i) {
         mDevices.push_back(std::make_unique<Device>(i, mSettings.fastHuman));
+        if (!mSettings.ads.empty())
+            mDevices.back()->installAds(mSettings.ads[static_cast<std::size_t>(i) % mSettings.ads.size()]);
+    }
     mWallStart = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

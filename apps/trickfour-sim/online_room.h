@@ -15,6 +15,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "engine/core/world.h"
+#include "game/ads/ads_settings.h"
 #include "game/online/online_match.h"
 #include "game/online/online_settings.h"
 #include "net/client/local_hub.h"
@@ -31,6 +32,8 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
+    // Puts an ad manager on simulated providers into the device's world and starts it.
+    void installAds(const game::AdsSettings& settings);
     // (Re)loads the game scene, which connects with a client from `makeClient`.
     void startScene(const game::RoomClientFactory& makeClient);
     int index() const { return mIndex; }
@@ -74,6 +77,9 @@ struct GroupSettings {
     // Device i's game scene starts i * stagger seconds after the first, so the first creates the
     // room and the others find it.
     double stagger = 0.5;
+    // Each device's own ad manager on simulated providers (device i takes entry i mod count,
+    // started as the title screen would start it); no ads when empty.
+    std::vector<game::AdsSettings> ads;
 };
 
 class DeviceGroup {

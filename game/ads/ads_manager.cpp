@@ -157,7 +157,13 @@ void AdsManager::Init() {
 }
 
 AdRequests::Subscription AdsManager::subscribeInterstitialClosed(std::function<void()> handler) {
-    const int id = onInterstitialClosed.subscribe(std::move(handler));
+    // A subscriber hears the closes raised in its own world (or outside any): the devices of a
+    // simulated room share the process, and each waits for its own ad.
+    engine::World* world = engine::currentWorldOrNull();
+    const int id = onInterstitialClosed.subscribe([world, handler = std::move(handler)] {
+        engine::World* raising = engine::currentWorldOrNull();
+        if (!raising || raising == world) handler();
+    });
     return {nullptr, [id](void*) { onInterstitialClosed.unsubscribe(id); }};
 }
 

@@ -170,6 +170,8 @@ public:
     // A show whose close has not come after this many seconds is given up (and its provider loads
     // again), so a provider that never reports its close cannot hold every later interstitial back.
     double interstitialCloseTimeout = 45.0;
+    // Online deal ends have their interstitial step too (AdsSettings).
+    bool onlineDealInterstitial = false;
 
 protected:
     void singletonAwake() override;

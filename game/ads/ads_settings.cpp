@@ -177,6 +177,7 @@ void readAds(const json& ads, AdsSettings& s, const std::string& where) {
     r.text("secondInterstitialPlacement", ids.secondInterstitialPlacement, name, "a placement name");
     r.text("secondRewardPlacement", ids.secondRewardPlacement, name, "a placement name");
     r.number("interstitialCloseTimeout", s.interstitialCloseTimeout, 1, 3600);
+    r.flag("onlineDealInterstitial", s.onlineDealInterstitial);
 
     if (const json* simulated = r.object("simulated")) {
         const std::string simWhere = where + " \"simulated\"";

@@ -5,7 +5,7 @@
 //     { "ads": { "useAds": true, "interstitialLaunchFrequncy": 2,
 //                "androidInterstitialID": "ca-app-pub-0000000000000000/0000000002",
 //                "thirdInterstitialPlacement": "INTERSTITIAL-0000003",
-//                "interstitialCloseTimeout": 45,
+//                "interstitialCloseTimeout": 45, "onlineDealInterstitial": false,
 //                "simulated": { "seed": 7, "consentCanRequestAds": true,
 //                               "primary": { "loadDelay": 1.0, "loadFailure": 0.0, "fill": 1.0,
 //                                            "showSeconds": 5, "showFailure": 0, "neverReportClose": 0,
@@ -31,6 +31,9 @@ struct AdsSettings {
     adsdk::SimAdSettings simulated;
     // How long the match waits for a shown interstitial's close before it goes on to the scoreboard.
     double interstitialCloseTimeout = 45.0;
+    // An online deal's end goes through the interstitial step too, on every device of the room, before
+    // its scoreboard (off: the board follows the deal's end at once, and only local deals show ads).
+    bool onlineDealInterstitial = false;
 };
 
 // Reads the "ads" object of a settings document; `source` names it in log lines.

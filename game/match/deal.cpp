@@ -100,6 +100,7 @@ void GamePlayScript::stopMatchFlow() {
         cancelInvoke(name);
     mAwaitingInterstitialClose = false;
     mScoreBoardAwaitedGame = -1;
+    mOnlineBoardDeal = 0;
     ++mGameSerial;  // the interstitial step's pending continuation belongs to the old game
     if (mLoadingScreen) mLoadingScreen->setActive(false);
     if (mScoreBoard) mScoreBoard->stopCountDown();

@@ -86,6 +86,14 @@ void GamePlayScript::onInterstitialCloseTimedOut() {
 }
 
 void GamePlayScript::showScoreBoardOnTrickComplete() {
+    if (mScoreBoardAwaitedGame == mGameSerial && mOnlineBoardDeal > 0) {
+        // An online deal's end: the table is already set for the next deal.
+        mScoreBoardAwaitedGame = -1;
+        const int deal = mOnlineBoardDeal;
+        mOnlineBoardDeal = 0;
+        showOnlineDealBoard(deal);
+        return;
+    }
     // Only once per deal: a deal of this game has been scored and its board not yet shown.
     if (mScoreBoardAwaitedGame != mGameSerial || mRound > DEALS) {
         logInfo("showScoreBoardOnTrickComplete: no scored deal waits for its scoreboard; ignored");

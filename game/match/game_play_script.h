@@ -196,6 +196,9 @@ public:
     void applyOnlineTrick(int seat);
     void applyOnlineNewTrick(int seat);
     void applyOnlineNewRound(const std::vector<std::int32_t>& cards);
+    // A deal's interstitial step runs: the deal is scored, its board not shown yet (online, the
+    // table is already set for the next deal).
+    bool awaitsDealEndBoard() const { return mScoreBoardAwaitedGame == mGameSerial; }
     // "onContinueWithBots" (or the connection lost during the match): the online seats become local
     // seats with the scores so far and the match goes on against bots. `midDeal`: the deal under way
     // is dealt again.
@@ -288,6 +291,8 @@ public:
     // shown interstitial may take to report its close before the scoreboard follows without it.
     AdRequests* mAdHelper = nullptr;
     double mInterstitialCloseTimeout = 45.0;
+    // An online deal's end runs the interstitial step before its scoreboard, as a local one does.
+    bool mOnlineDealInterstitial = false;
 
     // The progress dialog's texts.
     static constexpr const char* PROGRESS_TITLE = "Looking for other players...";
@@ -352,6 +357,11 @@ private:
     OnlineLink* mOnline = nullptr;
     // The board on the table was opened by an online deal end: its count-down deals nothing.
     bool mOnlineBoardShown = false;
+    // The online deal whose board the running interstitial step leads to; 0 when none.
+    int mOnlineBoardDeal = 0;
+    // The scored online deal's board over the online seats, with its count-down (game over after the
+    // fifth).
+    void showOnlineDealBoard(int deal);
     void reshuffleCards();
     // Every card of the deal list face down at the deck anchor: a `seconds` move, scale `scale`,
     // depths 0, 5, 10 ... in list order.

@@ -255,38 +255,52 @@ void GamePlayScript::applyOnlineNewTrick(int seat) {
 void GamePlayScript::applyOnlineNewRound(const std::vector<std::int32_t>& cards) {
     if (mTurnIndicator) mTurnIndicator->setText("");
     if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
-    std::vector<Player*> seats;
     for (std::size_t i = 0; i < mOnlinePlayers.size(); ++i) {
         Player* p = mOnlinePlayers[i].get();
         p->calculateScores(mRound);
         int s = static_cast<int>(i);
         notify([&](MatchObserver& o) { o.onScore(s, p->bid(mRound), p->tricks(mRound), p->score(mRound)); });
-        seats.push_back(p);
     }
     mPlayerToCardMap.clear();
+    const int deal = mRound;
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    gatherCardsAtDeck(0.1, 0.6f);
+    mTrickCards.clear();
+    mRound += 1;
+    if (mRound <= DEALS) {
+        CardList old = *mCards;
+        CardList reordered;
+        for (std::int32_t i : cards)
+            if (i >= 0 && static_cast<std::size_t>(i) < old.size())
+                reordered.push_back(old[static_cast<std::size_t>(i)]);
+        mShuffledCards = std::move(reordered);
+        mCards = &mShuffledCards;
+        for (auto& p : mOnlinePlayers) p->clearCards();
+    }
+    if (!mOnlineDealInterstitial) {
+        showOnlineDealBoard(deal);
+        return;
+    }
+    // The table has moved on with the room; only the board waits for this device's own ad step.
+    mOnlineBoardDeal = deal;
+    showInterstitialAd(false);
+}
+
+void GamePlayScript::showOnlineDealBoard(int deal) {
+    std::vector<Player*> seats;
+    for (auto& p : mOnlinePlayers) seats.push_back(p.get());
     mIsScoreBoardShowing = true;
     mOnlineBoardShown = true;
-    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, mRound == DEALS, true);
-    if (mRound == DEALS) {
+    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, deal, deal == DEALS, true);
+    if (deal == DEALS) {
         std::array<float, 4> totals{};
         for (std::size_t k = 0; k < totals.size() && k < seats.size(); ++k)
             totals[k] = seats[k]->getScoreSum();
         const int winner = ScoreBoard::chooseWinner({totals.begin(), totals.end()});
         notify([&](MatchObserver& o) { o.onGameOver(totals, winner); });
     }
-    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
-    gatherCardsAtDeck(0.1, 0.6f);
-    mTrickCards.clear();
-    mRound += 1;
-    if (mRound > DEALS) return;
-    CardList old = *mCards;
-    CardList reordered;
-    for (std::int32_t i : cards)
-        if (i >= 0 && static_cast<std::size_t>(i) < old.size())
-            reordered.push_back(old[static_cast<std::size_t>(i)]);
-    mShuffledCards = std::move(reordered);
-    mCards = &mShuffledCards;
-    for (auto& p : mOnlinePlayers) p->clearCards();
+    // Last: what hears of the step (the room's owner sending the next deal) finds the board up.
+    notify([&](MatchObserver& o) { o.onScoreBoardStep(deal); });
 }
 
 void GamePlayScript::continueWithBots(bool midDeal) {

@@ -92,7 +92,23 @@ void OnlineMatch::leaveAndDisconnect() {
 
 void OnlineMatch::update() {
     if (!mClient) return;
-    for (const net::Event& e : mClient->poll()) handle(e);
+    for (net::Event& e : mClient->poll()) mPending.push_back(std::move(e));
+    // An event may start a deal or the deal end's step; the ones after it then wait.
+    while (!mPending.empty() && !holdingEvents()) {
+        net::Event e = std::move(mPending.front());
+        mPending.pop_front();
+        handle(e);
+    }
+}
+
+bool OnlineMatch::holdingEvents() const {
+    return mStage == Stage::Seated && (mController.isDealing() || mController.awaitsDealEndBoard());
+}
+
+void OnlineMatch::onScoreBoardStep(int /*deal*/) {
+    // The owner's next deal (or the hand-over) waited for its own board.
+    if (mStage != Stage::Seated || !mClient->isOwner()) return;
+    if (mDue.step == Step::Deal || mDue.step == Step::ContinueWithBots) scheduleDue();
 }
 
 // --- Matchmaking and the room ---
@@ -549,6 +565,9 @@ void OnlineMatch::cancelOwnerSteps() {
 
 void OnlineMatch::scheduleDue() {
     if (mDue.step == Step::None || mStage != Stage::Seated) return;
+    // After a deal's end, the owner's next step waits for its own board (onScoreBoardStep).
+    if ((mDue.step == Step::Deal || mDue.step == Step::ContinueWithBots) && mController.awaitsDealEndBoard())
+        return;
     if (mDue.delay <= 0) {
         runDue();
         return;

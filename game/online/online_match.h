@@ -11,8 +11,18 @@
 // The room owner's decisions (the deal, the turns, the trick winners, the deal ends) are worked out on
 // every device as the calls arrive, so when the owner leaves with a step pending, the new owner takes
 // that step itself.
+//
+// The room's events wait while this device deals (a peer's bid never comes before this device's own
+// cards are down). With the interstitial step after online deals (mOnlineDealInterstitial), each
+// device runs its own step when "onNewRound" arrives. While it runs (the loading screen, the ad), the
+// room's later calls and events wait here and are handled in their order when the board shows, so
+// nothing reaches the table under an ad; and the owner sends the next "deal" (or
+// "onContinueWithBots") only after its own board shows. The others wait on the table (their boards
+// count down) and the next deal's play waits for every bid, so the slowest device's ad, bounded by the
+// close time-out, sets the pace.
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +86,7 @@ public:
 
     // MatchObserver.
     void onBidChooserOpened() override;
+    void onScoreBoardStep(int deal) override;
 
     // Matchmaking and the room.
     void initNetwork(bool isTesting);
@@ -127,6 +138,9 @@ private:
     };
 
     void handle(const trickfour::net::Event& event);
+    // The room's events wait while this device deals, and while its own interstitial step after an
+    // online deal runs: what they do to the table follows on the table's own pace, in their order.
+    bool holdingEvents() const;
     void onJoinedRoom();
     void onMemberJoined(MemberNumber member);
     void onMemberLeft(MemberNumber member);
@@ -188,6 +202,8 @@ private:
     std::array<int, 4> mProfilePicRoutines{};  // the running loadUserProfilePic of each seat, 0 for none
     std::string mProgressTitle, mProgressMsg;
     std::vector<OnlineObserver*> mObservers;
+    // The service's events in arrival order, handled as soon as nothing holds them back.
+    std::deque<trickfour::net::Event> mPending;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@ AdsManager& installAds(engine::World& world, const AdsSettings& settings) {
     o.setPersistent(true);
     AdsManager& ads = o.addComponent<AdsManager>(settings.config, settings.ids, std::move(sdks));
     ads.interstitialCloseTimeout = settings.interstitialCloseTimeout;
+    ads.onlineDealInterstitial = settings.onlineDealInterstitial;
     return ads;
 }
 

@@ -264,6 +264,7 @@ void buildGameScene(World& w) {
     if (AdsManager* ads = AdsManager::existing()) {
         gp.mAdHelper = ads;
         gp.mInterstitialCloseTimeout = ads->interstitialCloseTimeout;
+        gp.mOnlineDealInterstitial = ads->onlineDealInterstitial;
     }
     drops->play = [&gp](Card* card) { gp.onCardDropped(card); };
     drops->leavePassSelection = [&gp](Card* card) { gp.onPassCardChangeNeeded(card); };

@@ -20,6 +20,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
+#include "game/ads/ads_settings.h"
 #include "game/cards/names.h"
 #include "game/match/game_play_script.h"
 #include "game/online/identity_bytes.h"
@@ -410,6 +411,128 @@ TEST_P(EverybodyElseLeaves, LeaveGoesBackToTheTitleScreenOffline) {
 
 INSTANTIATE_TEST_SUITE_P(OnlineRoom, EverybodyElseLeaves, ::testing::Values(0, 2),
                          [](const auto& info) { return info.param == 0 ? "OwnerStays" : "AMemberStays"; });
+
+namespace {
+// One device's deal-end steps: the boards shown, how each interstitial step went, and anything of the
+// next deal that reached this device's table while its own step (loading screen or ad) still ran.
+struct DealEndSteps : game::MatchObserver {
+    game::GamePlayScript* controller = nullptr;
+    std::vector<int> boards;
+    std::vector<std::string> outcomes;
+    std::vector<std::string> underTheAd;
+    std::vector<double> scoredAt, boardAt;  // engine times of each deal's scores and of its board
+    void check(const char* what) {
+        if (controller->awaitsDealEndBoard()) underTheAd.emplace_back(what);
+    }
+    void onDealt(int, const std::array<game::CardList, 4>&) override { check("a deal"); }
+    void onBidChooserOpened() override { check("the bid chooser"); }
+    void onBid(int, std::int32_t) override { check("a bid"); }
+    void onHumanTurn(bool) override { check("the human's turn"); }
+    void onPlay(int, const game::Card&) override { check("a play"); }
+    void onScore(int seat, std::int32_t, std::int32_t, float) override {
+        if (seat == 3) scoredAt.push_back(controller->world().now());
+    }
+    void onScoreBoardStep(int deal) override {
+        boards.push_back(deal);
+        boardAt.push_back(controller->world().now());
+    }
+    void onInterstitialStep(const char* outcome) override { outcomes.emplace_back(outcome); }
+    // The steps that ended (an ad's "shown" is followed by its end).
+    int endedSteps() const {
+        return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [](const std::string& o) {
+            return o != "shown" && o != "ignored";
+        }));
+    }
+};
+
+game::AdsSettings onlineDealAds(double showSeconds, double neverReportClose, double fill) {
+    game::AdsSettings s;
+    s.onlineDealInterstitial = true;
+    for (adsdk::SimAdBehaviour* b : {&s.simulated.primary, &s.simulated.second, &s.simulated.third}) {
+        b->showSeconds = showSeconds;
+        b->neverReportClose = neverReportClose;
+        b->fill = fill;
+    }
+    return s;
+}
+
+// Four devices with their own ad managers play a whole game; `steps` hears each device's deal ends.
+void playWithAds(sim::DeviceGroup& group, std::array<DealEndSteps, 4>& steps) {
+    group.startGame();
+    ASSERT_TRUE(group.runUntil(
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                if (!group.device(i).controller()) return false;
+            return true;
+        },
+        10));
+    for (int i = 0; i < 4; ++i) {
+        steps[static_cast<std::size_t>(i)].controller = group.device(i).controller();
+        group.device(i).controller()->addObserver(&steps[static_cast<std::size_t>(i)]);
+    }
+    ASSERT_TRUE(group.runUntil([&] { return group.allGamesOver(); }, 4 * 3600));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const DealEndSteps& d = steps[static_cast<std::size_t>(i)];
+        EXPECT_EQ(group.device(i).failure(), "");
+        EXPECT_EQ(group.device(i).deals(), 5);
+        EXPECT_EQ(group.device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE);
+        EXPECT_EQ(d.boards, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(d.underTheAd, std::vector<std::string>{});
+        group.device(i).controller()->removeObserver(&steps[static_cast<std::size_t>(i)]);
+    }
+}
+
+struct QuietLog {
+    bool was = engine::logToStderr();
+    QuietLog() { engine::setLogToStderr(false); }  // the ad providers' lines
+    ~QuietLog() { engine::setLogToStderr(was); }
+};
+}  // namespace
+
+TEST_F(OnlineRoom, WithAdsAfterOnlineDealsEachDeviceRunsItsOwnStepOncePerDealAndTheRoomStaysInStep) {
+    QuietLog quiet;
+    sim::GroupSettings settings;
+    settings.devices = 4;
+    settings.latencySeconds = 0.05;
+    settings.fastHuman = true;
+    // The owner's ads run 20 s; the second device's 5 s; the third's never report their close (the
+    // match's time-out ends its step); the fourth never has an ad to show.
+    settings.ads = {onlineDealAds(20, 0, 1), onlineDealAds(5, 0, 1), onlineDealAds(5, 1, 1),
+                    onlineDealAds(5, 0, 0)};
+    sim::DeviceGroup group(settings);
+    traces.clear();
+    for (int i = 0; i < 4; ++i) {
+        traces.push_back(std::make_unique<std::ostringstream>());
+        group.device(i).setTrace(traces.back().get());
+    }
+    std::array<DealEndSteps, 4> steps;
+    playWithAds(group, steps);
+    for (const DealEndSteps& d : steps) EXPECT_EQ(d.endedSteps(), 5);
+    // Every kind of step came about: ads closed, ads whose close never came, and no ad at all.
+    EXPECT_NE(std::count(steps[0].outcomes.begin(), steps[0].outcomes.end(), "closed"), 0);
+    EXPECT_NE(std::count(steps[2].outcomes.begin(), steps[2].outcomes.end(), "timeout"), 0);
+    EXPECT_EQ(std::count(steps[3].outcomes.begin(), steps[3].outcomes.end(), "no_ad"), 5);
+    EXPECT_EQ(sim_check::checkOnlineTraces(traceTexts()), "");
+}
+
+TEST_F(OnlineRoom, WithoutTheOnlineDealOptionAnOnlineDealEndShowsItsBoardAtOnceAndNoAd) {
+    QuietLog quiet;
+    sim::GroupSettings settings;
+    settings.devices = 4;
+    settings.latencySeconds = 0.05;
+    settings.fastHuman = true;
+    game::AdsSettings ads = onlineDealAds(5, 0, 1);
+    ads.onlineDealInterstitial = false;
+    settings.ads = {ads};
+    sim::DeviceGroup group(settings);
+    std::array<DealEndSteps, 4> steps;
+    playWithAds(group, steps);
+    for (const DealEndSteps& d : steps) {
+        EXPECT_EQ(d.outcomes, std::vector<std::string>{});
+        EXPECT_EQ(d.boardAt, d.scoredAt);
+    }
+}
 
 }  // namespace
 

@@ -11,7 +11,7 @@ TEST(AdsSettings, GoodValuesAreTaken) {
     const auto s = parseAdsSettings(R"({"ads":{"useAds":false,"interstitialLaunchFrequncy":2,
         "androidInterstitialID":"ca-app-pub-1234567890123456/1234567890",
         "thirdAndroidAppId":"0123456789abcdef01234567","thirdInterstitialPlacement":"INTERSTITIAL-1234567",
-        "interstitialCloseTimeout":20,
+        "interstitialCloseTimeout":20,"onlineDealInterstitial":true,
         "simulated":{"seed":9,"consentError":"offline","primary":{"loadFailure":0.25,"showSeconds":3}}}})",
                                     "test");
     EXPECT_FALSE(s.config.useAds);
@@ -20,6 +20,8 @@ TEST(AdsSettings, GoodValuesAreTaken) {
     EXPECT_EQ(s.ids.thirdAndroidAppId, "0123456789abcdef01234567");
     EXPECT_EQ(s.ids.thirdInterstitialPlacement, "INTERSTITIAL-1234567");
     EXPECT_EQ(s.interstitialCloseTimeout, 20);
+    EXPECT_TRUE(s.onlineDealInterstitial);
+    EXPECT_FALSE(game::AdsSettings{}.onlineDealInterstitial);
     EXPECT_EQ(s.simulated.seed, 9u);
     EXPECT_EQ(s.simulated.consentError, "offline");
     EXPECT_EQ(s.simulated.primary.loadFailure, 0.25);
@@ -33,6 +35,7 @@ TEST(AdsSettings, BadValuesAreLoggedAndTheDefaultsKept) {
     };
     const Case cases[] = {
         {R"({"ads":{"useAds":"yes"}})", "\"useAds\" is not true or false"},
+        {R"({"ads":{"onlineDealInterstitial":1}})", "\"onlineDealInterstitial\" is not true or false"},
         {R"({"ads":{"interstitialLaunchFrequncy":-1}})",
          "\"interstitialLaunchFrequncy\" is not a whole number"},
         {R"({"ads":{"interstitialLaunchFrequncy":2.5}})",
@@ -63,6 +66,7 @@ TEST(AdsSettings, BadValuesAreLoggedAndTheDefaultsKept) {
         EXPECT_EQ(s.ids.thirdRewardPlacement, defaults.ids.thirdRewardPlacement);
         EXPECT_EQ(s.simulated.primary.fill, defaults.simulated.primary.fill);
         EXPECT_EQ(s.simulated.third.loadDelay, defaults.simulated.third.loadDelay);
+        EXPECT_EQ(s.onlineDealInterstitial, defaults.onlineDealInterstitial);
     }
 }
 
