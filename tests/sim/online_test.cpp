@@ -516,6 +516,50 @@ TEST_F(OnlineRoom, WithAdsAfterOnlineDealsEachDeviceRunsItsOwnStepOncePerDealAnd
     EXPECT_EQ(sim_check::checkOnlineTraces(traceTexts()), "");
 }
 
+TEST_F(OnlineRoom, WithAdsAfterOnlineDealsAMemberLeavingIsHandedToBotsAfterEveryonesStep) {
+    QuietLog quiet;
+    sim::GroupSettings settings;
+    settings.devices = 4;
+    settings.latencySeconds = 0.05;
+    settings.fastHuman = true;
+    settings.ads = {onlineDealAds(20, 0, 1), onlineDealAds(5, 0, 1), onlineDealAds(5, 0, 1),
+                    onlineDealAds(5, 1, 1)};
+    sim::DeviceGroup group(settings);
+    traces.clear();
+    for (int i = 0; i < 4; ++i) {
+        traces.push_back(std::make_unique<std::ostringstream>());
+        group.device(i).setTrace(traces.back().get());
+    }
+    group.startGame();
+    // Past the first deal (the first interstitial comes 30 s after the providers start), into the
+    // second.
+    ASSERT_TRUE(group.runUntil(
+        [&] {
+            game::GamePlayScript* c = group.device(0).controller();
+            return c && c->round() == 2 && inDealWithTricks(group, 3);
+        },
+        600));
+    std::array<DealEndSteps, 4> steps;
+    for (int i = 0; i < 4; ++i) {
+        steps[static_cast<std::size_t>(i)].controller = group.device(i).controller();
+        group.device(i).controller()->addObserver(&steps[static_cast<std::size_t>(i)]);
+    }
+    group.leave(1);
+    finishAndCheck(group, [this] { return traceTexts(); });
+    for (int i : {0, 2, 3}) {
+        SCOPED_TRACE(i);
+        const DealEndSteps& d = steps[static_cast<std::size_t>(i)];
+        game::GamePlayScript* c = group.device(i).controller();
+        EXPECT_EQ(c->gameType(), game::GamePlayScript::GAME_BOTS);
+        // Deal 2's board after the device's own step, then the local deals' boards after theirs.
+        EXPECT_EQ(d.boards, (std::vector<int>{2, 3, 4, 5}));
+        EXPECT_EQ(d.endedSteps(), 4);
+        EXPECT_EQ(d.underTheAd, std::vector<std::string>{});
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(c->seat(s)->score(2), c->onlineSeat(s)->score(2));
+        c->removeObserver(&steps[static_cast<std::size_t>(i)]);
+    }
+}
+
 TEST_F(OnlineRoom, WithoutTheOnlineDealOptionAnOnlineDealEndShowsItsBoardAtOnceAndNoAd) {
     QuietLog quiet;
     sim::GroupSettings settings;
