@@ -1,11 +1,14 @@
 #include "apps/trickfour-sim/parallel_run.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -74,12 +77,64 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-[[noreturn]] void workerMain(const Options& options, int first, int stride, int fd) {
+// What the workers share with the parent, in memory mapped before they are forked: the next game
+// nobody has taken yet, and the game each worker is playing (0 when none), so the parent can name
+// the game a worker lost.
+class Claims {
+public:
+    static_assert(std::atomic<int>::is_always_lock_free, "the claims must work across processes");
+    explicit Claims(int jobs) : mCount(static_cast<std::size_t>(jobs) + 1) {
+        void* at = ::mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) return;
+        mSlots = static_cast<std::atomic<int>*>(at);
+        for (std::size_t i = 0; i < mCount; ++i) new (&mSlots[i]) std::atomic<int>(i == 0 ? 1 : 0);
+    }
+    ~Claims() {
+        if (mSlots) ::munmap(mSlots, bytes());
+    }
+    Claims(const Claims&) = delete;
+    Claims& operator=(const Claims&) = delete;
+    bool ok() const { return mSlots != nullptr; }
+    std::atomic<int>& next() { return mSlots[0]; }
+    std::atomic<int>& playing(std::size_t worker) { return mSlots[worker + 1]; }
+
+private:
+    std::size_t bytes() const { return mCount * sizeof(std::atomic<int>); }
+    std::size_t mCount;
+    std::atomic<int>* mSlots = nullptr;
+};
+
+// The CPUs this process may run on, in order; empty when that cannot be read.
+std::vector<int> allowedCpus() {
+    std::vector<int> cpus;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) cpus.push_back(c);
+    return cpus;
+}
+
+// A worker stays on one CPU: one that wanders takes its caches' worth of misses at every move,
+// which costs more than the moves could ever win back on a machine these workers fill.
+void pinTo(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    ::sched_setaffinity(0, sizeof set, &set);  // best effort: unpinned it still plays
+}
+
+// Takes games off the shared counter until none is left (or one fails): a worker on a busy CPU
+// plays fewer of them, and the run ends when the last game does, not the slowest worker's share.
+[[noreturn]] void workerMain(const Options& options, Claims& claims, std::size_t k, int fd) {
     Options mine = options;
     mine.progress = nullptr;
-    for (int g = first; g <= options.games; g += stride) {
+    std::atomic<int>& playing = claims.playing(k);
+    for (int g = claims.next().fetch_add(1); g <= options.games; g = claims.next().fetch_add(1)) {
+        playing.store(g);
         GameResult r = playGame(mine, g);
         if (!writeAll(fd, encode(r))) ::_exit(1);  // the parent stopped listening
+        playing.store(0);
         if (!r.failure.empty()) break;
     }
     ::close(fd);
@@ -90,7 +145,6 @@ struct Worker {
     pid_t pid = -1;
     int fd = -1;
     std::string buffer;
-    int nextGame = 0;  // the game it plays next; results arrive in its own order
 };
 
 }  // namespace
@@ -102,7 +156,10 @@ Summary runInProcesses(const Options& options, int jobs) {
     if (options.trace) options.trace->flush();
     std::vector<Worker> workers(static_cast<std::size_t>(jobs));
     std::string startFailure;
-    for (int k = 0; k < jobs; ++k) {
+    Claims claims(jobs);
+    if (!claims.ok()) startFailure = std::string("cannot share the game counter: ") + std::strerror(errno);
+    const std::vector<int> cpus = allowedCpus();
+    for (int k = 0; k < jobs && startFailure.empty(); ++k) {
         int fds[2];
         if (::pipe(fds) != 0) {
             startFailure = std::string("cannot open a pipe to a worker: ") + std::strerror(errno);
@@ -118,13 +175,13 @@ Summary runInProcesses(const Options& options, int jobs) {
         if (pid == 0) {
             ::close(fds[0]);
             for (int j = 0; j < k; ++j) ::close(workers[static_cast<std::size_t>(j)].fd);
-            workerMain(options, k + 1, jobs, fds[1]);
+            if (!cpus.empty()) pinTo(cpus[static_cast<std::size_t>(k) % cpus.size()]);
+            workerMain(options, claims, static_cast<std::size_t>(k), fds[1]);
         }
         ::close(fds[1]);
         Worker& w = workers[static_cast<std::size_t>(k)];
         w.pid = pid;
         w.fd = fds[0];
-        w.nextGame = k + 1;
     }
 
     std::map<int, GameResult> arrived;  // finished games waiting for an earlier one
@@ -149,25 +206,25 @@ Summary runInProcesses(const Options& options, int jobs) {
         for (std::size_t i = 0; i < polls.size(); ++i) {
             if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Worker& w = *polled[i];
+            const auto k = static_cast<std::size_t>(&w - workers.data());
             ssize_t n = ::read(w.fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n > 0) {
                 w.buffer.append(chunk, static_cast<std::size_t>(n));
                 GameResult r;
-                while (decode(w.buffer, r)) {
-                    w.nextGame = r.game + jobs;
-                    arrived.emplace(r.game, std::move(r));
-                }
+                while (decode(w.buffer, r)) arrived.emplace(r.game, std::move(r));
                 continue;
             }
             ::close(w.fd);
             w.fd = -1;
-            // A worker that ends before its games are done lost one: the first of them fails the run.
-            if (w.nextGame <= options.games && !arrived.count(w.nextGame)) {
+            // A worker that ends in the middle of a game lost it, which fails the run.
+            // (A game it had sent is in `arrived` or already taken, below `next`.)
+            const int lostGame = claims.playing(k).load();
+            if (lostGame >= next && !arrived.count(lostGame)) {
                 GameResult lost;
-                lost.game = w.nextGame;
+                lost.game = lostGame;
                 lost.failure =
-                    "game " + std::to_string(w.nextGame) + ": its worker process stopped without a result";
+                    "game " + std::to_string(lostGame) + ": its worker process stopped without a result";
                 arrived.emplace(lost.game, std::move(lost));
             }
         }
@@ -194,6 +251,9 @@ Summary runInProcesses(const Options& options, int jobs) {
     }
     Summary summary = builder.summary();
     if (!startFailure.empty() && summary.ok()) summary.failure = startFailure;
+    // Every worker gone and a game never came (one died between taking it and saying so).
+    if (summary.ok() && next <= options.games)
+        summary.failure = "game " + std::to_string(next) + ": no worker process sent its result";
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return summary;
 }
