@@ -130,9 +130,10 @@ void pinTo(int cpu) {
     Options mine = options;
     mine.progress = nullptr;
     std::atomic<int>& playing = claims.playing(k);
+    GameTable table(mine);
     for (int g = claims.next().fetch_add(1); g <= options.games; g = claims.next().fetch_add(1)) {
         playing.store(g);
-        GameResult r = playGame(mine, g);
+        GameResult r = table.play(g);
         if (!writeAll(fd, encode(r))) ::_exit(1);  // the parent stopped listening
         playing.store(0);
         if (!r.failure.empty()) break;

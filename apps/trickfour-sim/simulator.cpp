@@ -105,8 +105,9 @@ std::uint64_t mix(std::uint64_t z) {
 Summary runHere(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
     SummaryBuilder builder(options);
+    GameTable table(options);
     for (int g = 1; g <= options.games; ++g)
-        if (!builder.add(playGame(options, g))) break;
+        if (!builder.add(table.play(g))) break;
     Summary summary = builder.summary();
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return summary;
@@ -148,65 +149,94 @@ std::uint64_t gameSeed(std::uint64_t runSeed, int game) {
     return mix(runSeed + 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(game));
 }
 
-GameResult playGame(const Options& options, int g) {
+struct GameTable::Scene {
+    engine::World world;
+    backends::HeadlessBackend backend{world};
+    game::AdsManager* ads = nullptr;
+    engine::GameObject* controllerObject = nullptr;
+    game::GamePlayScript* controller = nullptr;
+    game::AutoHuman* human = nullptr;
+};
+
+GameTable::GameTable(const Options& options) : mOptions(options) {}
+
+GameTable::~GameTable() = default;
+
+GameResult GameTable::play(int g) {
     GameResult result;
     result.game = g;
-    const std::uint64_t seed = gameSeed(options.seed, g);
-    if (!options.keepPrefs) engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
+    const std::uint64_t seed = gameSeed(mOptions.seed, g);
+    if (!mOptions.keepPrefs) engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
     engine::random().seed(seed);
     game::Utilities::setFixedSeed(seed);
 
-    {
-        engine::World world;
-        backends::HeadlessBackend backend(world);
-        game::AdsManager* ads = options.ads ? &game::installAds(world, adSettings(options, seed)) : nullptr;
-        world.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
-        world.scenes().loadSceneNow(game::GAME_SCENE);
-        engine::GameObject* controllerObject = world.find(game::GAME_SCENE);
-        auto* controller = controllerObject->getComponent<game::GamePlayScript>();
-        GameChecker checker;
-        controller->addObserver(&checker);
-        std::ostringstream traceText;
-        std::unique_ptr<TraceWriter> trace;
-        if (options.trace) {
-            trace = std::make_unique<TraceWriter>(traceText);
-            trace->setGame(g);
-            trace->traceAdSteps(ads != nullptr);
-            controller->addObserver(trace.get());
-            if (ads)
-                ads->setEventListener([t = trace.get()](std::string_view kind, game::AdProvider provider,
-                                                        std::string_view outcome) {
-                    t->onAd(kind, game::toText(provider), outcome);
-                });
-        }
-        // No title screen here: the manager starts as the title would start it.
-        if (ads) ads->StartAdManager(false);
-        for (int i = 1; i < 4; ++i)
-            controller->bots().setLevel(i, options.seating.bots[static_cast<std::size_t>(i - 1)]);
-        controllerObject->addComponent<game::AutoHuman>(*controller, options.fastHuman,
-                                                        options.seating.seat0);
-
-        // A game of five deals takes about ten minutes of table time; two hours means it is stuck.
-        constexpr double MAX_GAME_SECONDS = 2 * 3600;
-        if (!backend.runUntil([&] { return checker.over || !checker.failure.empty(); }, MAX_GAME_SECONDS))
-            checker.fail("game " + std::to_string(g) + " did not end");
-        if (checker.failure.empty() && (checker.deals != 5 || !checker.stepDone))
-            checker.fail("the game ended after " + std::to_string(checker.deals) +
-                         " deals, the last without its board");
-        if (!checker.failure.empty()) result.failure = "game " + std::to_string(g) + ": " + checker.failure;
-        result.deals = checker.deals;
-        result.winner = checker.lastWinner;
-        result.exact = checker.exactBids;
-        result.beaten = checker.beatenBids;
-        result.missed = checker.missedBids;
-        result.adCounts = checker.adCounts;
-        result.trace = std::move(traceText).str();
-        controller->removeObserver(&checker);
-        if (trace) controller->removeObserver(trace.get());
-        if (ads) ads->setEventListener(nullptr);
+    const bool reuse = mScene && !mOptions.ads && !mOptions.freshScenes;
+    if (reuse) {
+        // The last game's scripted human goes, so the new one hears the match after the observers
+        // below, as on a new scene.
+        mScene->controllerObject->destroyComponent(*mScene->human);
+        mScene->controller->restartOnFreshTable();
+    } else {
+        mScene = std::make_unique<Scene>();
+        Scene& s = *mScene;
+        if (mOptions.ads) s.ads = &game::installAds(s.world, adSettings(mOptions, seed));
+        s.world.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
+        s.world.scenes().loadSceneNow(game::GAME_SCENE);
+        s.controllerObject = s.world.find(game::GAME_SCENE);
+        s.controller = s.controllerObject->getComponent<game::GamePlayScript>();
     }
+    Scene& s = *mScene;
+    game::GamePlayScript* controller = s.controller;
+    game::AdsManager* ads = s.ads;
+    GameChecker checker;
+    controller->addObserver(&checker);
+    std::ostringstream traceText;
+    std::unique_ptr<TraceWriter> trace;
+    if (mOptions.trace) {
+        trace = std::make_unique<TraceWriter>(traceText);
+        trace->setGame(g);
+        trace->traceAdSteps(ads != nullptr);
+        controller->addObserver(trace.get());
+        if (ads)
+            ads->setEventListener([t = trace.get()](std::string_view kind, game::AdProvider provider,
+                                                    std::string_view outcome) {
+                t->onAd(kind, game::toText(provider), outcome);
+            });
+    }
+    // No title screen here: the manager starts as the title would start it.
+    if (ads) ads->StartAdManager(false);
+    for (int i = 1; i < 4; ++i)
+        controller->bots().setLevel(i, mOptions.seating.bots[static_cast<std::size_t>(i - 1)]);
+    s.human = &s.controllerObject->addComponent<game::AutoHuman>(*controller, mOptions.fastHuman,
+                                                                 mOptions.seating.seat0);
+
+    // A game of five deals takes about ten minutes of table time; two hours means it is stuck.
+    constexpr double MAX_GAME_SECONDS = 2 * 3600;
+    if (!s.backend.runUntil([&] { return checker.over || !checker.failure.empty(); }, MAX_GAME_SECONDS))
+        checker.fail("game " + std::to_string(g) + " did not end");
+    if (checker.failure.empty() && (checker.deals != 5 || !checker.stepDone))
+        checker.fail("the game ended after " + std::to_string(checker.deals) +
+                     " deals, the last without its board");
+    if (!checker.failure.empty()) result.failure = "game " + std::to_string(g) + ": " + checker.failure;
+    result.deals = checker.deals;
+    result.winner = checker.lastWinner;
+    result.exact = checker.exactBids;
+    result.beaten = checker.beatenBids;
+    result.missed = checker.missedBids;
+    result.adCounts = checker.adCounts;
+    result.trace = std::move(traceText).str();
+    controller->removeObserver(&checker);
+    if (trace) controller->removeObserver(trace.get());
+    if (ads) ads->setEventListener(nullptr);
+    // A scene that is not played again goes now, while this game's preferences are in place; a
+    // failed game's scene is not trusted for the next one either.
+    if (mOptions.ads || mOptions.freshScenes || !result.failure.empty()) mScene.reset();
     game::Utilities::setFixedSeed(std::nullopt);
     return result;
+}
+
+GameResult playGame(const Options& options, int g) {
+    return GameTable(options).play(g);
 }
 
 bool SummaryBuilder::add(const GameResult& r) {

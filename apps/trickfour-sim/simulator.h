@@ -4,13 +4,16 @@
 // 1 s after it opens and leaves each turn to the time-out (or, fast, plays that card at once), unless
 // a bot level is given for seat 0 too, which then plays as that bot.
 //
-// Every game is played on a scene of its own, seeded from the run's seed and the game's number, so a
+// Every game is seeded from the run's seed and the game's number and begins on a fresh table, so a
 // game comes out the same whichever worker plays it and whatever was played before it: the first
-// game of a run with seed s is the game a one-game run with seed s plays.
+// game of a run with seed s is the game a one-game run with seed s plays. The table is one scene
+// kept from game to game (GamePlayScript::restartOnFreshTable puts it back as built), or, with ads
+// or when asked, a scene built for each game; both play the same games.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,6 +53,10 @@ struct Options {
     bool ads = false;
     // With ads: providers that fail loads, fail shows and never report closes, at random.
     bool adFaults = false;
+    // Every game on a scene built for it and torn down after it, instead of one scene put back to
+    // its first state for each game (the same games, more slowly: the reference the reuse is checked
+    // against). Runs with ads always build a scene per game: the ad manager is seeded per game.
+    bool freshScenes = false;
     std::ostream* trace = nullptr;  // JSON lines, or none
     // Called after every game, in game order, with the number of games done.
     std::function<void(int)> progress;
@@ -85,6 +92,22 @@ std::uint64_t gameSeed(std::uint64_t runSeed, int game);
 
 // Plays game number `game` of the run on a fresh scene.
 GameResult playGame(const Options& options, int game);
+
+// Plays games one after another on one table: the first on the scene as built, each later one on the
+// same scene put back to its first state (or a new scene, see Options::freshScenes).
+class GameTable {
+public:
+    explicit GameTable(const Options& options);
+    ~GameTable();
+    GameTable(const GameTable&) = delete;
+    GameTable& operator=(const GameTable&) = delete;
+    GameResult play(int game);
+
+private:
+    struct Scene;
+    const Options& mOptions;
+    std::unique_ptr<Scene> mScene;
+};
 
 Summary run(const Options& options);
 

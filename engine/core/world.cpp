@@ -169,6 +169,26 @@ std::optional<double> World::nextEventTime() const {
     return best;
 }
 
+void World::restartScene() {
+    if (mInFrame) return;
+    mPendingStart.clear();
+    for (std::size_t i = 0; i < mObjects.size(); ++i) {
+        GameObject* o = mObjects[i].get();
+        if (o->mDestroyed) continue;
+        for (std::size_t j = 0; j < o->mComponents.size(); ++j) {
+            Component& c = *o->mComponents[j];
+            if (c.mDestroyed) continue;
+            c.killRoutines();
+            c.mStarted = false;
+            if (c.mAwoken) queueStart(c);
+        }
+    }
+    mBuried.clear();  // no routine is running: the stopped ones can go now
+    mScheduler.clear();
+    mTweens.clear();
+    mClock = Clock{};
+}
+
 void World::setApplicationPaused(bool paused) {
     if (mPaused == paused) return;
     mPaused = paused;

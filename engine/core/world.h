@@ -53,6 +53,13 @@ public:
     // True when the next frame has work regardless of time (starts, scene load, next-frame waits).
     bool hasNextFrameWork() const;
 
+    // The scene played again from its beginning (the simulator's next game on the same table): every
+    // routine, delayed call and tween ends, the clock goes back to a new world's time 0 and frame 0,
+    // and every component's start() runs again as a new one's would: on the next frame, before the
+    // updates, in creation order (on an inactive object, once it is activated). What start() does
+    // not set again is the scene's own to put back. Not during a frame (does nothing then).
+    void restartScene();
+
     void setApplicationPaused(bool paused);
     bool applicationPaused() const { return mPaused; }
 

@@ -54,18 +54,40 @@ engine::Routine DeckManager::InitializeDeck() {
     co_await engine::nextFrame();
 }
 
+bool DeckManager::builtCardsAlive() const {
+    if (mBuilt.size() != static_cast<std::size_t>(miNumberOfCards)) return false;
+    for (const auto& card : mBuilt)
+        if (!card) return false;
+    return true;
+}
+
 void DeckManager::buildCards() {
-    ClearDeck();
+    // Laid out again: the cards built before, whatever lists they have been handed to since.
+    const bool again = builtCardsAlive();
+    if (again)
+        mCardsDeck.clear();
+    else
+        ClearDeck();
     engine::World& w = world();
     engine::GameObject& self = gameObject();
     engine::GameObject* gameScreen = w.find(GAME_SCREEN);
     CardManager* faces = CardManager::Instance();
 
     int depth = 0;
+    std::size_t n = 0;
+    if (!again) mBuilt.clear();
     for (SUIT suit : ALL_SUITS) {
-        for (int r = MIN_RANK; r <= MAX_RANK; ++r) {
+        for (int r = MIN_RANK; r <= MAX_RANK; ++r, ++n) {
             const auto rank = static_cast<RANK>(r);
-            engine::GameObject& object = CardTemplate ? CardTemplate(w, &self) : createCardObject(w, &self);
+            engine::GameObject& object =
+                again ? *mBuilt[n].get() : CardTemplate ? CardTemplate(w, &self) : createCardObject(w, &self);
+            if (again) {
+                // Back to what the template made: under the deck, its face elements at full colour.
+                if (object.parent() != &self) object.setParent(&self);
+                if (Card* card = object.getComponent<Card>()) faces->setCardEnabled(card, true);
+            } else {
+                mBuilt.push_back(object.weak());
+            }
             setLayerOfTree(object, self.layer());
             object.setLocalPosition({});
             object.setLocalEuler({});

@@ -4,13 +4,16 @@
 // every later deal. The card objects are children of the deck's object and die with it.
 //
 // The deck registers itself like the services (a later duplicate destroys its own object) but stays
-// with its scene, so every visit of the game scene builds a fresh deck.
+// with its scene, so every visit of the game scene builds a fresh deck. A scene played again from its
+// beginning (World::restartScene) starts the deck again: it lays the cards it built out again exactly
+// as it built them, in their build order, instead of building new ones.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/alive.h"
 #include "engine/core/singleton.h"
 #include "engine/time/routine.h"
 #include "game/cards/card.h"
@@ -76,13 +79,18 @@ public:
     CardFactory CardTemplate;
     engine::GameObject* mDeckInitialPos = nullptr;  // the deck anchor
     std::int32_t miDeckCardsCount = 0;              // read by no flow
-    // Adds the drag-and-drop behaviour to each new card object (set by the scene; none by default).
+    // Adds the drag-and-drop behaviour to each new card object, or puts the one a laid-out-again card
+    // has back to its first state (set by the scene; none by default).
     std::function<void(engine::GameObject& cardObject)> mAddDragDropItem;
 
     CardList mCardsDeck;
 
 private:
     void buildCards();
+    // Every card object built, in build order (the lists above are handed out and emptied by the
+    // draw-shuffles); empty until the first build.
+    std::vector<engine::WeakRef<engine::GameObject>> mBuilt;
+    bool builtCardsAlive() const;
 };
 
 }  // namespace game

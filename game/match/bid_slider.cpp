@@ -11,6 +11,9 @@ namespace game {
 
 void BidSlider::reset() {
     if (mSlider) mSlider->setValue(0);
+    // The reading a slider at 0 gives, whether or not the value moved.
+    mValue = 0;
+    if (mBidValue) mBidValue->setText("1");
 }
 
 void BidSlider::onSliderValueChange() {

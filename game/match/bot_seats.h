@@ -22,6 +22,8 @@ public:
     void setLevels(BotLevel level) { mLevels.fill(level); }
     BotLevel level(int seat) const { return mLevels[index(seat)]; }
     const DealMemory& table() const { return mTable; }
+    // The record of a new table, before any deal (a scene played again from its beginning).
+    void forgetTable() { mTable = DealMemory{}; }
 
     // The seat's bid: classic draws 1 to 8 from the shared random generator, expert bids its hand.
     std::int32_t bid(const Player& seat) const;

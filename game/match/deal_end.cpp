@@ -44,7 +44,7 @@ void GamePlayScript::showInterstitialAd(bool exit) {
         });
         return;
     }
-    if (mProgressMsg) mProgressMsg->setText("Please wait...");
+    if (mProgressMsg) mProgressMsg->setText(PLEASE_WAIT);
     if (mLoadingScreen) mLoadingScreen->setActive(true);
     logInfo("Adhelper is null");
     after(1.2, [this, exit, game = mGameSerial] {

@@ -71,7 +71,8 @@ void GamePlayScript::subscribeAds() {
 void GamePlayScript::start() {
     freeAllPassSlots();
     // Screen fitting of the left seat: pulled inwards on screens without a cut-out.
-    if (mLeftPlayerObj) {
+    if (mLeftPlayerObj && !mSeatsFitted) {
+        mSeatsFitted = true;
         logInfo("plr Position: " + positionText(mLeftPlayerObj->localPosition()));
         const Platform& pf = platform();
         float h = static_cast<float>(pf.safeArea().height), H = static_cast<float>(pf.screenHeight());

@@ -297,6 +297,16 @@ public:
     // The progress dialog's texts.
     static constexpr const char* PROGRESS_TITLE = "Looking for other players...";
     static constexpr const char* PROGRESS_MSG = "Waiting";
+    // The loading screen's text between deals, and the led-suit marker's picture before any lead.
+    static constexpr const char* PLEASE_WAIT = "Please wait...";
+    static constexpr const char* FIRST_LED_SUIT = "Cards/spade";
+
+    // A new local game on this scene exactly as a scene built afresh would play it (the simulator's
+    // next game): whatever runs ends, the clock goes back to 0, the table, the seats' furniture, the
+    // board and this controller go back to how the scene built them, and on the next frame the deck
+    // lays the same 52 cards out in their build order and shuffles them and the match starts, as at
+    // a scene's first frame. The generator and the preferences are the caller's to set first.
+    void restartOnFreshTable();
 
 private:
     // Tests set a state no flow of theirs reaches (a pass selection, the game-over flag) through it.
@@ -379,6 +389,10 @@ private:
     StoredTable storedTableShape() const;
     // Counts games started in this scene; a delayed step of an earlier game does nothing.
     int mGameSerial = 0;
+    // The left seat has been fitted to the screen (once per scene, whatever restarts it).
+    bool mSeatsFitted = false;
+    // The run-time state of a match back to a new controller's.
+    void restoreFirstMatchState();
     int scoreBoardHideSubscription = 0;
     void subscribeAds();
     std::shared_ptr<void> mInterstitialClosedSubscription;

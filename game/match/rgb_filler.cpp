@@ -76,6 +76,12 @@ void RGBFiller::StopTurnTimer() {
     gameObject().setActive(false);
 }
 
+void RGBFiller::restoreFirstState() {
+    StopTurnTimer();
+    _playerTurnTimerStart = FIRST_START_COLOR;
+    if (loaderSprite) loaderSprite->setColor(_playerTurnTimerStart);
+}
+
 void RGBFiller::cancelTween(uint64_t& id) {
     if (id) world().tweens().cancel(id);
     id = 0;

@@ -24,12 +24,16 @@ public:
 
     void StartTurnTimer();
     void StopTurnTimer();
+    // Stopped, hidden and at its first colours again (a scene played again from its beginning): the
+    // runs of a match move the start colour along.
+    void restoreFirstState();
     void TweenGreenToYellow();
     void TweenYellowToRed();
 
     // Scene set-up.
     engine::Sprite* loaderSprite = nullptr;
-    engine::Color _playerTurnTimerStart{0.2f, 0.85f, 0.3f, 1};
+    static constexpr engine::Color FIRST_START_COLOR{0.2f, 0.85f, 0.3f, 1};
+    engine::Color _playerTurnTimerStart = FIRST_START_COLOR;
     engine::Color _playerTurnTimerMid{1.0f, 0.85f, 0.1f, 1};
     engine::Color _playerTurnTimerEnd{0.9f, 0.15f, 0.1f, 1};
     engine::Color _playerTurnTimerStartTmp{};

@@ -99,7 +99,7 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
         for (int d = 1; d <= std::min(rounds, 5); ++d) {
             float s = p->score(d);
             setText(mScoreRows[static_cast<std::size_t>(d - 1)], static_cast<std::size_t>(k + 1),
-                    s == 0 ? "-" : formatN1(s));
+                    s == 0 ? EMPTY_CELL : formatN1(s));
         }
         float total = p->getScoreSum();
         setText(mResRow, static_cast<std::size_t>(k + 1), formatN1(total));
@@ -118,7 +118,7 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
     // the next deal still starts when it ends.
     if (roundCompleted || !isCountingDown()) {
         timerSeconds = 9;
-        if (timerCount) timerCount->setText("10");
+        if (timerCount) timerCount->setText(FIRST_COUNT);
     }
     if (roundCompleted) {
         stopCountDown();
@@ -175,6 +175,25 @@ void ScoreBoard::stopCountDown() {
 
 bool ScoreBoard::isCountingDown() const {
     return isInvoking(messages::COUNT_STEP);
+}
+
+void ScoreBoard::restoreFirstState() {
+    stopCountDown();
+    hide();
+    for (GameObject* row : mScoreRows)
+        for (std::size_t k = 1; k <= 4; ++k) setText(row, k, EMPTY_CELL);
+    for (std::size_t k = 1; k <= 4; ++k) setText(mResRow, k, NO_TOTAL);
+    if (mResTitle) mResTitle->setText("");
+    if (mMsg) mMsg->setText("");
+    if (timerCount) timerCount->setText(FIRST_COUNT);
+    for (GameObject* o : {rematchButton, homeButton, closeButton, mWinResultAnim, mLoseResultAnim, youText,
+                          timerText, timerCount ? &timerCount->gameObject() : nullptr})
+        setActive(o, true);
+    for (GameObject* head : mPlayersGO)
+        if (GameObject* pic = head ? head->findChild("profilePic") : nullptr)
+            if (auto* s = pic->getComponent<engine::Sprite>()) s->setPicture(FIRST_AVATAR);
+    timerSeconds = 9;
+    mGameFinished = false;
 }
 
 void ScoreBoard::hide() {

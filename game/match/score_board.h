@@ -21,6 +21,13 @@ class Player;
 
 class ScoreBoard : public engine::Component {
 public:
+    // What the board shows before any deal is scored: a deal's cell, a total, the count's first
+    // number, a seat's picture.
+    static constexpr const char* EMPTY_CELL = "-";
+    static constexpr const char* NO_TOTAL = "0.0";
+    static constexpr const char* FIRST_COUNT = "10";
+    static constexpr const char* FIRST_AVATAR = "Avatars/1";
+
     ScoreBoard();
 
     void show(const std::vector<Player*>& onlinePlayers, const std::map<int, int>& avatarIDList, int rounds,
@@ -38,6 +45,9 @@ public:
     static int chooseWinner(const std::vector<float>& totals);
     // Stops a running count-down without raising onScoreBoardHide.
     void stopCountDown();
+    // Hidden, and every cell, text and control back to how the scene built the board (a scene played
+    // again from its beginning).
+    void restoreFirstState();
     bool isCountingDown() const;
 
     bool mIsShowing = false;

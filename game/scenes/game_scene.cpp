@@ -152,7 +152,7 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     const float colX[5] = {-300, -140, 20, 180, 340};
     for (int k = 0; k < 4; ++k) {
         GameObject& head = node(w, &panel, "player" + std::to_string(k), {colX[k + 1], 200, 0});
-        sprite(w, &head, "profilePic", "Avatars/1", {}, {64, 64}, d);
+        sprite(w, &head, "profilePic", ScoreBoard::FIRST_AVATAR, {}, {64, 64}, d);
         board.mPlayersGO.push_back(&head);
     }
     static const char* SEAT_CAPTIONS[4] = {"You", "Left", "Top", "Right"};
@@ -164,13 +164,13 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
             node(w, &panel, "row" + std::to_string(r + 1), {0, 110 - 42.0f * static_cast<float>(r), 0});
         label(w, &row, "caption", "Deal " + std::to_string(r + 1), {colX[0], 0, 0}, 22, d, SOFT_WHITE);
         for (int k = 0; k < 4; ++k)
-            label(w, &row, "cell" + std::to_string(k), "-", {colX[k + 1], 0, 0}, 24, d);
+            label(w, &row, "cell" + std::to_string(k), ScoreBoard::EMPTY_CELL, {colX[k + 1], 0, 0}, 24, d);
         board.mScoreRows[static_cast<std::size_t>(r)] = &row;
     }
     GameObject& totals = node(w, &panel, "totals", {0, -106, 0});
     label(w, &totals, "caption", "Total", {colX[0], 0, 0}, 24, d, GOLD);
     for (int k = 0; k < 4; ++k)
-        label(w, &totals, "total" + std::to_string(k), "0.0", {colX[k + 1], 0, 0}, 26, d, GOLD);
+        label(w, &totals, "total" + std::to_string(k), ScoreBoard::NO_TOTAL, {colX[k + 1], 0, 0}, 26, d, GOLD);
     board.mResRow = &totals;
 
     board.mResTitle = &label(w, &panel, "resultTitle", "", {0, -160, 0}, 34, d, GOLD);
@@ -190,7 +190,7 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     board.timerText =
         &label(w, &panel, "timerText", "Next deal in", {-62, -204, 0}, 22, d, SOFT_WHITE).gameObject();
     label(w, board.timerText, "unit", "seconds", {178, 0, 0}, 22, d, SOFT_WHITE);
-    board.timerCount = &label(w, &panel, "timerCount", "10", {40, -204, 0}, 30, d, GOLD);
+    board.timerCount = &label(w, &panel, "timerCount", ScoreBoard::FIRST_COUNT, {40, -204, 0}, 30, d, GOLD);
     // After the fifth deal: rematch starts a new game, home goes back to the title screen.
     board.rematchButton = &button(w, &panel, "rematch", "UI/button_green", "Play again", {-120, -250, 0},
                                   {210, 56}, d, [&gp] { gp.onContinueGame(); });
@@ -245,7 +245,12 @@ void buildGameScene(World& w) {
     // Every card's drag behaviour reaches the hand area, the pass area and the controller through
     // these targets; they are filled in below, before the deck's first frame creates the cards.
     auto drops = std::make_shared<CardDropTargets>();
-    deck.mAddDragDropItem = [drops](GameObject& card) { card.addComponent<DragDropItemEx>(drops); };
+    deck.mAddDragDropItem = [drops](GameObject& card) {
+        if (auto* drag = card.getComponent<DragDropItemEx>())
+            drag->restoreFirstState();  // the same card laid out again
+        else
+            card.addComponent<DragDropItemEx>(drops);
+    };
 
     GameObject& controller = w.createObject(GAME_SCENE);
     GamePlayScript& gp = controller.addComponent<GamePlayScript>();
@@ -279,7 +284,8 @@ void buildGameScene(World& w) {
         .setEnabled(false);  // an area for the drop test only
     drops->handArea = &hand;
 
-    Sprite& suit = sprite(w, &root, "CurrentSuit", "Cards/spade", layout::LED_SUIT, {56, 56}, DEPTH_SEATS);
+    Sprite& suit =
+        sprite(w, &root, "CurrentSuit", GamePlayScript::FIRST_LED_SUIT, layout::LED_SUIT, {56, 56}, DEPTH_SEATS);
     sprite(w, &suit.gameObject(), "plate", "UI/suit_indicator", {}, {84, 84}, DEPTH_SEATS - 1);
     suit.gameObject().setActive(false);
     gp.mCurrentSuitObj = &suit.gameObject();
@@ -301,7 +307,7 @@ void buildGameScene(World& w) {
     GameObject& loading =
         sprite(w, &root, "LoadingScreen", "UI/dim", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_LOADING)
             .gameObject();
-    gp.mProgressMsg = &label(w, &loading, "message", "Please wait...", {}, 32, DEPTH_LOADING + 1);
+    gp.mProgressMsg = &label(w, &loading, "message", GamePlayScript::PLEASE_WAIT, {}, 32, DEPTH_LOADING + 1);
     loading.setActive(false);
     gp.mLoadingScreen = &loading;
     GameObject& progress =

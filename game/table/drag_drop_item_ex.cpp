@@ -33,6 +33,18 @@ void DragDropItemEx::awake() {
     mTrans = &gameObject();
 }
 
+void DragDropItemEx::restoreFirstState() {
+    mIsActive = false;
+    mCurrentTargetLocation = nullptr;
+    mPosition = 0;
+    mIsPassCard = false;
+    mPressed = false;
+    mTouchID = 0;
+    mIsDragging = false;
+    mRoot = nullptr;
+    setOwnColliderEnabled(true);
+}
+
 void DragDropItemEx::setOwnColliderEnabled(bool enabled) {
     if (BoxCollider* box = gameObject().getComponent<BoxCollider>()) box->setEnabled(enabled);
 }

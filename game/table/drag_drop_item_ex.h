@@ -52,6 +52,9 @@ public:
     // Ends a hold without moving the card (it has just been played for the human): the holding
     // pointer's later moves and release do nothing.
     void cancelHold();
+    // Back to the state it had when it was added (a scene played again from its beginning): not
+    // active, no home, not held, its card's collider on.
+    void restoreFirstState();
 
     bool mIsActive = false;
     engine::GameObject* mCurrentTargetLocation = nullptr;
