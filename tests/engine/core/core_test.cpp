@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,4 +225,43 @@ TEST(Scenes, UnknownNameIsLoggedAndNothingChanges) {
     EXPECT_TRUE(cap.contains("Nope"));
     EXPECT_EQ(w.scenes().activeScene(), "A");
     EXPECT_NE(w.find("fromA"), nullptr);
+}
+
+TEST(Scenes, ARestartedSceneEndsWhatRanResetsTheClockAndStartsEveryComponentAgain) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still reports
+    World w;
+    GameObject& o = w.createObject("o");
+    GameObject& hidden = w.createObject("hidden");
+    Recorder& r = o.addComponent<Recorder>(log);
+    hidden.addComponent<Recorder>(log, "h");
+    w.runFrame(0.5);
+    hidden.setActive(false);
+    int fired = 0;
+    r.after(1.0, [&] { ++fired; });
+    r.invoke("ping", 2.0);
+    r.startRoutine([](int& n) -> Routine {
+        co_await seconds(1.0);
+        ++n;
+    }(fired));
+    tween(o).moveTo({10, 0, 0}, 3.0);
+    log.clear();
+
+    w.restartScene();
+    EXPECT_EQ(w.now(), 0.0);
+    EXPECT_EQ(w.clock().frame(), 0u);
+    EXPECT_EQ(w.tweens().count(), 0u);
+    EXPECT_EQ(w.scheduler().pendingCount(), 0u);
+    EXPECT_EQ(r.runningRoutines(), 0u);
+    // The next frame starts the component again before its update; the one on an inactive object
+    // starts once it is shown again, as a new one would.
+    w.runFrame(FIXED_FRAME_SECONDS);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.start", "r.update"}));
+    for (int k = 2; k <= 300; ++k) w.runFrame(k * FIXED_FRAME_SECONDS);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.ping"), 0);
+    EXPECT_EQ(o.localPosition().x, 0.0f);
+    log.clear();
+    hidden.setActive(true);
+    w.runFrame(301 * FIXED_FRAME_SECONDS);
+    EXPECT_EQ(log, (std::vector<std::string>{"h.enable", "h.start", "r.update", "h.update"}));
 }
