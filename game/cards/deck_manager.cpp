@@ -79,8 +79,9 @@ void DeckManager::buildCards() {
     for (SUIT suit : ALL_SUITS) {
         for (int r = MIN_RANK; r <= MAX_RANK; ++r, ++n) {
             const auto rank = static_cast<RANK>(r);
-            engine::GameObject& object =
-                again ? *mBuilt[n].get() : CardTemplate ? CardTemplate(w, &self) : createCardObject(w, &self);
+            engine::GameObject& object = again          ? *mBuilt[n].get()
+                                         : CardTemplate ? CardTemplate(w, &self)
+                                                        : createCardObject(w, &self);
             if (again) {
                 // Back to what the template made: under the deck, its face elements at full colour.
                 if (object.parent() != &self) object.setParent(&self);

@@ -170,7 +170,8 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     GameObject& totals = node(w, &panel, "totals", {0, -106, 0});
     label(w, &totals, "caption", "Total", {colX[0], 0, 0}, 24, d, GOLD);
     for (int k = 0; k < 4; ++k)
-        label(w, &totals, "total" + std::to_string(k), ScoreBoard::NO_TOTAL, {colX[k + 1], 0, 0}, 26, d, GOLD);
+        label(w, &totals, "total" + std::to_string(k), ScoreBoard::NO_TOTAL, {colX[k + 1], 0, 0}, 26, d,
+              GOLD);
     board.mResRow = &totals;
 
     board.mResTitle = &label(w, &panel, "resultTitle", "", {0, -160, 0}, 34, d, GOLD);
@@ -284,8 +285,8 @@ void buildGameScene(World& w) {
         .setEnabled(false);  // an area for the drop test only
     drops->handArea = &hand;
 
-    Sprite& suit =
-        sprite(w, &root, "CurrentSuit", GamePlayScript::FIRST_LED_SUIT, layout::LED_SUIT, {56, 56}, DEPTH_SEATS);
+    Sprite& suit = sprite(w, &root, "CurrentSuit", GamePlayScript::FIRST_LED_SUIT, layout::LED_SUIT, {56, 56},
+                          DEPTH_SEATS);
     sprite(w, &suit.gameObject(), "plate", "UI/suit_indicator", {}, {84, 84}, DEPTH_SEATS - 1);
     suit.gameObject().setActive(false);
     gp.mCurrentSuitObj = &suit.gameObject();

@@ -82,8 +82,8 @@ std::string describe(engine::World& w, game::GamePlayScript& gp) {
             out << "  " << typeid(*c).name() << " enabled " << c->enabled();
             if (const auto* wd = dynamic_cast<const engine::Widget*>(c.get())) {
                 const engine::Color k = wd->color();
-                out << " depth " << wd->depth() << " colour " << k.r << "," << k.g << "," << k.b << ","
-                    << k.a << " size " << wd->size().x << "x" << wd->size().y;
+                out << " depth " << wd->depth() << " colour " << k.r << "," << k.g << "," << k.b << "," << k.a
+                    << " size " << wd->size().x << "x" << wd->size().y;
             }
             if (const auto* s = dynamic_cast<const engine::Sprite*>(c.get()))
                 out << " picture " << s->pictureName() << " fill " << static_cast<int>(s->fillMode()) << "/"
@@ -94,9 +94,10 @@ std::string describe(engine::World& w, game::GamePlayScript& gp) {
     }
     out << "deal list " << game::cardListText(gp.cards(), " ") << "\n";
     for (int s = 0; s < 4; ++s)
-        if (game::Player* p = gp.seat(s)) out << "seat " << s << " " << p->mName << " " << game::cardListText(p->getCards(), " ") << "\n";
-    out << "round " << gp.round() << " type " << gp.gameType() << " dealing " << gp.isDealing()
-        << " over " << gp.isGameOver() << " board " << gp.isScoreBoardShowing() << "\n";
+        if (game::Player* p = gp.seat(s))
+            out << "seat " << s << " " << p->mName << " " << game::cardListText(p->getCards(), " ") << "\n";
+    out << "round " << gp.round() << " type " << gp.gameType() << " dealing " << gp.isDealing() << " over "
+        << gp.isGameOver() << " board " << gp.isScoreBoardShowing() << "\n";
     return out.str();
 }
 
