@@ -100,21 +100,21 @@ GameObject* GameObject::findDescendant(const std::string& name) const {
 
 Vec3 GameObject::localToWorld(Vec3 local) const {
     Vec3 p = local;
-    for (const GameObject* o = this; o; o = o->mParent) {
-        const Transform& t = o->mTransform;
-        p = {p.x * t.localScale.x, p.y * t.localScale.y, p.z * t.localScale.z};
-        p = t.toParent.rotate(p, t.localEuler.z) + t.localPosition;
-    }
+    for (const GameObject* o = this; o; o = o->mParent) p = o->mTransform.toParentSpace(p);
     return p;
 }
 
 Vec3 GameObject::worldToLocal(Vec3 world) const {
-    // Into the parent's space first, then undo this object's own placement.
-    Vec3 p = mParent ? mParent->worldToLocal(world) : world;
-    const Transform& t = mTransform;
-    p = t.fromParent.rotate(p - t.localPosition, -t.localEuler.z);
-    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {div(p.x, t.localScale.x), div(p.y, t.localScale.y), div(p.z, t.localScale.z)};
+    // Into the root's space first, then down the chain to this object: the ancestors are gathered
+    // root last (a deeper chain than the buffer holds goes through the parent's own call).
+    constexpr int MAX_DEPTH = 16;
+    const GameObject* chain[MAX_DEPTH];
+    int n = 0;
+    const GameObject* o = this;
+    for (; o && n < MAX_DEPTH; o = o->mParent) chain[n++] = o;
+    Vec3 p = o ? o->worldToLocal(world) : world;
+    while (n > 0) p = chain[--n]->mTransform.fromParentSpace(p);
+    return p;
 }
 
 Vec3 GameObject::worldPosition() const {

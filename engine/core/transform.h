@@ -2,6 +2,8 @@
 // Local placement of an object relative to its parent. Rotation is Euler angles in degrees; positions
 // and scales compose through the parent's z rotation (the table is a 2D scene drawn in 3D space).
 
+#include <numbers>
+
 #include "engine/core/vec.h"
 
 namespace engine {
@@ -11,9 +13,14 @@ namespace engine {
 class RotationCache {
 public:
     // Rotates (x, y) by `degrees` around z; the same result as rotateZ, bit for bit.
-    Vec3 rotate(Vec3 v, float degrees) const;
+    Vec3 rotate(Vec3 v, float degrees) const {
+        if (degrees == 0) return v;
+        if (degrees != mDegrees) refresh(degrees);
+        return {static_cast<float>(v.x * mCos - v.y * mSin), static_cast<float>(v.x * mSin + v.y * mCos), v.z};
+    }
 
 private:
+    void refresh(float degrees) const;
     mutable float mDegrees = 0;
     mutable double mCos = 1, mSin = 0;
 };
@@ -24,9 +31,29 @@ struct Transform {
     Vec3 localScale = Vec3::one();
     RotationCache toParent;    // by localEuler.z
     RotationCache fromParent;  // by -localEuler.z
+    // Steps that would change nothing are skipped: a unit scale multiplies and divides exactly, and a
+    // zero angle turns nothing, so the results are bit for bit those of the full steps.
+
+    // A point of this space in the parent's space: scaled, turned by the z angle, moved.
+    Vec3 toParentSpace(Vec3 p) const {
+        if (!unitScale()) p = {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+        return toParent.rotate(p, localEuler.z) + localPosition;
+    }
+    // A point of the parent's space in this space (a zero scale gives 0 on its axis).
+    Vec3 fromParentSpace(Vec3 p) const {
+        p = fromParent.rotate(p - localPosition, -localEuler.z);
+        if (unitScale()) return p;
+        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        return {div(p.x, localScale.x), div(p.y, localScale.y), div(p.z, localScale.z)};
+    }
+    bool unitScale() const { return localScale.x == 1 && localScale.y == 1 && localScale.z == 1; }
 };
 
 // Rotates (x, y) by `degrees` around z.
 Vec3 rotateZ(Vec3 v, float degrees);
+
+inline double degreesToRadians(float degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 }  // namespace engine

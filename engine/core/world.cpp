@@ -121,7 +121,8 @@ void World::runFrame(double time) {
     // Starts: every awake component that is enabled on an active object; the others wait. Components
     // woken by these start() calls start on the next frame.
     if (!mPendingStart.empty()) {
-        std::vector<Component*> pending;
+        // The batch reuses its storage: components that wait here come back every frame.
+        std::vector<Component*>& pending = mStartBatch;
         pending.swap(mPendingStart);
         for (Component* c : pending) {
             if (c->mDestroyed || c->mStarted) continue;
@@ -134,6 +135,7 @@ void World::runFrame(double time) {
             c->mStarted = true;
             c->start();
         }
+        pending.clear();
     }
 
     mInput.beginFrame();

@@ -99,6 +99,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::vector<Routine> mBuried;
     std::vector<Component*> mPendingStart;  // awake, not yet started
+    std::vector<Component*> mStartBatch;    // the starts running now
     std::vector<Component*> mUpdaters;      // awake and wanting update()
     std::unordered_map<std::type_index, WeakRef<Component>> mSingletons;
     bool mPaused = false;
