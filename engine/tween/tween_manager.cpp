@@ -21,6 +21,8 @@ float shortestAngleDelta(float from, float to) {
 Tween& TweenManager::add(std::unique_ptr<Tween> t, double now) {
     t->mCreated = now;
     t->mId = mNextId++;
+    t->mManager = this;
+    if (mNextEventKnown && (!mNextEvent || now < *mNextEvent)) mNextEvent = now;  // its start (no delay yet)
     mTweens.push_back(std::move(t));
     return *mTweens.back();
 }
@@ -38,6 +40,7 @@ void TweenManager::release(std::unique_ptr<Tween> t) {
     if (mSpare.size() >= MAX_SPARE) return;
     Tween& r = *t;
     r.mId = 0;
+    r.mManager = nullptr;
     r.mKind = TweenKind::Value;
     r.mTarget = nullptr;
     r.mTargetAlive.reset();
@@ -63,12 +66,12 @@ std::size_t TweenManager::countOn(const GameObject& target) const {
 
 void TweenManager::cancelAll(const GameObject& target) {
     for (auto& t : mTweens)
-        if (t->mTarget == &target) t->mCancelled = true;
+        if (t->mTarget == &target) t->cancel();
 }
 
 void TweenManager::cancel(uint64_t id) {
     for (auto& t : mTweens)
-        if (t->mId == id) t->mCancelled = true;
+        if (t->mId == id) t->cancel();
 }
 
 bool TweenManager::isRunning(uint64_t id) const {
@@ -187,6 +190,15 @@ void TweenManager::apply(Tween& t, float progress) {
 
 void TweenManager::update(double now) {
     bool anyEnded = false;
+    // The next event is gathered on the way: each tween still running after its turn adds its start
+    // (not begun) or end. A cancel or delay during the pass (of a tween already passed) forgets it.
+    bool anyNext = false;
+    double next = 0;
+    mNextEventKnown = true;
+    auto note = [&](double e) {
+        if (!anyNext || e < next) next = e;
+        anyNext = true;
+    };
     // By index: callbacks may add tweens, which then run in this same pass. A tween lives in its own
     // allocation, so `t` stays valid when the vector grows.
     for (std::size_t i = 0; i < mTweens.size(); ++i) {
@@ -201,9 +213,13 @@ void TweenManager::update(double now) {
             continue;
         }
         const double start = t->startTime();
-        if (!isDue(start, now)) continue;
+        if (!isDue(start, now)) {
+            note(start);
+            continue;
+        }
         if (!t->mBegun) begin(*t);
-        bool ended = isDue(start + t->mDuration, now);
+        const double end = start + t->mDuration;
+        bool ended = isDue(end, now);
         float progress = ended || t->mDuration <= 0 ? 1.0f : static_cast<float>((now - start) / t->mDuration);
         progress = std::clamp(progress, 0.0f, 1.0f);
         apply(*t, progress);
@@ -220,8 +236,12 @@ void TweenManager::update(double now) {
                 fn();
             }
         }
-        if (t->mCancelled || t->mFinished) anyEnded = true;
+        if (t->mCancelled || t->mFinished)
+            anyEnded = true;
+        else
+            note(end);  // a delay its callback set since forgot the gathered event
     }
+    mNextEvent = anyNext ? std::optional<double>(next) : std::nullopt;
     if (!anyEnded) return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < mTweens.size(); ++i) {
@@ -234,12 +254,15 @@ void TweenManager::update(double now) {
 }
 
 std::optional<double> TweenManager::nextEventTime() const {
+    if (mNextEventKnown) return mNextEvent;
     std::optional<double> best;
     for (const auto& t : mTweens) {
         if (t->mCancelled || t->mFinished) continue;
         double e = t->mBegun ? t->endTime() : t->startTime();
         if (!best || e < *best) best = e;
     }
+    mNextEvent = best;
+    mNextEventKnown = true;
     return best;
 }
 

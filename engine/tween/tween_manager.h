@@ -19,6 +19,7 @@
 namespace engine {
 
 class GameObject;
+class TweenManager;
 
 enum class TweenKind { Position, LocalPosition, Rotation, LocalRotation, Scale, Float, Color, Value };
 
@@ -28,10 +29,7 @@ public:
         mEase = e;
         return *this;
     }
-    Tween& delay(double seconds) {
-        mDelay = seconds < 0 ? 0 : seconds;
-        return *this;
-    }
+    Tween& delay(double seconds);
     Tween& onUpdate(std::function<void(float progress)> fn) {
         mOnUpdate = std::move(fn);
         return *this;
@@ -41,7 +39,7 @@ public:
         return *this;
     }
     // Stops the tween where it is, without its completion callback.
-    void cancel() { mCancelled = true; }
+    void cancel();
     // Names the tween for TweenManager::cancel / isRunning; references die when the tween ends.
     uint64_t id() const { return mId; }
 
@@ -55,6 +53,7 @@ private:
     friend class TweenBuilder;
 
     uint64_t mId = 0;
+    TweenManager* mManager = nullptr;  // told when the tween's next event moves
     TweenKind mKind = TweenKind::Value;
     GameObject* mTarget = nullptr;
     // The target's liveness flag, held strongly: reading it each frame costs no atomic operations,
@@ -84,7 +83,8 @@ public:
     // first frame they run), are set to their value at `now`, and those that reached their end are
     // set to the end value, complete and are removed. Tweens added by callbacks run in the same pass.
     void update(double now);
-    // Earliest start or end among the running tweens.
+    // Earliest start or end among the running tweens. Kept from the last pass (and the tweens added
+    // since), so asking costs nothing unless a tween was cancelled or delayed since.
     std::optional<double> nextEventTime() const;
     std::size_t count() const { return mTweens.size(); }
     std::size_t countOn(const GameObject& target) const;
@@ -96,12 +96,17 @@ public:
     // True when some tween is moving at `now`: its delay has passed and it has not ended. A backend
     // draws frames while this holds and may sleep otherwise (a delayed tween's start is a due event).
     bool anyMoving(double now) const;
-    void clear() { mTweens.clear(); }
+    void clear() {
+        mTweens.clear();
+        forgetNextEvent();
+    }
     // A fresh tween: one that ended earlier is reused, so steady play allocates none.
     std::unique_ptr<Tween> make();
 
 private:
+    friend class Tween;
     void begin(Tween& t);
+    void forgetNextEvent() { mNextEventKnown = false; }
     void apply(Tween& t, float progress);
     bool targetGone(const Tween& t) const { return t.mHasTarget && !(t.mTargetAlive && *t.mTargetAlive); }
     void release(std::unique_ptr<Tween> t);
@@ -109,7 +114,21 @@ private:
     std::vector<std::unique_ptr<Tween>> mTweens;
     std::vector<std::unique_ptr<Tween>> mSpare;  // ended tweens kept for reuse
     uint64_t mNextId = 1;
+    // The earliest start or end among the running tweens, while mNextEventKnown holds.
+    mutable std::optional<double> mNextEvent;
+    mutable bool mNextEventKnown = true;
 };
+
+inline Tween& Tween::delay(double seconds) {
+    mDelay = seconds < 0 ? 0 : seconds;
+    if (mManager) mManager->forgetNextEvent();
+    return *this;
+}
+
+inline void Tween::cancel() {
+    mCancelled = true;
+    if (mManager) mManager->forgetNextEvent();
+}
 
 // Builds tweens on one object (or none, for plain value tweens).
 class TweenBuilder {
