@@ -16,7 +16,8 @@ public:
     Vec3 rotate(Vec3 v, float degrees) const {
         if (degrees == 0) return v;
         if (degrees != mDegrees) refresh(degrees);
-        return {static_cast<float>(v.x * mCos - v.y * mSin), static_cast<float>(v.x * mSin + v.y * mCos), v.z};
+        return {static_cast<float>(v.x * mCos - v.y * mSin), static_cast<float>(v.x * mSin + v.y * mCos),
+                v.z};
     }
 
 private:
