@@ -149,6 +149,7 @@ Vec3 GameObject::worldScale() const {
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->mGameObject = this;
     Component& ref = *c;
+    forgetKnownComponents();
     mComponents.push_back(std::move(c));
     if (!mDestroyed && activeInHierarchy()) mWorld->awakeComponent(ref);
 }
@@ -160,6 +161,7 @@ void GameObject::destroyComponent(Component& c) {
         c.onDisable();
     }
     c.mDestroyed = true;
+    c.mGameObject->forgetKnownComponents();
     c.mAlive.kill();
     c.killRoutines();
     if (c.mAwoken) c.onDestroy();

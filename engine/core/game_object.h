@@ -84,16 +84,15 @@ public:
     }
     template <class T>
     T* getComponent() const {
-        // The exact type first (cheap), then anything derived from T.
-        for (const auto& c : mComponents) {
-            const Component& ref = *c;
-            if (!ref.mDestroyed && typeid(ref) == typeid(T)) return static_cast<T*>(c.get());
-        }
-        if constexpr (!std::is_final_v<T>)
-            for (const auto& c : mComponents)
-                if (!c->mDestroyed)
-                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        // The answers to the last few questions are kept until a component comes or goes: the same
+        // objects are asked for the same types many times a frame, and each full answer compares
+        // type names.
+        const std::type_info* type = &typeid(T);
+        for (const KnownComponent& k : mKnown)
+            if (k.type == type) return static_cast<T*>(k.found);
+        T* found = findComponent<T>();
+        remember(type, found);
+        return found;
     }
     template <class T>
     T* getComponentInChildren() const {
@@ -122,6 +121,27 @@ public:
 
 private:
     friend class World;
+    template <class T>
+    T* findComponent() const {
+        // The exact type first (cheap), then anything derived from T.
+        for (const auto& c : mComponents) {
+            const Component& ref = *c;
+            if (!ref.mDestroyed && typeid(ref) == typeid(T)) return static_cast<T*>(c.get());
+        }
+        if constexpr (!std::is_final_v<T>)
+            for (const auto& c : mComponents)
+                if (!c->mDestroyed)
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    void remember(const std::type_info* type, void* found) const {
+        mKnown[mKnownNext] = {type, found};
+        mKnownNext = (mKnownNext + 1) % KNOWN_COMPONENTS;
+    }
+    // Forgets the kept answers: a component was added or destroyed.
+    void forgetKnownComponents() const {
+        for (KnownComponent& k : mKnown) k = {};
+    }
     void attach(std::unique_ptr<Component> c);
     void propagateActive(bool wasActive);
     void markDestroyed();
@@ -137,6 +157,13 @@ private:
     std::vector<GameObject*> mChildren;
     Transform mTransform;
     std::vector<std::unique_ptr<Component>> mComponents;
+    struct KnownComponent {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;  // the T* getComponent<T> gave, or null
+    };
+    static constexpr unsigned KNOWN_COMPONENTS = 3;
+    mutable KnownComponent mKnown[KNOWN_COMPONENTS];
+    mutable unsigned mKnownNext = 0;
     AliveToken mAlive;
 };
 

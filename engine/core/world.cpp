@@ -232,6 +232,7 @@ void World::releaseDestroyed() {
     for (auto& o : mObjects) {
         if (o->mDestroyed) continue;
         std::erase_if(o->mComponents, [](const std::unique_ptr<Component>& c) { return c->mDestroyed; });
+        o->forgetKnownComponents();
     }
     std::erase_if(mObjects, [](const std::unique_ptr<GameObject>& o) { return o->mDestroyed; });
 }
