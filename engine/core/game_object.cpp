@@ -72,7 +72,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         setWorldEuler(we);
         Vec3 ps = parent ? parent->worldScale() : Vec3::one();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        mTransform.localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        changeTransform().localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     propagateActive(was);
 }
@@ -122,7 +122,7 @@ Vec3 GameObject::worldPosition() const {
 }
 
 void GameObject::setWorldPosition(Vec3 p) {
-    mTransform.localPosition = mParent ? mParent->worldToLocal(p) : p;
+    changeTransform().localPosition = mParent ? mParent->worldToLocal(p) : p;
 }
 
 Vec3 GameObject::worldEuler() const {
@@ -134,7 +134,7 @@ Vec3 GameObject::worldEuler() const {
 void GameObject::setWorldEuler(Vec3 e) {
     Vec3 pe = mParent ? mParent->worldEuler() : Vec3{};
     Vec3 l = e - pe;
-    mTransform.localEuler = {normalizeDegrees(l.x), normalizeDegrees(l.y), normalizeDegrees(l.z)};
+    changeTransform().localEuler = {normalizeDegrees(l.x), normalizeDegrees(l.y), normalizeDegrees(l.z)};
 }
 
 Vec3 GameObject::worldScale() const {

@@ -58,11 +58,11 @@ public:
     // Transform.
     const Transform& transform() const { return mTransform; }
     Vec3 localPosition() const { return mTransform.localPosition; }
-    void setLocalPosition(Vec3 p) { mTransform.localPosition = p; }
+    void setLocalPosition(Vec3 p) { changeTransform().localPosition = p; }
     Vec3 localEuler() const { return mTransform.localEuler; }
-    void setLocalEuler(Vec3 e) { mTransform.localEuler = e; }
+    void setLocalEuler(Vec3 e) { changeTransform().localEuler = e; }
     Vec3 localScale() const { return mTransform.localScale; }
-    void setLocalScale(Vec3 s) { mTransform.localScale = s; }
+    void setLocalScale(Vec3 s) { changeTransform().localScale = s; }
     Vec3 worldPosition() const;
     void setWorldPosition(Vec3 p);
     // World Euler angles, each folded into [0, 360).
@@ -143,6 +143,11 @@ private:
         for (KnownComponent& k : mKnown) k = {};
     }
     void attach(std::unique_ptr<Component> c);
+    // The transform, for a change: what it kept about its old values goes.
+    Transform& changeTransform() {
+        mTransform.changed();
+        return mTransform;
+    }
     void propagateActive(bool wasActive);
     void markDestroyed();
     void detachFromParent();

@@ -2,6 +2,8 @@
 // Local placement of an object relative to its parent. Rotation is Euler angles in degrees; positions
 // and scales compose through the parent's z rotation (the table is a 2D scene drawn in 3D space).
 
+#include <bit>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/core/vec.h"
@@ -42,12 +44,31 @@ struct Transform {
     }
     // A point of the parent's space in this space (a zero scale gives 0 on its axis).
     Vec3 fromParentSpace(Vec3 p) const {
+        if (passesDown()) return p;
         p = fromParent.rotate(p - localPosition, -localEuler.z);
         if (unitScale()) return p;
         auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         return {div(p.x, localScale.x), div(p.y, localScale.y), div(p.z, localScale.z)};
     }
     bool unitScale() const { return localScale.x == 1 && localScale.y == 1 && localScale.z == 1; }
+
+    // True when fromParentSpace gives every point back as it is: no move (+0 on each axis, since
+    // x - (+0) is x bit for bit while x - (-0) turns -0 into +0), no turn, unit scale. Cards sit under
+    // such placements, so most placements through the parent chain cost nothing. Kept until the
+    // owner changes a field and calls changed().
+    bool passesDown() const {
+        if (mPassesDown < 0) {
+            const bool noMove = std::bit_cast<std::uint32_t>(localPosition.x) == 0 &&
+                                std::bit_cast<std::uint32_t>(localPosition.y) == 0 &&
+                                std::bit_cast<std::uint32_t>(localPosition.z) == 0;
+            mPassesDown = noMove && localEuler.z == 0 && unitScale() ? 1 : 0;
+        }
+        return mPassesDown == 1;
+    }
+    void changed() { mPassesDown = -1; }
+
+private:
+    mutable std::int8_t mPassesDown = -1;  // -1: not known yet
 };
 
 // Rotates (x, y) by `degrees` around z.

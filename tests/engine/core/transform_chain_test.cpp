@@ -51,6 +51,19 @@ std::string show(Vec3 v) {
     return buf;
 }
 
+// Puts the child under a fresh chain of placements that change nothing, and places it through them
+// once (so whatever is kept about them is known before the case changes one).
+void makePlainAndUse(World& w, std::vector<GameObject*>& chain) {
+    GameObject* child = chain.back();
+    GameObject& root = w.createObject("plainRoot");
+    GameObject& middle = w.createObject("plainMiddle", &root);
+    GameObject& parent = w.createObject("plainParent", &middle);
+    child->setParent(&parent, false);
+    chain = {&root, &middle, &parent, child};
+    child->setWorldPosition({-0.0f, 9, -0.0f});
+    (void)child->worldPosition();
+}
+
 }  // namespace
 
 // A child's world place through its ancestors, after each kind of change above it: the values the
@@ -113,6 +126,47 @@ TEST(TransformChain, ChildWorldValuesFollowEveryChangeAbove) {
              c[3]->setParent(&other, true);
              c.assign({&other, c[3]});
          }},
+        // A placement that leaves points as they are is skipped while it stays so; each way of
+        // changing it afterwards must end the skipping.
+        {"a plain middle moved after use",
+         [](World& w, std::vector<GameObject*>& c) {
+             makePlainAndUse(w, c);
+             c[1]->setLocalPosition({0, 0.5f, 0});
+         }},
+        {"a plain middle turned after use",
+         [](World& w, std::vector<GameObject*>& c) {
+             makePlainAndUse(w, c);
+             c[1]->setLocalEuler({0, 0, 90});
+         }},
+        {"a plain middle scaled after use",
+         [](World& w, std::vector<GameObject*>& c) {
+             makePlainAndUse(w, c);
+             c[1]->setLocalScale({2, 1, 1});
+         }},
+        {"a plain middle placed in the world after use",
+         [](World& w, std::vector<GameObject*>& c) {
+             makePlainAndUse(w, c);
+             c[1]->setWorldPosition({4, 4, 0});
+         }},
+        {"a plain middle turned in the world after use",
+         [](World& w, std::vector<GameObject*>& c) {
+             makePlainAndUse(w, c);
+             c[1]->setWorldEuler({0, 0, 45});
+         }},
+        {"a plain middle reparented keeping its world place after use",
+         [](World& w, std::vector<GameObject*>& c) {
+             makePlainAndUse(w, c);
+             GameObject& scaled = w.createObject("scaled");
+             scaled.setLocalScale({2, 4, 1});
+             c[1]->setParent(&scaled, true);
+             c.insert(c.begin(), &scaled);
+         }},
+        {"every level plain but at minus zero",
+         [](World& w, std::vector<GameObject*>& c) {
+             makePlainAndUse(w, c);
+             for (GameObject* o : c)
+                 if (o != c.back()) o->setLocalPosition({-0.0f, -0.0f, -0.0f});
+         }},
         {"reparented under a chain deeper than sixteen",
          [](World& w, std::vector<GameObject*>& c) {
              GameObject* top = c[2];
@@ -153,15 +207,17 @@ TEST(TransformChain, ChildWorldValuesFollowEveryChangeAbove) {
         const Vec3 world = up ? referenceLocalToWorld(up, local) : local;
         EXPECT_TRUE(sameBits(c.worldPosition(), world))
             << k.what << ": " << show(c.worldPosition()) << " vs " << show(world);
-        const Vec3 target{123.456f, -78.9f, 3};
-        c.setWorldPosition(target);
-        const Vec3 expectedLocal = up ? referenceWorldToLocal(up, target) : target;
-        EXPECT_TRUE(sameBits(c.localPosition(), expectedLocal))
-            << k.what << ": " << show(c.localPosition()) << " vs " << show(expectedLocal);
-        const Vec3 scale = c.worldScale();
-        if (scale.x != 0 && scale.y != 0) {  // a zero scale flattens an axis: no way back
-            EXPECT_NEAR(c.worldPosition().x, target.x, 0.05) << k.what;
-            EXPECT_NEAR(c.worldPosition().y, target.y, 0.05) << k.what;
+        // A minus zero shows a step skipped that would have turned it into plus zero.
+        for (const Vec3 target : {Vec3{123.456f, -78.9f, 3}, Vec3{-0.0f, 5, -0.0f}}) {
+            c.setWorldPosition(target);
+            const Vec3 expectedLocal = up ? referenceWorldToLocal(up, target) : target;
+            EXPECT_TRUE(sameBits(c.localPosition(), expectedLocal))
+                << k.what << ": " << show(c.localPosition()) << " vs " << show(expectedLocal);
+            const Vec3 scale = c.worldScale();
+            if (scale.x != 0 && scale.y != 0) {  // a zero scale flattens an axis: no way back
+                EXPECT_NEAR(c.worldPosition().x, target.x, 0.05) << k.what;
+                EXPECT_NEAR(c.worldPosition().y, target.y, 0.05) << k.what;
+            }
         }
     }
 }
