@@ -105,12 +105,16 @@ Vec3 GameObject::localToWorld(Vec3 local) const {
 }
 
 Vec3 GameObject::worldToLocal(Vec3 world) const {
+    // Placements that give points back as they are change nothing wherever they sit in the chain:
+    // when every one up to the root is such, the point is already local.
+    const GameObject* o = this;
+    while (o && o->mTransform.passesDown()) o = o->mParent;
+    if (!o) return world;
     // Into the root's space first, then down the chain to this object: the ancestors are gathered
     // root last (a deeper chain than the buffer holds goes through the parent's own call).
     constexpr int MAX_DEPTH = 16;
     const GameObject* chain[MAX_DEPTH];
     int n = 0;
-    const GameObject* o = this;
     for (; o && n < MAX_DEPTH; o = o->mParent) chain[n++] = o;
     Vec3 p = o ? o->worldToLocal(world) : world;
     while (n > 0) p = chain[--n]->mTransform.fromParentSpace(p);

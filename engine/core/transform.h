@@ -37,8 +37,10 @@ struct Transform {
     // Steps that would change nothing are skipped: a unit scale multiplies and divides exactly, and a
     // zero angle turns nothing, so the results are bit for bit those of the full steps.
 
-    // A point of this space in the parent's space: scaled, turned by the z angle, moved.
+    // A point of this space in the parent's space: scaled, turned by the z angle, moved. Through a
+    // placement that changes nothing, only a -0 would change (-0 + 0 is +0).
     Vec3 toParentSpace(Vec3 p) const {
+        if (passesDown() && !hasMinusZero(p)) return p;
         if (!unitScale()) p = {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
         return toParent.rotate(p, localEuler.z) + localPosition;
     }
@@ -66,6 +68,12 @@ struct Transform {
         return mPassesDown == 1;
     }
     void changed() { mPassesDown = -1; }
+    static bool hasMinusZero(Vec3 p) {
+        constexpr std::uint32_t MINUS_ZERO = 0x80000000u;
+        return std::bit_cast<std::uint32_t>(p.x) == MINUS_ZERO ||
+               std::bit_cast<std::uint32_t>(p.y) == MINUS_ZERO ||
+               std::bit_cast<std::uint32_t>(p.z) == MINUS_ZERO;
+    }
 
 private:
     mutable std::int8_t mPassesDown = -1;  // -1: not known yet

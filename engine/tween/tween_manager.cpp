@@ -12,7 +12,9 @@
 namespace engine {
 
 float shortestAngleDelta(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
+    // fmod gives a difference already inside (-360, 360) back as it is: only larger ones divide.
+    float d = to - from;
+    if (!(d > -360.0f && d < 360.0f)) d = std::fmod(d, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     if (d <= -180.0f) d += 360.0f;
     return d;

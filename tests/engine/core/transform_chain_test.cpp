@@ -128,6 +128,7 @@ TEST(TransformChain, ChildWorldValuesFollowEveryChangeAbove) {
          }},
         // A placement that leaves points as they are is skipped while it stays so; each way of
         // changing it afterwards must end the skipping.
+        {"every level plain", [](World& w, std::vector<GameObject*>& c) { makePlainAndUse(w, c); }},
         {"a plain middle moved after use",
          [](World& w, std::vector<GameObject*>& c) {
              makePlainAndUse(w, c);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
@@ -155,4 +157,22 @@ TEST(Tweens, CancelByIdStopsOnlyThatTween) {
     EXPECT_TRUE(secondDone);
     EXPECT_LT(o.worldPosition().x, 10.0f);
     w.tweens().cancel(first);  // long gone: harmless
+}
+
+TEST(Tweens, ShortestAngleDeltaIsTheFoldedDifferenceBitForBit) {
+    // Differences inside (-360, 360) skip the division; the result must be the division's.
+    auto reference = [](float from, float to) {
+        float d = std::fmod(to - from, 360.0f);
+        if (d > 180.0f) d -= 360.0f;
+        if (d <= -180.0f) d += 360.0f;
+        return d;
+    };
+    const float angles[] = {0.0f,    -0.0f,  10.0f,    180.0f, -180.0f, 359.99997f, -359.99997f, 360.0f,
+                            -360.0f, 540.5f, -725.25f, 1e7f,   -1e7f,   90.1f,      270.0f};
+    for (float from : angles)
+        for (float to : angles) {
+            const float got = shortestAngleDelta(from, to), want = reference(from, to);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << from << " -> " << to << ": " << got << " vs " << want;
+        }
 }
