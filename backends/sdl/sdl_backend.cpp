@@ -17,6 +17,7 @@
 #include "backends/sdl/text_cache.h"
 #include "backends/sdl/texture_cache.h"
 #include "backends/sdl/transform_cache.h"
+#include "backends/sdl/wake_event.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
@@ -115,6 +116,8 @@ bool SdlBackend::start(SdlOpenError& error) {
 
     auto platform = std::make_unique<SdlPlatform>(mWindow);
     mPlatform = platform.get();
+    mWake = WakeEvent::open();
+    platform->setWakeEvent(mWake);
     engine::setPlatform(std::move(platform));
     updateScreenSize();
 
@@ -153,6 +156,7 @@ SdlBackend::~SdlBackend() {
     mTextures.reset();
     if (mAudioInstalled) engine::setAudioDevice(std::move(mPreviousAudio));
     if (mPlatform) engine::setPlatform(nullptr);
+    if (mWake) mWake->close();
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mWindow) SDL_DestroyWindow(mWindow);
     if (mSdlStarted) {
@@ -231,6 +235,10 @@ void SdlBackend::handle(const SDL_Event& e, double& wake) {
             draw = true;
             break;
         default: {
+            if (mWake && mWake->take(e)) {
+                draw = true;  // something waits for the next frame's poll (a message of the room service)
+                break;
+            }
             int ww = 0, wh = 0;
             SDL_GetWindowSize(mWindow, &ww, &wh);
             engine::Vec2 output = engine::UIRoot::screenSize();

@@ -31,6 +31,7 @@ class TransformCache;
 class DrawListRenderer;
 class SdlInput;
 class SdlPlatform;
+class WakeEvent;
 
 struct SdlOptions {
     int width = 1280;
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<DrawListRenderer> mDraw;
     std::unique_ptr<SdlInput> mInput;
     SdlPlatform* mPlatform = nullptr;  // owned by the engine once installed
+    std::shared_ptr<WakeEvent> mWake;  // another thread's way to end an idle sleep
     std::unique_ptr<engine::AudioDevice> mPreviousAudio;
     bool mAudioInstalled = false;
 

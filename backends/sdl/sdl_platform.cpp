@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/wake_event.h"
 #include "engine/platform/url_opener.h"
 
 namespace backends::sdl {
@@ -27,6 +28,11 @@ void SdlPlatform::setScreenSize(int width, int height) {
         mWidth = width;
         mHeight = height;
     }
+}
+
+std::function<void()> SdlPlatform::waker() {
+    if (!mWake) return Platform::waker();
+    return [wake = mWake] { wake->wake(); };
 }
 
 bool SdlPlatform::launchUrl(const std::string& url) {

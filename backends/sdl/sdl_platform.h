@@ -3,11 +3,15 @@
 // the safe area, landscape or portrait from the window's shape, addresses opened with xdg-open
 // (started directly, never through a shell).
 
+#include <memory>
+
 #include "engine/platform/platform.h"
 
 struct SDL_Window;
 
 namespace backends::sdl {
+
+class WakeEvent;
 
 class SdlPlatform : public engine::Platform {
 public:
@@ -23,6 +27,9 @@ public:
 
     // The renderer's size in pixels, set by the backend at start and on every resize.
     void setScreenSize(int width, int height);
+    // The backend's wake-up event, which waker() queues.
+    void setWakeEvent(std::shared_ptr<WakeEvent> wake) { mWake = std::move(wake); }
+    std::function<void()> waker() override;
 
 protected:
     bool launchUrl(const std::string& url) override;
@@ -31,6 +38,7 @@ private:
     SDL_Window* mWindow;
     int mWidth = 1280;
     int mHeight = 720;
+    std::shared_ptr<WakeEvent> mWake;
 };
 
 }  // namespace backends::sdl

@@ -4,6 +4,7 @@
 // the system, quitting and the paused state. One implementation per backend; HeadlessPlatform is the
 // default and the one tests use.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,13 @@ public:
     // change to components as the application-paused call.
     bool isPaused() const { return mPaused; }
     void setPaused(bool paused) { mPaused = paused; }
+
+    // A function that wakes the frame loop from its idle sleep so that a frame runs soon; any thread
+    // may call it, also after the platform is gone (a network client's thread that has queued
+    // something for the next poll). The headless loops never sleep: there it does nothing.
+    virtual std::function<void()> waker() {
+        return [] {};
+    }
 
 protected:
     Platform() = default;

@@ -113,6 +113,8 @@ void GamePlayScript::applyOnlineProfile(int seat, std::int32_t avatar, const std
     if (!p) return;
     p->mName = name;
     showProfile(*p, avatar, name);
+    // The score board shows the same avatar as the table, for the other people's seats too.
+    if (avatar > 0) mAvatarIDs[seat] = avatar;
 }
 
 void GamePlayScript::applyOnlineProfilePicture(int seat, std::shared_ptr<const engine::Picture> picture) {

@@ -240,6 +240,9 @@ void OnlineMatch::handle(const net::Event& event) {
 void OnlineMatch::onJoinedRoom() {
     mStage = Stage::Waiting;
     tell([this](OnlineObserver& o) { o.onJoinedRoom(mClient->localMember(), mClient->owner()); });
+    if (const net::RoomInfo* room = mClient->room())
+        logInfo("Online: in room " + room->options.name + " as member " + std::to_string(room->self) + " (" +
+                std::to_string(room->members.size()) + " of " + std::to_string(MIN_PLAYERS) + " members)");
     if (mClient->isOwner()) {
         // The owner's count starts with the room: "initWaitTimer" to itself, run here at once.
         mClient->sendTo(mClient->localMember(), call::INIT_WAIT_TIMER, {mWaitTimer});
@@ -387,6 +390,9 @@ void OnlineMatch::cancelWaitTimer(const std::vector<std::int32_t>& cards,
     std::array<MemberNumber, 4> seats{};
     for (int s = 0; s < 4; ++s) seats[static_cast<std::size_t>(s)] = memberOfSeat(s);
     const MemberNumber owner = roomOwner();
+    logInfo("Online: seated; members " + std::to_string(seats[0]) + " (you), " + std::to_string(seats[1]) +
+            " (left), " + std::to_string(seats[2]) + " (top), " + std::to_string(seats[3]) +
+            " (right); the owner is member " + std::to_string(owner));
     tell([&](OnlineObserver& o) { o.onSeated(seats, owner); });
     sendAndRun(call::ON_UPDATE_PLAYER_PROFILE,
                {identityOf(0), guest.avatar, GamePlayScript::IS_GUEST, std::string(), guest.name});

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "net/client/tcp_room_client.h"
 
 namespace game {
@@ -113,6 +114,8 @@ RoomClientFactory tcpRoomClientFactory(const OnlineSettings& settings) {
         tcp.host = settings.host;
         tcp.port = settings.port;
         tcp.connectTimeoutMs = static_cast<int>(settings.connectSeconds * 1000);
+        // The desktop loop sleeps while nothing is due: each message from the service wakes it.
+        tcp.onIncoming = engine::platform().waker();
         return std::make_unique<trickfour::net::TcpRoomClient>(tcp);
     };
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "net/client/basic_room_client.h"
@@ -15,6 +16,10 @@ struct TcpClientSettings {
     int maxMissedHeartbeats = 10;
     int redirectTimeoutMs = 3000;  // for the server a redirect names to welcome us
     Limits limits;
+    // Called on the client's own thread each time something is queued for poll() (a message, the
+    // link's end): how a main loop that sleeps while idle learns that it has something to poll.
+    // Must be quick and safe to call from any thread.
+    std::function<void()> onIncoming;
 };
 
 class TcpTransport;

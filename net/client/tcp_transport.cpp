@@ -219,6 +219,7 @@ void TcpTransport::push(Incoming item) {
         mIncoming.push_back(std::move(item));
     }
     mArrived.notify_all();
+    if (mSettings.onIncoming) mSettings.onIncoming();
 }
 
 void TcpTransport::receive(std::vector<Incoming>& out) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <asio/write.hpp>
@@ -517,6 +519,68 @@ TEST(ServerStop, StoppingClosesEveryConnection) {
     auto lost = a.waitFor<event::ConnectionLost>();
     EXPECT_NE(lost.reason.find("server stopping"), std::string::npos) << lost.reason;
     EXPECT_EQ(server->roomCount(), 0u);
+}
+
+// A client polled only after it has said that something arrived, as the desktop loop polls: a
+// missing wake-up leaves it waiting.
+class WokenClient {
+public:
+    explicit WokenClient(std::uint16_t port) : mClient(settings(port)) {}
+    RoomClient* operator->() { return &mClient; }
+    template <class E>
+    bool pollUntil() {
+        for (;;) {
+            int seen;
+            {
+                std::lock_guard lock(mMutex);
+                seen = mWakes;
+            }
+            for (Event& e : mClient.poll()) {
+                const bool hit = std::holds_alternative<E>(e);
+                events.push_back(std::move(e));
+                if (hit) return true;
+            }
+            std::unique_lock lock(mMutex);
+            if (!mWoken.wait_for(lock, DEADLINE, [&] { return mWakes > seen; })) return false;
+        }
+    }
+    std::vector<Event> events;
+
+private:
+    TcpClientSettings settings(std::uint16_t port) {
+        TcpClientSettings s;
+        s.port = port;
+        s.onIncoming = [this] {
+            std::lock_guard lock(mMutex);
+            ++mWakes;
+            mWoken.notify_all();
+        };
+        return s;
+    }
+    std::mutex mMutex;
+    std::condition_variable mWoken;
+    int mWakes = 0;
+    TcpRoomClient mClient;
+};
+
+// Whatever the service sends (the welcome, the room, a member joining, a call, the end of the
+// link), the client wakes its owner.
+TEST(ClientWake, EverythingQueuedForPollWakesTheOwner) {
+    auto server = startServer();
+    WokenClient client(server->port());
+    client->connect("v1.6");
+    ASSERT_TRUE(client.pollUntil<event::JoinedLobby>());
+    client->createRoom(gameRoom("wake"));
+    ASSERT_TRUE(client.pollUntil<event::JoinedRoom>());
+    Peer other(server->port());
+    other.connect();
+    ASSERT_TRUE(other.joinRandom(RT1, 4));
+    ASSERT_TRUE(client.pollUntil<event::MemberJoined>());
+    ASSERT_TRUE(other->sendToAll("hello", {std::int32_t{7}}));
+    ASSERT_TRUE(client.pollUntil<event::CallReceived>());
+    EXPECT_EQ(only<event::CallReceived>(client.events).at(0).method, "hello");
+    server->stop();
+    EXPECT_TRUE(client.pollUntil<event::ConnectionLost>());
 }
 
 TEST(ClientConnect, NoServiceMeansConnectFailed) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "apps/trickfour-sim/online_room.h"
@@ -20,10 +21,13 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "game/ads/ads_settings.h"
 #include "game/cards/names.h"
 #include "game/match/game_play_script.h"
+#include "game/match/score_board.h"
 #include "game/online/identity_bytes.h"
+#include "game/rules/player.h"
 #include "net/server/settings.h"
 #include "net/server/token_bucket.h"
 #include "online_trace_check.h"
@@ -134,6 +138,46 @@ TEST_F(OnlineRoom, TheFourthArrivalSeatsEveryoneInTheOwnersMemberOrder) {
         EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE);
     }
     EXPECT_EQ(group->device(0).online()->roomOwner(), order[0]);
+}
+
+namespace {
+std::string pictureOf(engine::GameObject* object) {
+    auto* sprite = object ? object->getComponent<engine::Sprite>() : nullptr;
+    return sprite ? sprite->pictureName() : "(none)";
+}
+}  // namespace
+
+// The other people's avatars, which their profile calls put on the table, are the ones the score
+// board shows after the deal, on every device.
+TEST_F(OnlineRoom, TheScoreBoardShowsTheAvatarsTheTableShows) {
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    auto boardShown = [&](int i) {
+        game::ScoreBoard* board = group->device(i).controller()->scoreBoard();
+        return board && board->isShowing();
+    };
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                if (!boardShown(i)) return false;
+            return true;
+        },
+        3600));
+    std::set<std::string> avatars;
+    for (int i = 0; i < 4; ++i) {
+        game::GamePlayScript& c = *group->device(i).controller();
+        ASSERT_EQ(c.gameType(), game::GamePlayScript::GAME_ONLINE);
+        for (int s = 0; s < 4; ++s) {
+            SCOPED_TRACE("device " + std::to_string(i) + ", seat " + std::to_string(s));
+            const std::string table = pictureOf(c.onlineSeat(s)->mProfile);
+            EXPECT_EQ(table.rfind("Avatars/", 0), 0u) << table;
+            engine::GameObject* head = c.scoreBoard()->mPlayersGO.at(static_cast<std::size_t>(s));
+            EXPECT_EQ(pictureOf(head ? head->findChild("profilePic") : nullptr), table);
+            avatars.insert(table);
+        }
+    }
+    // Four people drew their avatars: not all the scene's first picture.
+    EXPECT_GT(avatars.size(), 1u);
 }
 
 TEST_F(OnlineRoom, ARoomThatNeverFillsFallsBackNineSecondsAfterItsCreationOnEveryDevice) {

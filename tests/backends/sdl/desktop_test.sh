@@ -129,31 +129,11 @@ xdotool mousemove --window "$wid" 640 412 click 1
 wait_for_log "Seat 0 bids [0-9]+" 10
 wait_for_log "Your turn \(leading\)" 20
 
-# A card grabbed while its hand still glides into place (the cards turn up after the bid) is pulled
-# back by that motion and returns to the hand: wait until two looks at the hand in a row are the same,
-# drag, and try again while the turn lasts if the card came back.
-wait_for_still_hand() {
-    local deadline=$((SECONDS + 10)) previous= now
-    while ((SECONDS < deadline)); do
-        now=$(import -window root -crop 680x190+300+530 +repage rgb:- | md5sum)
-        [[ "$now" == "$previous" ]] && return 0
-        previous=$now
-    done
-    fail "the hand did not come to rest within 10 s"
-}
-
-# The middle card of the hand, dragged out of the hand area to the middle of the table.
-drag_middle_card() {
-    xdotool mousemove --window "$wid" 640 650 mousedown 1 \
-        mousemove --window "$wid" 640 610 sleep 0.05 mousemove --window "$wid" 640 540 sleep 0.05 \
-        mousemove --window "$wid" 640 450 sleep 0.05 mousemove --window "$wid" 640 380 sleep 0.05 \
-        mousemove --window "$wid" 640 340 sleep 0.05 mouseup 1
-}
-
+# The middle card, dragged once the hand is still; again while the turn lasts if the card came back.
 played="Seat 0 played the .* into its turn"
 for attempt in 1 2 3; do
     wait_for_still_hand
-    drag_middle_card
+    drag_card_at 640
     deadline=$((SECONDS + 2))
     while ((SECONDS < deadline)) && ! grep -Eq -- "$played" "$log"; do sleep 0.1; done
     grep -Eq -- "$played" "$log" && break

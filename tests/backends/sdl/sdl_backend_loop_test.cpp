@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "backends/sdl/sdl_backend.h"
@@ -87,6 +90,38 @@ TEST_F(OffscreenBackend, SleepsWhileNothingIsDue) {
     EXPECT_EQ(mBackend->run(), 0);
     EXPECT_GE(mWorld.now(), 0.3 - 1e-6);
     EXPECT_LE(mBackend->framesDrawn(), 4);
+}
+
+// Quits on the first frame after the one that had another thread wake the loop.
+struct WakeWitness : engine::Component {
+    std::atomic<bool> woken{false};
+    double wokenInFrame = -1;
+    double quitAt = -1;
+    void update() override {
+        if (!woken || world().now() <= wokenInFrame || quitAt >= 0) return;
+        quitAt = world().now();
+        engine::platform().quit();
+    }
+};
+
+// At 0.2 s a thread wakes the loop; nothing else is due until the 5 s fail-safe, so without the
+// wake-up the loop would sleep until then.
+TEST_F(OffscreenBackend, AWakeFromAnotherThreadRunsAFrameAtOnce) {
+    auto& witness = mWorld.createObject("wake witness").addComponent<WakeWitness>();
+    std::function<void()> wake = engine::platform().waker();
+    std::thread waker;
+    mWitness->after(0.2, [&] {
+        witness.wokenInFrame = mWorld.now();
+        waker = std::thread([&witness, wake] {
+            witness.woken = true;
+            wake();
+        });
+    });
+    mWitness->after(5.0, [] { engine::platform().quit(); });
+    EXPECT_EQ(mBackend->run(), 0);
+    if (waker.joinable()) waker.join();
+    EXPECT_GT(witness.quitAt, witness.wokenInFrame);
+    EXPECT_LT(witness.quitAt, 2.0) << "the wake-up did not end the idle sleep";
 }
 
 TEST_F(OffscreenBackend, TheWindowClosingEndsTheLoop) {

@@ -41,6 +41,7 @@ make_work_dir() {
     work=$(mktemp -d)
     log=$work/game.log
     pid=
+    other_pids=()  # helpers started beside the game (a server, a simulator): stopped on exit too
     trap cleanup EXIT
     # An ad's panel would stand over what these tests click and look at: they run with ads off.
     printf '{"ads":{"useAds":false}}\n' >"$work/settings.json"
@@ -48,6 +49,9 @@ make_work_dir() {
 }
 cleanup() {
     [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+    for other in "${other_pids[@]}"; do
+        kill -0 "$other" 2>/dev/null && kill -KILL "$other" 2>/dev/null && wait "$other" 2>/dev/null
+    done
     if [[ -n "${keep_shots_in:-}" ]]; then mkdir -p "$keep_shots_in" && cp "$work"/*.png "$keep_shots_in"/ 2>/dev/null; fi
     rm -rf "$work"
 }
@@ -96,6 +100,27 @@ stop_game() {
 }
 
 # --- Screens (used after wait_for_window has set wid) ---
+
+# A card grabbed while its hand still glides into place (the cards turn up after the bid) is pulled
+# back by that motion and returns to the hand: wait until two looks at the hand in a row are the same.
+wait_for_still_hand() {
+    local deadline=$((SECONDS + 10)) previous= now
+    while ((SECONDS < deadline)); do
+        now=$(import -window root -crop 680x190+300+530 +repage rgb:- | md5sum)
+        [[ "$now" == "$previous" ]] && return 0
+        previous=$now
+    done
+    fail "the hand did not come to rest within 10 s"
+}
+
+# The card of the hand at window column X, dragged out of the hand area to the middle of the table.
+drag_card_at() {
+    local x=$1
+    xdotool mousemove --window "$wid" "$x" 650 mousedown 1 \
+        mousemove --window "$wid" "$x" 610 sleep 0.05 mousemove --window "$wid" $(((x + 640) / 2)) 540 sleep 0.05 \
+        mousemove --window "$wid" 640 450 sleep 0.05 mousemove --window "$wid" 640 380 sleep 0.05 \
+        mousemove --window "$wid" 640 340 sleep 0.05 mouseup 1
+}
 
 # The window is 1280 x 720 and so is the canvas, in UI units around the centre with y up.
 click_ui() { xdotool mousemove --window "$wid" $((640 + $1)) $((360 - $2)) click 1; }
