@@ -245,10 +245,17 @@ void DeviceGroup::stepReal() {
     // the frame there (which takes what the service sent meanwhile): its timers keep their exact
     // times at any speed, as over the hub. Devices whose scene has not started yet step too, so every
     // device's clock is the group's and their traces' times compare.
+    // A jump always runs at least the next grid frame, so a device whose next frame lies after that
+    // time waits for a later step: its clock never runs ahead of the wall clock times the speed.
     for (auto& d : mDevices) {
         if (d->stopped) continue;
         engine::CurrentWorldScope current(d->world());
-        while (d->loop().stepJump(mNow)) {
+        auto nextFrame = [&d] {
+            return static_cast<double>(engine::Clock::gridFrameAtOrAfter(d->world().now() +
+                                                                         engine::FIXED_FRAME_SECONDS * 0.5)) /
+                   engine::FIXED_FRAME_RATE;
+        };
+        while (nextFrame() <= mNow + engine::TIME_EPSILON && d->loop().stepJump(mNow)) {
         }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

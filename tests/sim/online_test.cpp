@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -705,4 +707,30 @@ TEST_F(OnlineRoom, AnHonestRoomAtRealTimeStaysWellUnderTheServersDefaultCallRate
         EXPECT_GE(rates.lowestTokens(), defaults.callBurst * 0.75);
         EXPECT_LE(static_cast<double>(rates.peakPerSecond() + 1), defaults.callsPerSecond / 2);
     }
+}
+
+// Over a real server the devices' clocks follow the wall clock (times the speed): one that ran ahead
+// would end its waits and turns early, and a real game window in the room would see the devices give
+// up on it. Here no server answers (a port nothing listens on), which changes nothing about the clocks.
+TEST(DeviceGroupOverAServer, NoDeviceClockRunsAheadOfTheGroupsClock) {
+    engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
+    engine::resources().setAssetFolder(std::nullopt);
+    std::uint16_t unused;
+    {
+        asio::io_context context;
+        asio::ip::tcp::acceptor probe(context, {asio::ip::make_address("127.0.0.1"), 0});
+        unused = probe.local_endpoint().port();
+    }
+    sim::GroupSettings settings;
+    settings.devices = 2;
+    settings.servers = {game::ServerAddress{"127.0.0.1", unused}};
+    sim::DeviceGroup group(settings);
+    group.startGame();
+    for (int step = 0; step < 40; ++step) {
+        group.step();
+        for (int i = 0; i < group.size(); ++i)
+            ASSERT_LE(group.device(i).world().now(), group.now() + 1e-9)
+                << "device " << i << ", step " << step;
+    }
+    EXPECT_GT(group.device(0).world().now(), 0.0);
 }
