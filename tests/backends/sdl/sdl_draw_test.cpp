@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/draw_list_renderer.h"
 #include "backends/sdl/text_cache.h"
@@ -193,6 +194,35 @@ TEST_P(SoftwareDraw, MissingAndDamagedPicturesDrawNothing) {
     EXPECT_TRUE(log.contains("Could not load picture \"Test/damaged\""));
     draw();
     EXPECT_EQ(log.count("Could not load picture \"Test/damaged\""), 1u);  // once, not every frame
+}
+
+// A picture made in memory (a download) draws its own pixels; its texture goes once no sprite holds it.
+TEST_P(SoftwareDraw, APictureOfPixelsDrawsThemAndItsTextureGoesWithIt) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            const bool red = x == 0;  // left column red, right column white
+            rgba.insert(rgba.end(), {255, static_cast<std::uint8_t>(red ? 0 : 255),
+                                     static_cast<std::uint8_t>(red ? 0 : 255), 255});
+        }
+    auto pixels = engine::makePixelPicture(2, 2, rgba);
+    ASSERT_TRUE(pixels);
+    engine::Sprite& s = sprite("Test/blue", {0, 0, 0}, {100, 100});
+    s.setPicture(pixels);
+    draw();
+    EXPECT_TRUE(isRed(at(70, 100)));
+    EXPECT_TRUE(isWhite(at(130, 100)));
+    ASSERT_EQ(mTextures->size(), 1u);
+    std::weak_ptr<const engine::Picture> watch = pixels;
+    pixels.reset();
+    s.setPicture(std::string("Test/red"));
+    EXPECT_TRUE(watch.expired());
+    // The next in-memory picture sweeps the texture of the one nobody holds.
+    auto next = engine::makePixelPicture(1, 1, {0, 0, 255, 255});
+    sprite("Test/blue", {0, 0, 0}, {10, 10}, 0, 3).setPicture(next);
+    draw();
+    EXPECT_EQ(mTextures->size(), 2u);  // Test/red's and the second one's: the first one's is gone
+    EXPECT_TRUE(isRed(at(70, 100)));
 }
 
 // Text is drawn centred, from its place rightwards (Left) or leftwards (Right).
