@@ -1,5 +1,6 @@
 #include "backends/download/curl_picture_downloader.h"
 
+#include <SDL_image.h>
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -112,6 +113,9 @@ void finish(CurlPictureDownloader::Job& job, CURLcode code) {
 CurlPictureDownloader::CurlPictureDownloader() {
     // Counted by libcurl; called here, on the thread that makes the downloader, before any transfer.
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    // The decoders' one-time set-up happens here too, not first on the downloader's thread while the
+    // main thread may be loading pictures of its own.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     mMulti = curl_multi_init();
     mThread = std::thread([this] { run(); });
 }
@@ -191,6 +195,7 @@ void CurlPictureDownloader::run() {
         curl_multi_remove_handle(multi, job->easy);
         job->transfer->fail("the download was shut down");
     }
+    releaseDecoderThreadState();
 }
 
 }  // namespace backends::download

@@ -53,4 +53,8 @@ DecodedPicture decodePicture(std::span<const std::uint8_t> bytes, int maxSide) {
     return result;
 }
 
+void releaseDecoderThreadState() {
+    SDL_TLSCleanup();
+}
+
 }  // namespace backends::download

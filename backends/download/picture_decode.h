@@ -20,4 +20,8 @@ struct DecodedPicture {
 // Safe on any thread (SDL_image and SDL's surfaces, no video subsystem needed).
 DecodedPicture decodePicture(std::span<const std::uint8_t> bytes, int maxSide);
 
+// What decoding left on the calling thread (SDL keeps its error text per thread and frees it only for
+// threads it started): a thread that decoded calls this before it ends.
+void releaseDecoderThreadState();
+
 }  // namespace backends::download
