@@ -170,7 +170,7 @@ DeviceGroup::DeviceGroup(GroupSettings settings) : mSettings(std::move(settings)
         if (!mSettings.ads.empty())
             mDevices.back()->installAds(mSettings.ads[static_cast<std::size_t>(i) % mSettings.ads.size()]);
     }
-    mWallStart = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    mWallStart = wall();
 }
 
 DeviceGroup::~DeviceGroup() {
@@ -201,6 +201,11 @@ void DeviceGroup::startDue() {
             d.startScene([tcp] { return std::make_unique<net::TcpRoomClient>(tcp); });
         }
     }
+}
+
+double DeviceGroup::wall() const {
+    if (mSettings.wallClock) return mSettings.wallClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void DeviceGroup::step() {
@@ -237,9 +242,7 @@ void DeviceGroup::stepHub() {
 }
 
 void DeviceGroup::stepReal() {
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    mNow = (wall - mWallStart) * mSettings.speed;
+    mNow = (wall() - mWallStart) * mSettings.speed;
     startDue();
     // Each device runs the grid frames at which something of its own is due up to that time, then
     // the frame there (which takes what the service sent meanwhile): its timers keep their exact
@@ -258,7 +261,7 @@ void DeviceGroup::stepReal() {
         while (nextFrame() <= mNow + engine::TIME_EPSILON && d->loop().stepJump(mNow)) {
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!mSettings.wallClock) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 bool DeviceGroup::runUntil(const std::function<bool()>& done, double maxSeconds) {

@@ -74,6 +74,9 @@ struct GroupSettings {
     // device to the room's own); the in-process hub when none.
     std::vector<game::ServerAddress> servers;
     double speed = 1;  // real-server runs: engine seconds per wall second
+    // Real-server runs: the wall clock in seconds (steady_clock when empty). A step with a clock
+    // of the caller's does not wait for it either.
+    std::function<double()> wallClock;
     // Device i's game scene starts i * stagger seconds after the first, so the first creates the
     // room and the others find it.
     double stagger = 0.5;
@@ -114,6 +117,7 @@ private:
     void stepHub();
     void stepReal();
     void startDue();
+    double wall() const;
 
     GroupSettings mSettings;
     std::unique_ptr<trickfour::net::LocalHub> mHub;

@@ -21,6 +21,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
+#include "engine/time/clock.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
@@ -733,4 +734,36 @@ TEST(DeviceGroupOverAServer, NoDeviceClockRunsAheadOfTheGroupsClock) {
                 << "device " << i << ", step " << step;
     }
     EXPECT_GT(group.device(0).world().now(), 0.0);
+}
+
+// The same with a wall clock of the test's own: every step far shorter than a frame, the clocks held
+// to the wall times the speed from both sides, and equal on every device.
+TEST(DeviceGroupOverAServer, EveryDevicesClockFollowsTheWallTimesTheSpeed) {
+    engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
+    engine::resources().setAssetFolder(std::nullopt);
+    for (double speed : {1.0, 5.0}) {
+        SCOPED_TRACE(speed);
+        double wall = 100;
+        sim::GroupSettings s;
+        s.devices = 2;
+        s.fastHuman = true;
+        s.servers = {{"127.0.0.1", 1}};  // nobody there: each device plays locally, its clock running on
+        s.speed = speed;
+        s.wallClock = [&wall] { return wall; };
+        sim::DeviceGroup group(s);
+        group.startGame();
+        // Steps far shorter than a frame, as the simulator takes them (a frame is 1/60 s of engine time).
+        for (int i = 0; i < 3000; ++i) {
+            wall += 0.0015;
+            group.step();
+            const double engineTime = (wall - 100) * speed;
+            for (int d = 0; d < 2; ++d) {
+                const double now = group.device(d).world().now();
+                ASSERT_LE(now, engineTime + 1e-9) << "step " << i << ": device " << d << " ahead of the wall";
+                ASSERT_GT(now, engineTime - engine::FIXED_FRAME_SECONDS - 1e-9) << "step " << i << ": behind";
+            }
+            ASSERT_EQ(group.device(0).world().now(), group.device(1).world().now());
+        }
+        EXPECT_TRUE(group.device(0).started() && group.device(1).started());
+    }
 }
