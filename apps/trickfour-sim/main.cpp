@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
                    "Bot level of seats 1-3 (classic or expert), or four levels L0,L1,L2,L3 to seat a bot in "
                    "seat 0 as well instead of the scripted human");
     app.add_flag("--ads", options.ads,
-                 "Run the ad manager on simulated providers (seeded by --seed): interstitials between deals");
+                 "Run the ad manager on simulated providers (seeded by --seed): interstitials between deals "
+                 "(with --online: every device its own, after the online deals too)");
     app.add_flag("--ad-faults", options.adFaults,
                  "With --ads: providers fail loads, fail shows and never report closes, at random")
         ->needs("--ads");
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
         onlineOptions.games = options.games;
         onlineOptions.seed = options.seed;
         onlineOptions.fastHuman = options.fastHuman;
+        onlineOptions.ads = options.ads;
+        onlineOptions.adFaults = options.adFaults;
         if (!server.empty()) onlineOptions.servers = serverList(server);
         sim::OnlineSummary o = sim::runOnline(onlineOptions);
         std::printf(

@@ -21,6 +21,11 @@ namespace sim {
 
 namespace net = trickfour::net;
 
+namespace {
+// Where a device that left waits while its clock catches up.
+constexpr const char* AWAY_SCENE = "DeviceAway";
+}  // namespace
+
 // The device's trace (the local trace's lines plus the online ones) and its checks of the match.
 class DeviceTrace : public game::MatchObserver, public game::OnlineObserver {
 public:
@@ -110,6 +115,7 @@ Device::Device(int index, bool fastHuman)
     : mIndex(index), mFast(fastHuman), mTrace(std::make_unique<DeviceTrace>(mWorld)) {
     mBackend = std::make_unique<backends::HeadlessBackend>(mWorld);
     mWorld.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
+    mWorld.scenes().registerScene(AWAY_SCENE, [](engine::World&) {});
 }
 
 Device::~Device() {
@@ -129,6 +135,14 @@ void Device::startScene(const game::RoomClientFactory& makeClient) {
     mController->addObserver(mTrace.get());
     if (mOnline) mOnline->addOnlineObserver(mTrace.get());
     object->addComponent<game::AutoHuman>(*mController, mFast);
+}
+
+void Device::catchUp(double t) {
+    engine::CurrentWorldScope current(mWorld);
+    mWorld.scenes().loadSceneNow(AWAY_SCENE);
+    mController = nullptr;
+    mOnline = nullptr;
+    while (mWorld.now() + engine::TIME_EPSILON < t) loop().stepJump(t);
 }
 
 void Device::installAds(const game::AdsSettings& settings) {
@@ -192,6 +206,9 @@ void DeviceGroup::startDue() {
         Device& d = *mDevices[i];
         if (d.stopped) continue;
         if (mHub) {
+            // A device that left stood still; a fresh scene's time-outs would all fall due in its
+            // first frame.
+            if (d.world().now() + engine::TIME_EPSILON < mNow) d.catchUp(mNow);
             d.startScene([hub = mHub.get()] { return hub->makeClient(); });
         } else {
             net::TcpClientSettings tcp;

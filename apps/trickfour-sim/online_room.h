@@ -36,6 +36,9 @@ public:
     void installAds(const game::AdsSettings& settings);
     // (Re)loads the game scene, which connects with a client from `makeClient`.
     void startScene(const game::RoomClientFactory& makeClient);
+    // Brings a device whose frames stood still (it left) to engine time `t` with its scene put away,
+    // so a new scene's timers start from the group's time.
+    void catchUp(double t);
     int index() const { return mIndex; }
     engine::World& world() { return mWorld; }
     engine::FrameLoop& loop() { return mBackend->loop(); }

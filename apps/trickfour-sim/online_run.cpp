@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/trickfour-sim/online_room.h"
+#include "apps/trickfour-sim/simulator.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/prefs/prefs.h"
 #include "engine/random/random.h"
@@ -30,6 +31,13 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     settings.fastHuman = options.fastHuman;
     settings.servers = options.servers;
     settings.speed = options.speed;
+    if (options.ads)
+        for (int i = 0; i < options.devices; ++i) {
+            game::AdsSettings ads =
+                simulatedAdSettings(options.adFaults, options.seed + static_cast<std::uint64_t>(i));
+            ads.onlineDealInterstitial = true;
+            settings.ads.push_back(ads);
+        }
     DeviceGroup group(settings);
     std::vector<std::unique_ptr<std::ostringstream>> traces;
     for (int i = 0; i < group.size(); ++i) {

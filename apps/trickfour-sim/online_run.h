@@ -25,6 +25,10 @@ struct OnlineOptions {
     std::vector<game::ServerAddress> servers;
     double speed = 1;
     bool fastHuman = false;
+    // Every device with its own ad manager on simulated providers, the interstitial step after online
+    // deals too; with faults as --ad-faults.
+    bool ads = false;
+    bool adFaults = false;
     std::string traceDir;  // one <member>.jsonl per device; none when empty
     std::function<void(int)> progress;
 };

@@ -79,12 +79,12 @@ public:
     std::string failure;
 };
 
-// Simulated providers seeded from the game's seed; with faults, every provider fails a share of its
-// loads and shows and leaves a share of its shows without a close.
-game::AdsSettings adSettings(const Options& options, std::uint64_t seed) {
+}  // namespace
+
+game::AdsSettings simulatedAdSettings(bool faults, std::uint64_t seed) {
     game::AdsSettings s;
     s.simulated.seed = seed;
-    if (options.adFaults)
+    if (faults)
         for (adsdk::SimAdBehaviour* b : {&s.simulated.primary, &s.simulated.second, &s.simulated.third}) {
             b->loadFailure = 0.25;
             b->fill = 0.8;
@@ -94,6 +94,8 @@ game::AdsSettings adSettings(const Options& options, std::uint64_t seed) {
         }
     return s;
 }
+
+namespace {
 
 // SplitMix64's finaliser: neighbouring game numbers give unrelated seeds.
 std::uint64_t mix(std::uint64_t z) {
@@ -179,7 +181,7 @@ GameResult GameTable::play(int g) {
     } else {
         mScene = std::make_unique<Scene>();
         Scene& s = *mScene;
-        if (mOptions.ads) s.ads = &game::installAds(s.world, adSettings(mOptions, seed));
+        if (mOptions.ads) s.ads = &game::installAds(s.world, simulatedAdSettings(mOptions.adFaults, seed));
         s.world.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
         s.world.scenes().loadSceneNow(game::GAME_SCENE);
         s.controllerObject = s.world.find(game::GAME_SCENE);

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/ads/ads_settings.h"
 #include "game/rules/bot_level.h"
 
 namespace sim {
@@ -89,6 +90,9 @@ struct GameResult {
 
 // The seed game `game` (1-based) of a run with `runSeed` plays with; game 1 plays with the run's seed.
 std::uint64_t gameSeed(std::uint64_t runSeed, int game);
+// The simulated providers of --ads, seeded; with faults, every provider fails a share of its loads
+// and shows and leaves a share of its shows without a close.
+game::AdsSettings simulatedAdSettings(bool faults, std::uint64_t seed);
 
 // Plays game number `game` of the run on a fresh scene.
 GameResult playGame(const Options& options, int game);

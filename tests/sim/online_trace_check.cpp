@@ -88,6 +88,36 @@ std::vector<Game> readDevice(const std::string& text, std::string& error) {
     return games;
 }
 
+std::string kindOf(const std::string& event) {
+    return event.substr(0, event.find(' '));
+}
+
+// The end of the run of events of one kind that starts at `i`.
+std::size_t runEnd(const std::vector<std::string>& ev, std::size_t i) {
+    const std::string kind = kindOf(ev[i]);
+    while (i < ev.size() && kindOf(ev[i]) == kind) ++i;
+    return i;
+}
+
+// A device that went on alone in the middle of a run of bids or scores (kept sorted) saw only part
+// of it: true when `mine` differs from `ref` first at `i`, inside its own last run, and that run's
+// events are all in the reference's run at the same place.
+bool partOfLastRun(const std::vector<std::string>& mine, const std::vector<std::string>& ref, std::size_t i) {
+    const std::string kind = kindOf(mine[i]);
+    if ((kind != "bid" && kind != "score") || kindOf(ref[i]) != kind) return false;
+    std::size_t start = i;
+    while (start > 0 && kindOf(mine[start - 1]) == kind) --start;
+    if (runEnd(mine, start) != mine.size() || kindOf(ref[start]) != kind) return false;
+    std::vector<std::string> theirs(ref.begin() + static_cast<long>(start),
+                                    ref.begin() + static_cast<long>(runEnd(ref, start)));
+    for (std::size_t k = start; k < mine.size(); ++k) {
+        auto at = std::find(theirs.begin(), theirs.end(), mine[k]);
+        if (at == theirs.end()) return false;
+        theirs.erase(at);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string checkOnlineTraces(const std::vector<std::string>& traces) {
@@ -113,10 +143,12 @@ std::string checkOnlineTraces(const std::vector<std::string>& traces) {
         for (std::size_t d = 0; d < devices.size(); ++d) {
             const auto& mine = devices[d][g].events;
             for (std::size_t i = 0; i < mine.size(); ++i)
-                if (mine[i] != ref[i])
+                if (mine[i] != ref[i]) {
+                    if (partOfLastRun(mine, ref, i)) break;
                     return "game " + std::to_string(g + 1) + ", event " + std::to_string(i + 1) +
                            ": device " + std::to_string(d) + " saw \"" + mine[i].substr(0, 120) +
                            "\", device " + std::to_string(longest) + " \"" + ref[i].substr(0, 120) + "\"";
+                }
         }
     }
     return {};

@@ -179,3 +179,32 @@ TEST(OnlineTraceCheck, ARoomThatNeverFilledMustEndItsWaitOnTime) {
 }
 
 }  // namespace
+
+namespace {
+// The device of member 4 (its seats: members 4, 1, 2, 3) goes on alone during the bids of deal 2,
+// having seen the bids of `members` (member m bids m; `wrong` makes the last one 7).
+Traces aloneDuringTheBids(const std::vector<int>& members, bool wrong = false) {
+    Traces traces = wholeGame();
+    std::string& t = traces[3];
+    const std::size_t at = t.find(R"({"ev":"bid")", t.find(R"("deal":2)"));
+    EXPECT_NE(at, std::string::npos);
+    t = t.substr(0, at);
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        const int m = members[k];
+        const int bid = wrong && k + 1 == members.size() ? 7 : m;
+        t += R"({"ev":"bid","seat":)" + std::to_string(m % 4) + R"(,"bid":)" + std::to_string(bid) + "}\n";
+    }
+    t += "{\"ev\":\"bots\"}\n";
+    return traces;
+}
+}  // namespace
+
+TEST(OnlineTraceCheck, ADeviceThatWentOnAloneDuringTheBidsSawPartOfThem) {
+    // Its own bid first, the others' as they came: what it saw counts as a set within the room's four.
+    for (const std::vector<int>& seen : {std::vector<int>{4}, {4, 2}, {4, 1, 3}}) {
+        SCOPED_TRACE(seen.size());
+        EXPECT_EQ(sim_check::checkOnlineTraces(aloneDuringTheBids(seen)), "");
+        // A bid that none of the others saw is a disagreement.
+        EXPECT_NE(sim_check::checkOnlineTraces(aloneDuringTheBids(seen, true)), "");
+    }
+}
