@@ -67,6 +67,7 @@ void GamePlayScript::restoreFirstMatchState() {
     mLeadPlayer = nullptr;
     mCurrentPlayer = nullptr;
     mOnlineBoardShown = false;
+    mOnlineBoardDeal = 0;
     mGameSerial = 0;
     mScoreBoardAwaitedGame = -1;
     mAwaitingInterstitialClose = false;
