@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,10 +17,12 @@
 #include "backends/download/curl_picture_downloader.h"
 #include "backends/sdl/sdl_backend.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/platform/picture_download.h"
 #include "engine/prefs/file_prefs.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
+#include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "game/ads/ads_settings.h"
 #include "game/frontend/settings.h"
@@ -87,6 +91,10 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot,
                    "Save the last frame to this file before quitting (.png or .bmp)");
+    std::optional<std::uint64_t> seed;
+    app.add_option("--seed", seed,
+                   "Seed of the match's random draws (guest name and avatar, the bots' names, avatars, bids "
+                   "and waits); default: a new one at every start, written to the log");
     std::string server;
     app.add_option("--server", server,
                    "Room server to meet other players at, HOST:PORT (default: the settings file's "
@@ -102,6 +110,14 @@ int main(int argc, char** argv) {
         "providers' behaviour; \"useAds\": false turns every ad off.");
     CLI11_PARSE(app, argc, argv);
     options.screenshot = screenshot;
+
+    // Without a seed of its own every start would draw the same guest name and avatar, and the same
+    // bots: a fresh seed each time, logged so that a game can be replayed with --seed.
+    std::random_device entropy;
+    const std::uint64_t matchSeed =
+        seed ? *seed : (static_cast<std::uint64_t>(entropy()) << 32) ^ static_cast<std::uint64_t>(entropy());
+    engine::random().seed(matchSeed);
+    engine::logInfo("Random seed " + std::to_string(matchSeed) + " (--seed repeats it)");
 
     engine::setPrefs(std::make_unique<engine::FilePrefs>(prefsFile.empty() ? engine::defaultPrefsPath()
                                                                            : fs::path(prefsFile)));

@@ -129,6 +129,8 @@ void GamePlayScript::dealOnline(const std::array<int, 4>& seatOrder) {
     std::array<Player*, 4> order{};
     for (std::size_t n = 0; n < order.size(); ++n) order[n] = onlineSeat(seatOrder[n]);
     for (auto& p : mOnlinePlayers) p->clearCards();
+    // The deal label moves on with the deal (the deal end shows the number of the deal just played).
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
     startRoutine(dealCardsTo(order, ONLINE_DEAL));
 }
 

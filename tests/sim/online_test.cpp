@@ -306,6 +306,35 @@ bool inDealWithTricks(sim::DeviceGroup& group, int tricks) {
 }
 }  // namespace
 
+// Once a deal's tricks are being played, the deal label shows that deal's number, on every device.
+TEST_F(OnlineRoom, TheDealLabelShowsTheDealBeingPlayed) {
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    for (int deal = 1; deal <= game::GamePlayScript::DEALS; ++deal) {
+        SCOPED_TRACE("deal " + std::to_string(deal));
+        auto playing = [&](int i) {
+            game::GamePlayScript* c = group->device(i).controller();
+            int taken = 0;
+            for (int s = 0; s < 4; ++s)
+                if (game::Player* p = c->onlineSeat(s)) taken += p->tricks(deal);
+            return c->round() == deal && taken >= 1;
+        };
+        ASSERT_TRUE(group->runUntil(
+            [&] {
+                for (int i = 0; i < 4; ++i)
+                    if (!playing(i)) return false;
+                return true;
+            },
+            3600));
+        for (int i = 0; i < 4; ++i) {
+            game::GamePlayScript* c = group->device(i).controller();
+            ASSERT_EQ(c->gameType(), game::GamePlayScript::GAME_ONLINE);
+            ASSERT_NE(c->mRoundLabel, nullptr);
+            EXPECT_EQ(c->mRoundLabel->text(), std::to_string(deal)) << "device " << i;
+        }
+    }
+}
+
 TEST_F(OnlineRoom, AMemberWhoLeavesMidDealIsPlayedByTheOwnerAndTheRestGoesToBots) {
     auto group = makeGroup(4, 0.05);
     group->startGame();

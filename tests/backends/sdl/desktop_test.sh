@@ -3,6 +3,8 @@
 #   desktop_test.sh play EXE        start, screenshot the title, Play, bid, drag a card of the hand onto
 #                                   the table and see in the log that the human's card was played
 #   desktop_test.sh bad-assets EXE  damaged pictures and a missing asset folder: messages, no crash
+#   desktop_test.sh seed EXE        each start draws with a new random seed (so guest names, avatars and
+#                                   bots differ from one start to the next), --seed repeats a given one
 #   desktop_test.sh no-display EXE  no display at all: a clear message and exit code 1
 #   desktop_test.sh scenes EXE      --scene with an unknown name lists the scene names, so does --help
 #   desktop_test.sh installed EXE BUILD_DIR
@@ -86,6 +88,21 @@ if [[ "$mode" == bad-assets ]]; then
     grep -q "is not a folder" "$log" || fail "no message about the missing asset folder"
     grep -q "runs with empty pictures" "$log" || fail "no message that pictures stay empty"
     echo "PASS: damaged and missing assets are reported and the game still runs"
+    exit 0
+fi
+
+if [[ "$mode" == seed ]]; then
+    seed_of_run() {
+        run_game_to_end "with $*" --frames 2 "$@"
+        sed -nE 's/.*Random seed ([0-9]+) .*/\1/p' "$log"
+    }
+    first=$(seed_of_run)
+    second=$(seed_of_run)
+    [[ -n "$first" && -n "$second" ]] || fail "no random seed in the log"
+    [[ "$first" != "$second" ]] || fail "two starts drew with the same seed $first"
+    given=$(seed_of_run --seed 1234567)
+    [[ "$given" == 1234567 ]] || fail "--seed 1234567 gave the seed \"$given\""
+    echo "PASS: seeds $first and $second at two starts, --seed 1234567 kept"
     exit 0
 fi
 
