@@ -338,6 +338,8 @@ void GamePlayScript::continueWithBots(bool midDeal) {
         mPlayerToCardMap.clear();
         if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
         if (mTurnIndicator) mTurnIndicator->setText("");
+        // In a new order: the human has seen some of the other hands in the unfinished deal.
+        reshuffleCards();
         gatherCardsAtDeck(0.1, 0.6f);
     }
     mCurrentPlayer = nullptr;

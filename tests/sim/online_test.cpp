@@ -450,6 +450,8 @@ TEST_P(EverybodyElseLeaves, TheNoticeShowsAndPlayOnFinishesTheGameAgainstBotsOff
     // The people's guest names stay at their seats under the bots.
     std::array<std::string, 4> names;
     for (int s = 0; s < 4; ++s) names[static_cast<std::size_t>(s)] = d.controller()->onlineSeat(s)->mName;
+    const game::CardList onlineOrder = d.controller()->cards();  // the deal under way
+    const int dealsBefore = d.deals();
 
     click(d, "playOn");
     EXPECT_FALSE(notice->activeSelf());
@@ -458,6 +460,10 @@ TEST_P(EverybodyElseLeaves, TheNoticeShowsAndPlayOnFinishesTheGameAgainstBotsOff
     EXPECT_EQ(d.controller()->gameType(), game::GamePlayScript::GAME_BOTS);
     EXPECT_NE(traceTexts()[static_cast<std::size_t>(stays)].find(R"({"ev":"bots"})"), std::string::npos);
     for (int s = 0; s < 4; ++s) EXPECT_EQ(d.controller()->seat(s)->mName, names[static_cast<std::size_t>(s)]);
+    // The unfinished deal is dealt again here, in a new order.
+    ASSERT_TRUE(group->runUntil([&] { return d.deals() > dealsBefore; }, 60));
+    EXPECT_EQ(d.controller()->cards().size(), 52u);
+    EXPECT_NE(d.controller()->cards(), onlineOrder);
     ASSERT_TRUE(group->runUntil([&] { return group->allGamesOver(); }, 4 * 3600));
     EXPECT_EQ(d.failure(), "");
     EXPECT_TRUE(d.gameOver());
