@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "apps/trickfour/auto_seat.h"
 #include "apps/trickfour/match_log.h"
 #include "backends/download/curl_picture_downloader.h"
 #include "backends/sdl/sdl_backend.h"
@@ -25,6 +26,7 @@
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "game/ads/ads_settings.h"
+#include "game/cards/shuffle_permutation.h"
 #include "game/frontend/settings.h"
 #include "game/online/online_settings.h"
 #include "game/scenes/ads_setup.h"
@@ -92,16 +94,28 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot,
                    "Save the last frame to this file before quitting (.png or .bmp)");
     std::optional<std::uint64_t> seed;
-    app.add_option("--seed", seed,
-                   "Seed of the match's random draws (guest name and avatar, the bots' names, avatars, bids "
-                   "and waits); default: a new one at every start, written to the log");
+    CLI::Option* seedOption = app.add_option(
+        "--seed", seed,
+        "Seed of the match's random draws (guest name and avatar, the bots' names, avatars, bids and "
+        "waits); default: a new one at every start, written to the log. Given, it also deals the cards "
+        "(instead of a deck shuffled from the clock) and the game is played locally against the bots");
+    app.add_flag("--fixed-step", options.fixedStep,
+                 "Move the game clock on by exactly 1/60 s each frame, whatever the wall clock does; with "
+                 "--seed, --frames and --screenshot every run draws the same picture");
+    bool autoplay = false;
+    app.add_flag("--autoplay", autoplay,
+                 "The computer plays your seat as the time-outs would (it confirms the bid the chooser "
+                 "shows, each turn is left to its time-out): a game that plays itself");
     std::string server;
-    app.add_option("--server", server,
-                   "Room server to meet other players at, HOST:PORT (default: the settings file's "
-                   "SERVER_ADDRESS, else 127.0.0.1:7450); when none answers the game is played against bots")
-        ->check([](const std::string& text) {
-            return game::parseServerAddress(text) ? std::string() : "expected HOST:PORT, got " + text;
-        });
+    CLI::Option* serverOption =
+        app.add_option(
+               "--server", server,
+               "Room server to meet other players at, HOST:PORT (default: the settings file's "
+               "SERVER_ADDRESS, else 127.0.0.1:7450); when none answers the game is played against bots")
+            ->check([](const std::string& text) {
+                return game::parseServerAddress(text) ? std::string() : "expected HOST:PORT, got " + text;
+            });
+    seedOption->excludes(serverOption);
     app.footer(
         "Settings (the ads, the store page, the studio pages): a JSON file at $TRICKFOUR_SETTINGS, else "
         "settings.json beside the preferences file (by default " +
@@ -121,14 +135,20 @@ int main(int argc, char** argv) {
 
     engine::setPrefs(std::make_unique<engine::FilePrefs>(prefsFile.empty() ? engine::defaultPrefsPath()
                                                                            : fs::path(prefsFile)));
-    // Every game scene tries the room server first and plays locally when it does not answer.
+    // Every game scene tries the room server first and plays locally when it does not answer (a
+    // seeded game plays locally at once).
     game::OnlineSettings online = game::loadOnlineSettings(game::frontEndSettingsPath());
     if (auto address = game::parseServerAddress(server)) {
         online.host = address->host;
         online.port = address->port;
     }
     game::setConnectSeconds(online.connectSeconds);
-    game::setRoomClientFactory(game::tcpRoomClientFactory(online));
+    if (seed) {
+        // A seeded game is the local one (a room's other players cannot be replayed), dealt from the seed.
+        game::Utilities::setFixedSeed(*seed);
+    } else {
+        game::setRoomClientFactory(game::tcpRoomClientFactory(online));
+    }
 
     fs::path exeDir = executableFolder(argv[0]);
     std::optional<fs::path> folder = chooseAssetFolder(
@@ -151,6 +171,7 @@ int main(int argc, char** argv) {
     }
 
     trickfour::MatchLog::install(world);
+    if (autoplay) trickfour::AutoSeat::install(world);
     game::installAds(world, game::loadAdsSettings(game::frontEndSettingsPath()));
     game::registerScenes(world.scenes());
     world.scenes().loadSceneNow(scene);

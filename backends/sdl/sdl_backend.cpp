@@ -341,14 +341,17 @@ int SdlBackend::run() {
         s.minInterval = mMinInterval;
         s.mustDraw = mMustDraw;
         s.moving = !mMinimized && (mWorld.tweens().anyMoving(mWorld.now()) || mWorld.hasNextFrameWork());
-        s.drawingFixedFrames = fixedFrames;
+        s.drawingFixedFrames = fixedFrames || mOptions.fixedStep;
         s.untilNextEvent = mLoop.realTimeUntilNextEvent();
         double planned = nextFrameTime(s);
         waitUntil(planned);
         if (mQuit) break;
 
         double now = wallSeconds();
-        mLoop.stepRealTime(now, maxClockStep(mLastFrame, planned, engine::FrameLoop::MAX_REAL_STEP));
+        if (mOptions.fixedStep)
+            mLoop.stepFixed();
+        else
+            mLoop.stepRealTime(now, maxClockStep(mLastFrame, planned, engine::FrameLoop::MAX_REAL_STEP));
         mLastFrame = now;
         mMustDraw = false;
         if (mMinimized) continue;

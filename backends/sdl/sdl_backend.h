@@ -40,6 +40,10 @@ struct SdlOptions {
     std::optional<std::filesystem::path> icon;  // a PNG for the window's icon
     // Draw this many frames, paced at the frame cap without idle sleeps, then stop (0: until quit).
     int frames = 0;
+    // Each frame moves the game clock on by exactly one fixed frame (1/60 s) whatever the wall clock
+    // did, and frames are drawn without idle sleeps: a seeded game then draws the same pictures on
+    // every run (for screenshots that are compared).
+    bool fixedStep = false;
     // Saves the last drawn frame here (PNG when the name ends in .png, else BMP) before run() returns.
     std::filesystem::path screenshot;
     // The moment the program started: the first-frame log line counts from here.

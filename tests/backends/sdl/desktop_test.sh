@@ -7,6 +7,8 @@
 #                                   bots differ from one start to the next), --seed repeats a given one
 #   desktop_test.sh no-display EXE  no display at all: a clear message and exit code 1
 #   desktop_test.sh scenes EXE      --scene with an unknown name lists the scene names, so does --help
+#   desktop_test.sh replay EXE      --seed with --fixed-step draws the same frame on every run (another
+#                                   seed another one); --autoplay plays the human seat by itself
 #   desktop_test.sh installed EXE BUILD_DIR
 #                                   cmake --install into a scratch prefix: program, assets, menu entry
 #                                   and icon in place, and the installed game finds its assets
@@ -45,11 +47,37 @@ if [[ "$mode" == scenes ]]; then
     grep -- '--scene' <<<"$help" | grep -q 'TitleScene, GameScene, AboutScene' ||
         fail "--help does not list the scenes: $help"
     echo "PASS: unknown scene -> $(grep -m1 'no scene' <<<"$out")"
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --seed 3 --server 127.0.0.1:7450 2>&1)
+    [[ $? -ne 0 ]] || fail "a seeded game accepted a room server: $out"
+    grep -q -- '--seed excludes --server' <<<"$out" || fail "the message does not name the clash: $out"
+    echo "PASS: --seed with --server -> $(head -n 1 <<<"$out")"
     exit 0
 fi
 
 run_under_xvfb "$@"
 make_work_dir
+
+if [[ "$mode" == replay ]]; then
+    # Frame 45 is mid-deal: cards in flight, turned and scaled.
+    seeded_shot() {
+        "$exe" --prefs "$work/prefs-$1.json" --scene GameScene --seed "$2" --fixed-step --frames 45 \
+            --screenshot "$work/$1.png" >"$log" 2>&1 || fail "the seeded run $1 failed"
+    }
+    seeded_shot first 7
+    seeded_shot again 7
+    seeded_shot other 8
+    same=$(compare -metric AE "$work/first.png" "$work/again.png" null: 2>&1)
+    [[ "$same" == 0 ]] || fail "two runs with --seed 7 drew different frames ($same pixels differ)"
+    differ=$(compare -metric AE "$work/first.png" "$work/other.png" null: 2>&1)
+    [[ "$differ" =~ ^[0-9]+$ ]] && ((differ > 1000)) || fail "seeds 7 and 8 drew the same frame ($differ)"
+    echo "PASS: --seed 7 twice: the same frame; --seed 8: $differ pixels differ"
+    start_game --scene GameScene --seed 7 --fixed-step --autoplay
+    wait_for_log "Seat 0 bids" 60
+    wait_for_log "Seat 0 played .* into its turn" 90
+    stop_game
+    echo "PASS: --autoplay: $(grep -m1 -o 'Seat 0 played.*' "$log")"
+    exit 0
+fi
 
 # A frame that shows something: the standard deviation of its pixels is well above a flat fill's.
 check_not_blank() {
