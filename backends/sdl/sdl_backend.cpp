@@ -125,6 +125,8 @@ bool SdlBackend::start(SdlOpenError& error) {
     mTexts = std::make_unique<TextCache>(mRenderer, findFonts(engine::resources().assetFolder()));
     if (mKind == RendererKind::Software) mTransforms = std::make_unique<TransformCache>(mRenderer);
     mDraw = std::make_unique<DrawListRenderer>(mRenderer, *mTextures, *mTexts, mTransforms.get());
+    // The software renderer draws into the window's own surface, which keeps its pixels between frames.
+    mDraw->setPartialRedraw(mKind == RendererKind::Software);
     mInput = std::make_unique<SdlInput>();
 
     mPreviousAudio = engine::setAudioDevice(MixerAudioDevice::open());
@@ -187,6 +189,11 @@ void SdlBackend::setPaused(bool paused) {
 
 void SdlBackend::handle(const SDL_Event& e, double& wake) {
     bool draw = false;
+    // The window's pixels may be gone or of another size: the next frame is drawn whole.
+    auto drawWhole = [&] {
+        mDraw->invalidate();
+        draw = true;
+    };
     switch (e.type) {
         case SDL_QUIT:
             mQuit = true;
@@ -195,10 +202,10 @@ void SdlBackend::handle(const SDL_Event& e, double& wake) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateScreenSize();
-                    draw = true;
+                    drawWhole();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    draw = true;
+                    drawWhole();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
@@ -210,7 +217,7 @@ void SdlBackend::handle(const SDL_Event& e, double& wake) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     mMinimized = false;
                     setPaused(false);
-                    draw = true;
+                    drawWhole();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     draw = mInput->releaseHeldMouse(mWorld.input());
@@ -225,14 +232,14 @@ void SdlBackend::handle(const SDL_Event& e, double& wake) {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             setPaused(false);
-            draw = true;
+            drawWhole();
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // Texture contents are gone: load everything again.
             if (mTransforms) mTransforms->clear();
             mTextures->clear();
-            draw = true;
+            drawWhole();
             break;
         default: {
             if (mWake && mWake->take(e)) {
@@ -275,7 +282,7 @@ void SdlBackend::waitUntil(double wake) {
 
 void SdlBackend::drawFrame(bool capture) {
     uint64_t t0 = SDL_GetPerformanceCounter();
-    mDraw->draw(mWorld);
+    bool changed = mDraw->draw(mWorld);
     uint64_t drawn = SDL_GetPerformanceCounter();
     if (capture && !mOptions.screenshot.empty()) {
         if (saveScreenshot())
@@ -284,7 +291,8 @@ void SdlBackend::drawFrame(bool capture) {
             mScreenshotFailed = true;
     }
     uint64_t t1 = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(mRenderer);
+    present(changed);
+    countChangedPixels();
     // Saving the screenshot is not part of drawing the frame.
     uint64_t spent = (drawn - t0) + (SDL_GetPerformanceCounter() - t1);
     double ms = static_cast<double>(spent) * 1000.0 / mCounterFrequency;
@@ -295,6 +303,29 @@ void SdlBackend::drawFrame(bool capture) {
                         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) +
                         " ms");
     }
+}
+
+void SdlBackend::countChangedPixels() {
+    const std::vector<SDL_Rect>& areas = mDraw->changedAreas();
+    if (areas.empty()) ++mFramesUnchanged;
+    for (const SDL_Rect& r : areas) mPixelsDrawn += static_cast<double>(r.w) * r.h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mRenderer, &w, &h);
+    mPixelsShown += static_cast<double>(w) * h;
+}
+
+void SdlBackend::present(bool changed) {
+    // Nothing new: the window goes on showing the frame it shows.
+    if (!changed) return;
+    if (mKind == RendererKind::Hardware || mDraw->drewWholeFrame()) {
+        SDL_RenderPresent(mRenderer);
+        return;
+    }
+    // The pieces drawn again are copied to the window; the rest of it already shows the same pixels.
+    SDL_RenderFlush(mRenderer);
+    const std::vector<SDL_Rect>& areas = mDraw->changedAreas();
+    if (SDL_UpdateWindowSurfaceRects(mWindow, areas.data(), static_cast<int>(areas.size())) != 0)
+        SDL_RenderPresent(mRenderer);
 }
 
 bool SdlBackend::saveScreenshot() {
@@ -323,12 +354,14 @@ void SdlBackend::logFrameStats() const {
     auto at = [&](double q) {
         return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
     };
-    char line[160];
+    char line[256];
     std::snprintf(
         line, sizeof line,
-        "Frames: %d drawn; draw time mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, max %.2f ms",
+        "Frames: %d drawn; draw time mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, max %.2f "
+        "ms; %d unchanged, %.1f %% of the pixels drawn again",
         mFramesDrawn, mean, static_cast<double>(at(0.5)), static_cast<double>(at(0.95)),
-        static_cast<double>(sorted.back()));
+        static_cast<double>(sorted.back()), mFramesUnchanged,
+        mPixelsShown > 0 ? 100.0 * mPixelsDrawn / mPixelsShown : 0.0);
     engine::logInfo(line);
 }
 
@@ -361,6 +394,7 @@ int SdlBackend::run() {
     }
     // Ended another way (window closed, the game quit): the screenshot shows the final state.
     if (!mOptions.screenshot.empty() && !mScreenshotSaved && !mScreenshotFailed) {
+        mDraw->invalidate();
         mDraw->draw(mWorld);
         mScreenshotFailed = !saveScreenshot();
     }

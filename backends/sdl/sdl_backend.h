@@ -1,8 +1,9 @@
 #pragma once
 // The desktop backend: a resizable, high-dpi aware window, the draw list drawn every frame that shows
-// something new, mouse and touch as pointers, Escape / the back key, minimising as application pause,
-// SDL2_mixer sound and the desktop platform. run() drives the world from the wall clock and sleeps
-// while nothing moves and nothing is due.
+// something new (with the software renderer only the parts of the window that changed are drawn
+// and copied to the screen; an exposed or resized window is drawn whole), mouse and touch as pointers, Escape
+// / the back key, minimising as application pause, SDL2_mixer sound and the desktop platform. run() drives
+// the world from the wall clock and sleeps while nothing moves and nothing is due.
 
 #include <chrono>
 #include <filesystem>
@@ -72,6 +73,7 @@ public:
     RendererKind rendererKind() const { return mKind; }
     engine::FrameLoop& loop() { return mLoop; }
     int framesDrawn() const { return mFramesDrawn; }
+    const DrawListRenderer& drawList() const { return *mDraw; }
 
 private:
     SdlBackend(engine::World& world, const SdlOptions& options);
@@ -85,6 +87,8 @@ private:
     void handle(const SDL_Event& e, double& wake);
     void setPaused(bool paused);
     void drawFrame(bool capture);
+    void present(bool changed);
+    void countChangedPixels();
     bool saveScreenshot();
     void logFrameStats() const;
 
@@ -116,6 +120,8 @@ private:
     bool mScreenshotSaved = false;
     bool mScreenshotFailed = false;
     int mFramesDrawn = 0;
+    int mFramesUnchanged = 0;  // frames in which nothing on screen changed (nothing drawn)
+    double mPixelsDrawn = 0, mPixelsShown = 0;
     std::vector<float> mDrawMillis;  // draw + present time of each frame, for the closing statistics
 };
 

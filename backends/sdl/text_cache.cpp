@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/draw_call.h"
 #include "engine/log/log.h"
 
 namespace backends::sdl {
@@ -101,6 +102,7 @@ TextCache::Text TextCache::render(const std::string& text, int pixelSize, bool b
         return t;
     }
     t.texture = SDL_CreateTextureFromSurface(mRenderer, surface);
+    t.id = nextTextureId();
     t.width = surface->w;
     t.height = surface->h;
     SDL_FreeSurface(surface);

@@ -46,6 +46,7 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        uint64_t id = 0;  // nextTextureId() of this text's texture
     };
     // The texture for this text; null when there is nothing to draw (empty text, no font).
     const Text* get(const std::string& text, int pixelSize, bool bold, engine::TextAlign align,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "backends/sdl/draw_call.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
 
@@ -68,6 +69,7 @@ const LoadedPicture* TextureCache::fromPixels(const engine::Picture& picture) {
             loaded.texture = SDL_CreateTextureFromSurface(mRenderer, surface);
             loaded.width = surface->w;
             loaded.height = surface->h;
+            loaded.id = nextTextureId();
             SDL_FreeSurface(surface);
         }
     }
@@ -97,6 +99,7 @@ const LoadedPicture* TextureCache::get(const engine::Picture& picture) {
             loaded.texture = SDL_CreateTextureFromSurface(mRenderer, surface);
             loaded.width = surface->w;
             loaded.height = surface->h;
+            loaded.id = nextTextureId();
             SDL_FreeSurface(surface);
         }
         if (loaded.texture) {

@@ -25,6 +25,7 @@ struct LoadedPicture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;
+    uint64_t id = 0;  // nextTextureId() of this texture's contents
 };
 
 // True when every pixel of the surface has full alpha (or it has no alpha channel).

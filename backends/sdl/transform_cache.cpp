@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "backends/sdl/draw_call.h"
+
 namespace backends::sdl {
 
 TransformCache::~TransformCache() {
@@ -43,6 +45,7 @@ const TransformCache::Entry* TransformCache::get(SDL_Texture* source, bool sourc
     e.height = bh;
     e.opaque = sourceOpaque && upright;
     e.lastUsed = mFrame;
+    e.id = nextTextureId();
     e.texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (e.texture) {
         SDL_Texture* previousTarget = SDL_GetRenderTarget(mRenderer);

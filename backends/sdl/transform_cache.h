@@ -24,6 +24,7 @@ public:
         int width = 0, height = 0;  // the turned picture's bounding box; its centre is the picture's
         bool opaque = false;        // no transparent pixels (an opaque picture, not turned)
         uint64_t lastUsed = 0;
+        uint64_t id = 0;  // nextTextureId() of the resampled picture
     };
     // `source` drawn at width x height pixels, turned clockwise by angle degrees (to 0.1 degree) and
     // mirrored by flip. Null when the texture cannot be made.

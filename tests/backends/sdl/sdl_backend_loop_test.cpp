@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "backends/sdl/draw_list_renderer.h"
 #include "backends/sdl/sdl_backend.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -130,3 +131,62 @@ TEST_F(OffscreenBackend, TheWindowClosingEndsTheLoop) {
     push(quit);
     EXPECT_EQ(mBackend->run(), 0);
 }
+
+namespace {
+
+// Each frame, what the frame before it drew; from its second frame on it exposes the window once.
+struct FrameWatch : engine::Component {
+    SdlBackend* backend = nullptr;
+    int exposeAtFrame = 0;
+    int frame = 0;
+    std::vector<bool> drew, whole;  // for frames 1 .. n-1
+    void update() override {
+        if (++frame > 1) {
+            drew.push_back(!backend->drawList().changedAreas().empty());
+            whole.push_back(backend->drawList().drewWholeFrame());
+        }
+        if (frame == exposeAtFrame) push(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+    }
+};
+
+// Frames in which nothing changes draw nothing; an exposed window is drawn whole on the next frame.
+class OffscreenFrames : public ::testing::TestWithParam<int> {};
+
+TEST_P(OffscreenFrames, NothingChangedDrawsNothingAnExposedWindowIsDrawnWhole) {
+    const int exposeAt = GetParam();  // 0: never
+    engine::setLogToStderr(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("TRICKFOUR_RENDERER", "software", 1);
+    engine::World world;
+    backends::sdl::SdlOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.frames = 5;
+    options.fixedStep = true;
+    backends::sdl::SdlOpenError error;
+    auto backend = SdlBackend::open(world, options, error);
+    ASSERT_NE(backend, nullptr) << error.message;
+    auto& watch = world.createObject("watch").addComponent<FrameWatch>();
+    watch.backend = backend.get();
+    watch.exposeAtFrame = exposeAt;
+    EXPECT_EQ(backend->run(), 0);
+    watch.drew.push_back(!backend->drawList().changedAreas().empty());
+    watch.whole.push_back(backend->drawList().drewWholeFrame());
+    backend.reset();
+    unsetenv("TRICKFOUR_RENDERER");
+    unsetenv("SDL_VIDEODRIVER");
+    engine::setLogToStderr(true);
+
+    // Frame 1 draws the first picture whole; after that only the frame after the exposure draws.
+    ASSERT_EQ(watch.drew.size(), 5u);
+    for (int f = 1; f <= 5; ++f) {
+        bool expected = f == 1 || (exposeAt > 0 && f == exposeAt + 1);
+        EXPECT_EQ(watch.drew[static_cast<std::size_t>(f - 1)], expected) << "frame " << f;
+        EXPECT_EQ(watch.whole[static_cast<std::size_t>(f - 1)], expected) << "frame " << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exposure, OffscreenFrames, ::testing::Values(0, 3),
+                         [](const auto& info) { return info.param ? "ExposedAtFrame3" : "NeverExposed"; });
+
+}  // namespace
