@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace backends::sdl {
 
@@ -25,7 +26,21 @@ bool worthMerging(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-std::vector<SDL_Rect> changedAreas(const std::vector<DrawCall>& before, const std::vector<DrawCall>& after) {
+std::vector<SDL_Rect> changedAreas(const std::vector<DrawCall>& beforeFrame,
+                                   const std::vector<DrawCall>& afterFrame) {
+    // The calls both frames share at the start and at the end keep their place among all others: only
+    // what lies between needs pairing (nothing at all when the frames are the same).
+    auto same = [](const DrawCall& a, const DrawCall& b) { return a.source == b.source && a == b; };
+    std::size_t prefix = 0;
+    const std::size_t shorter = std::min(beforeFrame.size(), afterFrame.size());
+    while (prefix < shorter && same(beforeFrame[prefix], afterFrame[prefix])) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           same(beforeFrame[beforeFrame.size() - 1 - suffix], afterFrame[afterFrame.size() - 1 - suffix]))
+        ++suffix;
+    const std::span<const DrawCall> before(beforeFrame.data() + prefix, beforeFrame.size() - prefix - suffix);
+    const std::span<const DrawCall> after(afterFrame.data() + prefix, afterFrame.size() - prefix - suffix);
+
     std::vector<SDL_Rect> areas;
     auto mark = [&areas](const DrawCall& c) {
         if (c.bounds.w > 0 && c.bounds.h > 0) areas.push_back(c.bounds);

@@ -23,7 +23,7 @@ struct DrawCall {
     };
     Kind kind = Kind::Copy;
     // What drew it (the widget): the same source in two frames is the same thing on screen, drawn
-    // the same or not. Null: matched with nothing.
+    // the same or not. Null: paired only with the same call at the same place from either end.
     const void* source = nullptr;
     SDL_Texture* texture = nullptr;
     uint64_t textureId = 0;

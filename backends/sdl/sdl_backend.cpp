@@ -358,10 +358,11 @@ void SdlBackend::logFrameStats() const {
     std::snprintf(
         line, sizeof line,
         "Frames: %d drawn; draw time mean %.2f ms, median %.2f ms, 95th percentile %.2f ms, max %.2f "
-        "ms; %d unchanged, %.1f %% of the pixels drawn again",
+        "ms; %d unchanged, %.1f %% of the pixels drawn again, %.1f pictures resampled a frame",
         mFramesDrawn, mean, static_cast<double>(at(0.5)), static_cast<double>(at(0.95)),
         static_cast<double>(sorted.back()), mFramesUnchanged,
-        mPixelsShown > 0 ? 100.0 * mPixelsDrawn / mPixelsShown : 0.0);
+        mPixelsShown > 0 ? 100.0 * mPixelsDrawn / mPixelsShown : 0.0,
+        mTransforms ? static_cast<double>(mTransforms->resampled()) / mFramesDrawn : 0.0);
     engine::logInfo(line);
 }
 

@@ -46,6 +46,7 @@ const TransformCache::Entry* TransformCache::get(SDL_Texture* source, bool sourc
     e.opaque = sourceOpaque && upright;
     e.lastUsed = mFrame;
     e.id = nextTextureId();
+    ++mResampled;
     e.texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (e.texture) {
         SDL_Texture* previousTarget = SDL_GetRenderTarget(mRenderer);

@@ -33,6 +33,8 @@ public:
     void endFrame();
     void clear();
     std::size_t size() const { return mEntries.size(); }
+    // Pictures resampled since the cache was made (for the frame statistics).
+    uint64_t resampled() const { return mResampled; }
 
     // Angles as the cache keys them: tenths of a degree in [0, 3600).
     static int angleKey(double angle);
@@ -42,6 +44,7 @@ private:
     SDL_Renderer* mRenderer;
     std::map<Key, Entry> mEntries;
     uint64_t mFrame = 1;
+    uint64_t mResampled = 0;
 };
 
 }  // namespace backends::sdl
