@@ -194,8 +194,15 @@ DeviceGroup::~DeviceGroup() {
 
 void DeviceGroup::startGame() {
     mStartAt.assign(mDevices.size(), 0);
-    for (std::size_t i = 0; i < mDevices.size(); ++i)
-        mStartAt[i] = mNow + mSettings.stagger * static_cast<double>(i);
+    // Over a server up to a quarter second of wall time apart, so that on a loaded machine the first
+    // device has made its room before the next one looks for it (two at once each make one), but
+    // all started within the first half of the room's wait.
+    double stagger = mSettings.stagger;
+    if (!mHub && mDevices.size() > 1)
+        stagger = std::max(stagger,
+                           std::min(GroupSettings::WALL_STAGGER * mSettings.speed,
+                                    GroupSettings::LATEST_START / static_cast<double>(mDevices.size() - 1)));
+    for (std::size_t i = 0; i < mDevices.size(); ++i) mStartAt[i] = mNow + stagger * static_cast<double>(i);
     startDue();
 }
 

@@ -83,6 +83,10 @@ struct GroupSettings {
     // Device i's game scene starts i * stagger seconds after the first, so the first creates the
     // room and the others find it.
     double stagger = 0.5;
+    // Over a server: a stagger of up to this many wall seconds, the last device starting no later
+    // than LATEST_START engine seconds after the first (half the room's 9 s wait).
+    static constexpr double WALL_STAGGER = 0.25;
+    static constexpr double LATEST_START = 4.5;
     // Each device's own ad manager on simulated providers (device i takes entry i mod count,
     // started as the title screen would start it); no ads when empty.
     std::vector<game::AdsSettings> ads;
