@@ -12,6 +12,8 @@
 //         void singletonAwake() override { ... }
 //     };
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <typeindex>
 
@@ -31,10 +33,17 @@ public:
         o.setPersistent(persistent());
         return &o.addComponent<T>();
     }
-    // The live instance, or null; never creates one.
+    // The live instance, or null; never creates one. The registry's answer is kept (per thread)
+    // until the current world or its registry changes: the game asks in its per-card loops.
     static T* existing() {
         World* w = currentWorldOrNull();
-        return w ? static_cast<T*>(w->singleton(std::type_index(typeid(T)))) : nullptr;
+        if (!w) return nullptr;
+        thread_local Lookup last;
+        if (last.world != w || last.generation != w->singletonGeneration()) {
+            Component* found = w->singleton(std::type_index(typeid(T)));
+            last = {w, w->singletonGeneration(), found, found ? found->aliveWatch().lock() : nullptr};
+        }
+        return last.instance && *last.alive ? static_cast<T*>(last.instance) : nullptr;
     }
 
     void awake() final {
@@ -59,6 +68,12 @@ protected:
     virtual void singletonDestroy() {}
 
 private:
+    struct Lookup {
+        const World* world = nullptr;
+        std::uint64_t generation = 0;
+        Component* instance = nullptr;
+        std::shared_ptr<bool> alive;  // held, so reading it takes no atomic operation
+    };
     static constexpr bool persistent() {
         if constexpr (requires { T::PERSISTENT; })
             return T::PERSISTENT;

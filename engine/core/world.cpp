@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/log/log.h"
 
@@ -30,7 +31,12 @@ CurrentWorldScope::~CurrentWorldScope() {
     gCurrent = mPrevious;
 }
 
-World::World() : mScenes(*this), mPreviousCurrent(gCurrent) {
+namespace {
+// Registry numbers of every world of the process (see singletonGeneration).
+std::atomic<std::uint64_t> gSingletonGenerations{0};
+}  // namespace
+
+World::World() : mScenes(*this), mSingletonGeneration(++gSingletonGenerations), mPreviousCurrent(gCurrent) {
     gCurrent = this;
 }
 
@@ -210,6 +216,7 @@ Component* World::singleton(std::type_index type) const {
 }
 
 void World::setSingleton(std::type_index type, Component* instance) {
+    mSingletonGeneration = ++gSingletonGenerations;
     if (instance)
         mSingletons[type] = WeakRef<Component>(instance, instance->aliveWatch());
     else

@@ -9,6 +9,7 @@
 //   6. tweens;
 //   7. the end of the frame: a requested scene load, then destroyed objects are released.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,9 @@ public:
     // Singleton registry by type (see Singleton<T>).
     Component* singleton(std::type_index type) const;
     void setSingleton(std::type_index type, Component* instance);
+    // Changes whenever the registry does and is never the same in two worlds: a lookup kept from a
+    // world with the same number is still its answer.
+    std::uint64_t singletonGeneration() const { return mSingletonGeneration; }
 
     // Keeps a stopped routine's frame until the end of the frame (it may be the one running).
     void buryRoutine(Routine routine) { mBuried.push_back(std::move(routine)); }
@@ -102,6 +106,7 @@ private:
     std::vector<Component*> mStartBatch;    // the starts running now
     std::vector<Component*> mUpdaters;      // awake and wanting update()
     std::unordered_map<std::type_index, WeakRef<Component>> mSingletons;
+    std::uint64_t mSingletonGeneration;
     bool mPaused = false;
     bool mHasDestroyed = false;
     bool mInFrame = false;

@@ -174,8 +174,7 @@ void GamePlayScript::playSound(int slot) {
     if (slot < 0 || slot >= static_cast<int>(mAudioClips.size())) return;
     const AudioClip& clip = mAudioClips[static_cast<std::size_t>(slot)];
     if (clip.empty() || !mAudio) return;
-    mAudio->setClip(clip);
-    mAudio->play();
+    mAudio->playOneShot(clip);
 }
 
 Player* GamePlayScript::humanSeat() {

@@ -36,3 +36,30 @@ TEST(Singleton, ASceneBoundServiceGoesWithItsSceneAndTheNextVisitRegistersAFresh
     EXPECT_FALSE(onDemand->gameObject().isPersistent());
     EXPECT_EQ(onDemand->gameObject().name(), "SceneService");
 }
+
+TEST(Singleton, EachWorldFindsItsOwnInstanceAndAGoneOneIsNotFound) {
+    World a;
+    SceneService* inA = SceneService::Instance();
+    {
+        World b;  // current while it lives
+        EXPECT_EQ(SceneService::existing(), nullptr);
+        SceneService* inB = SceneService::Instance();
+        EXPECT_NE(inB, inA);
+        {
+            CurrentWorldScope scope(a);
+            EXPECT_EQ(SceneService::existing(), inA);
+        }
+        EXPECT_EQ(SceneService::existing(), inB);
+    }
+    EXPECT_EQ(SceneService::existing(), inA);
+    // A world made where the last one was has nothing until it registers its own.
+    {
+        World c;
+        EXPECT_EQ(SceneService::existing(), nullptr);
+    }
+    a.destroy(inA->gameObject());
+    EXPECT_EQ(SceneService::existing(), nullptr);
+    SceneService* again = SceneService::Instance();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(SceneService::existing(), again);
+}
