@@ -44,7 +44,9 @@ std::vector<Game> readDevice(const std::string& text, std::string& error) {
             online = true;
             continue;
         }
-        if (kind == "bots") online = false;
+        // The room's game ends with the hand-over to bots or with the game's end: what follows until
+        // the next "seats" line (a next game that never filled its room) is this device's own.
+        if (kind == "bots" || kind == "game") online = false;
         if (!online || games.empty()) continue;
         auto member = [&](const char* key) { return std::to_string(members.at(ev[key].get<std::size_t>())); };
         std::string e;

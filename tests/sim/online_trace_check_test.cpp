@@ -118,6 +118,20 @@ TEST(OnlineTraceCheck, WhatIsNotAWholeGameIsNamed) {
     EXPECT_NE(sim_check::checkSeatedEveryGame(game, 2), "");
 }
 
+TEST(OnlineTraceCheck, WhatFollowsAGamesEndIsNotTheRooms) {
+    // Devices 1 and 2 found no room to fill for their next game and went on alone, each with a deal
+    // of its own: those deals are not the room's.
+    Traces games = wholeGame();
+    for (std::size_t d : {1u, 2u})
+        games[d] += R"({"ev":"local","t":139.0})"
+                    "\n"
+                    R"({"ev":"deal","game":2,"deal":1,"hands":[["C)" +
+                    std::to_string(d + 2) + R"("],["C7"],["C8"],["C9"]]})" + "\n";
+    EXPECT_EQ(sim_check::checkOnlineTraces(games), "");
+    EXPECT_EQ(sim_check::checkWholeGames(games), "");
+    EXPECT_NE(sim_check::checkSeatedEveryGame(games, 2), "");
+}
+
 TEST(OnlineTraceCheck, ASeatingOutOfTheOwnersOrderIsNamed) {
     const Traces game = wholeGame();
     struct Case {
