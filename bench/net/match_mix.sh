@@ -25,7 +25,7 @@ BUILD=${BUILD:-build/release}
 OUT=${OUT:-$(mktemp -d)}
 
 ulimit -n "$(ulimit -Hn)"
-cmake --build "$BUILD" --target trickfour-server trickfour-load >/dev/null
+cmake --build "$BUILD" -j "${JOBS:-6}" --target trickfour-server trickfour-load >/dev/null
 if [[ -n ${ANCHOR:-} ]]; then
   g++ -std=c++20 -O2 -pthread -o "$OUT/fanout-bench" "$ANCHOR/fanout_bench.cpp"
 fi
