@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 
@@ -142,6 +143,31 @@ TEST_F(ProfilePicture, APictureAddressEndsWithThePictureOnThatSeatOfEveryOtherDe
     EXPECT_EQ(profileSprite(1, member)->pictureName(), before[1]);
     ASSERT_TRUE(group->runUntil([&] { return group->allGamesOver(); }, 4 * 3600));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(device(i).failure(), "");
+}
+
+TEST_F(ProfilePicture, ThePictureStaysOnTheSeatAfterItsMemberLeavesAndBotsTakeOver) {
+    watched->real = std::make_shared<backends::download::CurlPictureDownloader>();
+    const game::MemberNumber member = device(1).online()->localMember();
+    sendPictureProfile(1, server.url("/me.png"));
+    group->runFor(0.2);
+    ASSERT_TRUE(watched->allFinished(20s));
+    group->runFor(0.1);
+    std::vector<int> seats;
+    for (int i : {0, 2, 3}) seats.push_back(device(i).online()->seatOfMember(member));
+    group->leave(1);
+    ASSERT_TRUE(group->runUntil([&] { return group->allGamesOver(); }, 4 * 3600));
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int i = std::array{0, 2, 3}[k];
+        SCOPED_TRACE(i);
+        game::GamePlayScript* c = device(i).controller();
+        EXPECT_EQ(c->gameType(), game::GamePlayScript::GAME_BOTS);
+        // The bot in that seat carries the person's name and picture.
+        const game::Player* bot = c->seat(seats[k]);
+        ASSERT_TRUE(bot && bot->mProfile);
+        const engine::Picture& shown = bot->mProfile->getComponent<engine::Sprite>()->picture();
+        EXPECT_TRUE(shown.path.starts_with("Downloaded/")) << shown.path;
+        EXPECT_EQ(bot->mName, "Pic_Person");
+    }
 }
 
 TEST_F(ProfilePicture, AFailedDownloadKeepsTheAvatarAndLogsOnlyTheSchemeAndHost) {
