@@ -129,6 +129,12 @@ void GamePlayScript::dealOnline(const std::array<int, 4>& seatOrder) {
     std::array<Player*, 4> order{};
     for (std::size_t n = 0; n < order.size(); ++n) order[n] = onlineSeat(seatOrder[n]);
     for (auto& p : mOnlinePlayers) p->clearCards();
+    // The room's next deal comes while the deal-end board still counts down: the board goes with it,
+    // or the new deal's bid chooser would open under it and the player lose part of the bid count.
+    if (mOnlineBoardShown) {
+        if (mScoreBoard) mScoreBoard->stopCountDown();
+        onHideScoreboard();
+    }
     // The deal label moves on with the deal (the deal end shows the number of the deal just played).
     if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
     startRoutine(dealCardsTo(order, ONLINE_DEAL));

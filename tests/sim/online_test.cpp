@@ -183,6 +183,33 @@ TEST_F(OnlineRoom, TheScoreBoardShowsTheAvatarsTheTableShows) {
     EXPECT_GT(avatars.size(), 1u);
 }
 
+// The owner sends the next deal 2.5 s into the deal-end board's count-down: the board goes when that
+// deal arrives, so the new deal's bid chooser is never opened under it.
+TEST_F(OnlineRoom, TheNextDealTakesTheDealEndBoardAwayBeforeTheBidChooserOpens) {
+    auto group = makeGroup(4, 0.05, /*fast=*/false);
+    group->startGame();
+    auto boardShown = [&](int i) {
+        game::ScoreBoard* board = group->device(i).controller()->scoreBoard();
+        return board && board->isShowing();
+    };
+    auto onEveryDevice = [&](const std::function<bool(int)>& holds) {
+        for (int i = 0; i < 4; ++i)
+            if (!holds(i)) return false;
+        return true;
+    };
+    ASSERT_TRUE(group->runUntil([&] { return onEveryDevice(boardShown); }, 3600));
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            return onEveryDevice([&](int i) { return group->device(i).controller()->isShowingBidPrompt(); });
+        },
+        60));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("device " + std::to_string(i));
+        EXPECT_EQ(group->device(i).controller()->round(), 2);
+        EXPECT_FALSE(boardShown(i));
+    }
+}
+
 TEST_F(OnlineRoom, ARoomThatNeverFillsFallsBackNineSecondsAfterItsCreationOnEveryDevice) {
     auto group = makeGroup(3, 0.05);
     group->startGame();
