@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace sim_check {
@@ -18,6 +20,8 @@ using nlohmann::json;
 // One device's room events of one game, in members instead of seats.
 struct Game {
     std::vector<std::string> events;
+    int self = 0;            // the member whose device wrote it
+    std::set<int> leftSeen;  // members this device saw leave the room
 };
 
 std::vector<Game> readDevice(const std::string& text, std::string& error) {
@@ -41,6 +45,7 @@ std::vector<Game> readDevice(const std::string& text, std::string& error) {
                 return {};
             }
             games.emplace_back();
+            games.back().self = members[0];
             online = true;
             continue;
         }
@@ -48,6 +53,11 @@ std::vector<Game> readDevice(const std::string& text, std::string& error) {
         // the next "seats" line (a next game that never filled its room) is this device's own.
         if (kind == "bots" || kind == "game") online = false;
         if (!online || games.empty()) continue;
+        if (kind == "left") {
+            if (ev.contains("member") && ev["member"].is_number_integer())
+                games.back().leftSeen.insert(ev["member"].get<int>());
+            continue;
+        }
         auto member = [&](const char* key) { return std::to_string(members.at(ev[key].get<std::size_t>())); };
         std::string e;
         if (kind == "deal") {
@@ -101,10 +111,21 @@ std::size_t runEnd(const std::vector<std::string>& ev, std::size_t i) {
     return i;
 }
 
+// The member an event names ("bid 3 5" -> 3).
+int memberOf(const std::string& event) {
+    const std::size_t from = event.find(' ');
+    return from == std::string::npos ? 0 : std::atoi(event.c_str() + from + 1);
+}
+
 // A device that went on alone in the middle of a run of bids or scores (kept sorted) saw only part
 // of it: true when `mine` differs from `ref` first at `i`, inside its own last run, and that run's
-// events are all in the reference's run at the same place.
-bool partOfLastRun(const std::vector<std::string>& mine, const std::vector<std::string>& ref, std::size_t i) {
+// events are all in the reference's run at the same place. Its own bid, run at once here, may have
+// gone down with its connection: when the reference saw it leave, the room may show another bid
+// for it (the owner's, at the bid count's end) or none.
+bool partOfLastRun(const Game& mineGame, const Game& refGame, std::size_t i) {
+    const auto& mine = mineGame.events;
+    const auto& ref = refGame.events;
+    const bool ownMayBeLost = refGame.leftSeen.count(mineGame.self) > 0;
     const std::string kind = kindOf(mine[i]);
     if ((kind != "bid" && kind != "score") || kindOf(ref[i]) != kind) return false;
     std::size_t start = i;
@@ -114,8 +135,11 @@ bool partOfLastRun(const std::vector<std::string>& mine, const std::vector<std::
                                     ref.begin() + static_cast<long>(runEnd(ref, start)));
     for (std::size_t k = start; k < mine.size(); ++k) {
         auto at = std::find(theirs.begin(), theirs.end(), mine[k]);
-        if (at == theirs.end()) return false;
-        theirs.erase(at);
+        if (at != theirs.end()) {
+            theirs.erase(at);
+            continue;
+        }
+        if (!(ownMayBeLost && kindOf(mine[k]) == "bid" && memberOf(mine[k]) == mineGame.self)) return false;
     }
     return true;
 }
@@ -146,7 +170,7 @@ std::string checkOnlineTraces(const std::vector<std::string>& traces) {
             const auto& mine = devices[d][g].events;
             for (std::size_t i = 0; i < mine.size(); ++i)
                 if (mine[i] != ref[i]) {
-                    if (partOfLastRun(mine, ref, i)) break;
+                    if (partOfLastRun(devices[d][g], devices[longest][g], i)) break;
                     return "game " + std::to_string(g + 1) + ", event " + std::to_string(i + 1) +
                            ": device " + std::to_string(d) + " saw \"" + mine[i].substr(0, 120) +
                            "\", device " + std::to_string(longest) + " \"" + ref[i].substr(0, 120) + "\"";

@@ -213,6 +213,25 @@ Traces aloneDuringTheBids(const std::vector<int>& members, bool wrong = false) {
 }
 }  // namespace
 
+// Member 4's own bid of deal 2 went down with its connection: the others saw it leave and the owner
+// bid 6 for its seat. Without the leave its own bid must be among the room's.
+TEST(OnlineTraceCheck, ADevicesOwnBidMayBeLostWithItsConnectionWhenTheOthersSawItLeave) {
+    auto lost = [](bool othersSawTheLeave) {
+        Traces traces = aloneDuringTheBids({4, 2});
+        for (std::size_t d = 0; d < 3; ++d) {
+            std::string& t = traces[d];
+            const std::size_t deal2 = t.find(R"("deal":2)");
+            const std::size_t bids = t.find(R"({"ev":"bid")", deal2);
+            if (othersSawTheLeave) t.insert(bids, "{\"ev\":\"left\",\"member\":4}\n");
+            const std::string own = R"("bid":4})";
+            t.replace(t.find(own, deal2), own.size(), R"("bid":6})");
+        }
+        return traces;
+    };
+    EXPECT_EQ(sim_check::checkOnlineTraces(lost(true)), "");
+    EXPECT_NE(sim_check::checkOnlineTraces(lost(false)), "");
+}
+
 TEST(OnlineTraceCheck, ADeviceThatWentOnAloneDuringTheBidsSawPartOfThem) {
     // Its own bid first, the others' as they came: what it saw counts as a set within the room's four.
     for (const std::vector<int>& seen : {std::vector<int>{4}, {4, 2}, {4, 1, 3}}) {
