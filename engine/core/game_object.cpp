@@ -104,17 +104,13 @@ Vec3 GameObject::localToWorld(Vec3 local) const {
     return p;
 }
 
-Vec3 GameObject::worldToLocal(Vec3 world) const {
-    // Placements that give points back as they are change nothing wherever they sit in the chain:
-    // when every one up to the root is such, the point is already local.
-    const GameObject* o = this;
-    while (o && o->mTransform.passesDown()) o = o->mParent;
-    if (!o) return world;
+Vec3 GameObject::placeDown(Vec3 world) const {
     // Into the root's space first, then down the chain to this object: the ancestors are gathered
     // root last (a deeper chain than the buffer holds goes through the parent's own call).
     constexpr int MAX_DEPTH = 16;
     const GameObject* chain[MAX_DEPTH];
     int n = 0;
+    const GameObject* o = this;
     for (; o && n < MAX_DEPTH; o = o->mParent) chain[n++] = o;
     Vec3 p = o ? o->worldToLocal(world) : world;
     while (n > 0) p = chain[--n]->mTransform.fromParentSpace(p);
@@ -123,10 +119,6 @@ Vec3 GameObject::worldToLocal(Vec3 world) const {
 
 Vec3 GameObject::worldPosition() const {
     return mParent ? mParent->localToWorld(mTransform.localPosition) : mTransform.localPosition;
-}
-
-void GameObject::setWorldPosition(Vec3 p) {
-    changeTransform().localPosition = mParent ? mParent->worldToLocal(p) : p;
 }
 
 Vec3 GameObject::worldEuler() const {

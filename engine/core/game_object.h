@@ -64,14 +64,22 @@ public:
     Vec3 localScale() const { return mTransform.localScale; }
     void setLocalScale(Vec3 s) { changeTransform().localScale = s; }
     Vec3 worldPosition() const;
-    void setWorldPosition(Vec3 p);
+    void setWorldPosition(Vec3 p) {
+        changeTransform().localPosition = mParent ? mParent->worldToLocal(p) : p;
+    }
     // World Euler angles, each folded into [0, 360).
     Vec3 worldEuler() const;
     void setWorldEuler(Vec3 e);
     Vec3 worldScale() const;
     // From this object's local space to world space, and back.
     Vec3 localToWorld(Vec3 local) const;
-    Vec3 worldToLocal(Vec3 world) const;
+    Vec3 worldToLocal(Vec3 world) const {
+        // Placements that give points back as they are change nothing wherever they sit in the
+        // chain: when every one up to the root is such, the point is already local.
+        const GameObject* o = this;
+        while (o && o->mTransform.passesDown()) o = o->mParent;
+        return o ? o->placeDown(world) : world;
+    }
 
     // Components.
     template <class T, class... Args>
@@ -143,6 +151,8 @@ private:
         for (KnownComponent& k : mKnown) k = {};
     }
     void attach(std::unique_ptr<Component> c);
+    // A world point in this object's space, through every placement of the chain.
+    Vec3 placeDown(Vec3 world) const;
     // The transform, for a change: what it kept about its old values goes.
     Transform& changeTransform() {
         mTransform.changed();

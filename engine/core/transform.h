@@ -59,12 +59,7 @@ struct Transform {
     // such placements, so most placements through the parent chain cost nothing. Kept until the
     // owner changes a field and calls changed().
     bool passesDown() const {
-        if (mPassesDown < 0) {
-            const bool noMove = std::bit_cast<std::uint32_t>(localPosition.x) == 0 &&
-                                std::bit_cast<std::uint32_t>(localPosition.y) == 0 &&
-                                std::bit_cast<std::uint32_t>(localPosition.z) == 0;
-            mPassesDown = noMove && localEuler.z == 0 && unitScale() ? 1 : 0;
-        }
+        if (mPassesDown < 0) learnPassesDown();
         return mPassesDown == 1;
     }
     void changed() { mPassesDown = -1; }
@@ -76,6 +71,7 @@ struct Transform {
     }
 
 private:
+    void learnPassesDown() const;
     mutable std::int8_t mPassesDown = -1;  // -1: not known yet
 };
 

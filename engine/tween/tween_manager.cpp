@@ -245,8 +245,12 @@ void TweenManager::update(double now) {
     }
     mNextEvent = anyNext ? std::optional<double>(next) : std::nullopt;
     if (!anyEnded) return;
+    // Ended tweens go (kept for reuse); the others close up in their order. Those before the first
+    // ended one stay where they are.
+    const std::size_t n = mTweens.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < mTweens.size(); ++i) {
+    while (kept < n && !mTweens[kept]->mCancelled && !mTweens[kept]->mFinished) ++kept;
+    for (std::size_t i = kept; i < n; ++i) {
         if (mTweens[i]->mCancelled || mTweens[i]->mFinished)
             release(std::move(mTweens[i]));
         else
