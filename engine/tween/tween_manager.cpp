@@ -224,7 +224,13 @@ void TweenManager::update(double now) {
         bool ended = isDue(end, now);
         float progress = ended || t->mDuration <= 0 ? 1.0f : static_cast<float>((now - start) / t->mDuration);
         progress = std::clamp(progress, 0.0f, 1.0f);
-        apply(*t, progress);
+        if (t->mKind == TweenKind::Position) {
+            // Nearly every tween moves a card: set in place, without the general call.
+            t->mTarget->setWorldPosition(
+                progress >= 1 ? t->mTo : lerp(t->mFrom, t->mTo, applyEase(t->mEase, progress)));
+        } else {
+            apply(*t, progress);
+        }
         if (t->mOnUpdate) {
             // Moved out while it runs: the callback may replace the tween's own callback.
             auto fn = std::move(t->mOnUpdate);
