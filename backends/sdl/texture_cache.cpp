@@ -30,6 +30,27 @@ bool surfaceIsOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+namespace {
+
+// The picture of a surface as a texture, blended and smoothly scaled; the caller frees the surface.
+// Without a surface nothing is made.
+LoadedPicture textureOf(SDL_Renderer* renderer, SDL_Surface* surface) {
+    LoadedPicture loaded;
+    if (!surface) return loaded;
+    loaded.opaque = surfaceIsOpaque(surface);
+    loaded.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    loaded.width = surface->w;
+    loaded.height = surface->h;
+    loaded.id = nextTextureId();
+    if (loaded.texture) {
+        SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
+    }
+    return loaded;
+}
+
+}  // namespace
+
 TextureCache::~TextureCache() {
     clear();
 }
@@ -64,19 +85,10 @@ const LoadedPicture* TextureCache::fromPixels(const engine::Picture& picture) {
         SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), picture.width,
                                                picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-        if (surface) {
-            loaded.opaque = surfaceIsOpaque(surface);
-            loaded.texture = SDL_CreateTextureFromSurface(mRenderer, surface);
-            loaded.width = surface->w;
-            loaded.height = surface->h;
-            loaded.id = nextTextureId();
-            SDL_FreeSurface(surface);
-        }
+        loaded = textureOf(mRenderer, surface);
+        if (surface) SDL_FreeSurface(surface);
     }
-    if (loaded.texture) {
-        SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
-    } else {
+    if (!loaded.texture) {
         engine::logWarn("Could not make a texture of picture \"" + picture.path + "\": " + SDL_GetError() +
                         "; drawing nothing");
     }
@@ -94,18 +106,9 @@ const LoadedPicture* TextureCache::get(const engine::Picture& picture) {
     // Without an asset folder pictures are names only: nothing to load, nothing to complain about.
     if (!picture.file.empty()) {
         SDL_Surface* surface = IMG_Load(picture.file.c_str());
-        if (surface) {
-            loaded.opaque = surfaceIsOpaque(surface);
-            loaded.texture = SDL_CreateTextureFromSurface(mRenderer, surface);
-            loaded.width = surface->w;
-            loaded.height = surface->h;
-            loaded.id = nextTextureId();
-            SDL_FreeSurface(surface);
-        }
-        if (loaded.texture) {
-            SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(loaded.texture, SDL_ScaleModeLinear);
-        } else {
+        loaded = textureOf(mRenderer, surface);
+        if (surface) SDL_FreeSurface(surface);
+        if (!loaded.texture) {
             engine::logWarn("Could not load picture \"" + picture.path + "\" (" + picture.file.string() +
                             "): " + IMG_GetError() + "; drawing nothing");
         }
