@@ -79,7 +79,8 @@ std::string describe(engine::World& w, game::GamePlayScript& gp) {
         v3(o->localScale());
         out << "\n";
         for (const auto& c : o->components()) {
-            out << "  " << typeid(*c).name() << " enabled " << c->enabled();
+            const engine::Component& component = *c;
+            out << "  " << typeid(component).name() << " enabled " << c->enabled();
             if (const auto* wd = dynamic_cast<const engine::Widget*>(c.get())) {
                 const engine::Color k = wd->color();
                 out << " depth " << wd->depth() << " colour " << k.r << "," << k.g << "," << k.b << "," << k.a
