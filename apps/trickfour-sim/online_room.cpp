@@ -308,6 +308,12 @@ bool DeviceGroup::allGamesOver() const {
     return true;
 }
 
+bool DeviceGroup::everyDevice(const std::function<bool(Device&)>& holds) {
+    for (auto& d : mDevices)
+        if (!holds(*d)) return false;
+    return true;
+}
+
 void DeviceGroup::leave(int i) {
     Device& d = device(i);
     if (d.stopped) return;

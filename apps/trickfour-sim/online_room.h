@@ -115,6 +115,8 @@ public:
     bool runUntil(const std::function<bool()>& done, double maxSeconds);
     void runFor(double seconds);
     bool allGamesOver() const;
+    // True when `holds` holds for every device (the usual condition of runUntil in tests).
+    bool everyDevice(const std::function<bool(Device&)>& holds);
 
     // Faults: a device leaves its room by choice (and stops), or its connection drops.
     void leave(int device);

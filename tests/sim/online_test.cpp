@@ -188,25 +188,20 @@ TEST_F(OnlineRoom, TheScoreBoardShowsTheAvatarsTheTableShows) {
 TEST_F(OnlineRoom, TheNextDealTakesTheDealEndBoardAwayBeforeTheBidChooserOpens) {
     auto group = makeGroup(4, 0.05, /*fast=*/false);
     group->startGame();
-    auto boardShown = [&](int i) {
-        game::ScoreBoard* board = group->device(i).controller()->scoreBoard();
+    auto boardShown = [](sim::Device& d) {
+        game::ScoreBoard* board = d.controller()->scoreBoard();
         return board && board->isShowing();
     };
-    auto onEveryDevice = [&](const std::function<bool(int)>& holds) {
-        for (int i = 0; i < 4; ++i)
-            if (!holds(i)) return false;
-        return true;
-    };
-    ASSERT_TRUE(group->runUntil([&] { return onEveryDevice(boardShown); }, 3600));
+    ASSERT_TRUE(group->runUntil([&] { return group->everyDevice(boardShown); }, 3600));
     ASSERT_TRUE(group->runUntil(
         [&] {
-            return onEveryDevice([&](int i) { return group->device(i).controller()->isShowingBidPrompt(); });
+            return group->everyDevice([](sim::Device& d) { return d.controller()->isShowingBidPrompt(); });
         },
         60));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("device " + std::to_string(i));
         EXPECT_EQ(group->device(i).controller()->round(), 2);
-        EXPECT_FALSE(boardShown(i));
+        EXPECT_FALSE(boardShown(group->device(i)));
     }
 }
 
@@ -266,9 +261,8 @@ TEST_F(OnlineRoom, ForgedAndMalformedCallsAreRefusedAndTheMatchGoesOn) {
     // Until the first turn of the first deal is open on every device.
     ASSERT_TRUE(group->runUntil(
         [&] {
-            for (int i = 0; i < 4; ++i)
-                if (!group->device(i).online() || group->device(i).online()->turnSeat() < 0) return false;
-            return true;
+            return group->everyDevice(
+                [](sim::Device& d) { return d.online() && d.online()->turnSeat() >= 0; });
         },
         120));
     std::array<RefusalCount, 4> refused;

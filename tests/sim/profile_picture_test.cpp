@@ -72,9 +72,8 @@ protected:
         group->startGame();
         ASSERT_TRUE(group->runUntil(
             [&] {
-                for (int i = 0; i < 4; ++i)
-                    if (!group->device(i).online() || group->device(i).online()->turnSeat() < 0) return false;
-                return true;
+                return group->everyDevice(
+                    [](sim::Device& d) { return d.online() && d.online()->turnSeat() >= 0; });
             },
             120));
     }
