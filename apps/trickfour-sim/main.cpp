@@ -174,7 +174,11 @@ int main(int argc, char** argv) {
         };
 
     sim::Summary s = sim::run(options);
-    if (trace.is_open()) trace.flush();
+    if (trace.is_open()) {
+        // A full disk or a lost file shows only here: a trace cut short is a failed run, not a good one.
+        trace.close();
+        if (trace.fail() && s.ok()) s.failure = "cannot write the trace file " + tracePath;
+    }
     const auto perSeat = [](const std::array<int, 4>& v) {
         return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," +
                std::to_string(v[3]);

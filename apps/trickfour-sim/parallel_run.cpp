@@ -27,7 +27,8 @@ namespace {
 constexpr std::size_t NUMBERS = 3 + 3 * 4 + 6 + 2;
 constexpr std::size_t HEADER_BYTES = NUMBERS * sizeof(std::int32_t);
 
-std::string encode(const GameResult& r) {
+// Appends one result to `out`.
+void encode(const GameResult& r, std::string& out) {
     std::array<std::int32_t, NUMBERS> n{};
     std::size_t k = 0;
     n[k++] = r.game;
@@ -38,21 +39,19 @@ std::string encode(const GameResult& r) {
     for (int c : r.adCounts) n[k++] = c;
     n[k++] = static_cast<std::int32_t>(r.failure.size());
     n[k++] = static_cast<std::int32_t>(r.trace.size());
-    std::string out(HEADER_BYTES, '\0');
-    std::memcpy(out.data(), n.data(), HEADER_BYTES);
+    out.append(reinterpret_cast<const char*>(n.data()), HEADER_BYTES);
     out += r.failure;
     out += r.trace;
-    return out;
 }
 
-// Takes one whole result off the front of `buffer`, if one has arrived.
-bool decode(std::string& buffer, GameResult& r) {
-    if (buffer.size() < HEADER_BYTES) return false;
+// Reads one whole result at `at` in `buffer` and moves `at` past it, if all of it has arrived.
+bool decode(const std::string& buffer, std::size_t& at, GameResult& r) {
+    if (buffer.size() - at < HEADER_BYTES) return false;
     std::array<std::int32_t, NUMBERS> n{};
-    std::memcpy(n.data(), buffer.data(), HEADER_BYTES);
+    std::memcpy(n.data(), buffer.data() + at, HEADER_BYTES);
     const auto failureBytes = static_cast<std::size_t>(n[NUMBERS - 2]);
     const auto traceBytes = static_cast<std::size_t>(n[NUMBERS - 1]);
-    if (buffer.size() < HEADER_BYTES + failureBytes + traceBytes) return false;
+    if (buffer.size() - at < HEADER_BYTES + failureBytes + traceBytes) return false;
     std::size_t k = 0;
     r.game = n[k++];
     r.deals = n[k++];
@@ -60,9 +59,9 @@ bool decode(std::string& buffer, GameResult& r) {
     for (auto* counts : {&r.exact, &r.beaten, &r.missed})
         for (int& c : *counts) c = n[k++];
     for (int& c : r.adCounts) c = n[k++];
-    r.failure = buffer.substr(HEADER_BYTES, failureBytes);
-    r.trace = buffer.substr(HEADER_BYTES + failureBytes, traceBytes);
-    buffer.erase(0, HEADER_BYTES + failureBytes + traceBytes);
+    r.failure.assign(buffer, at + HEADER_BYTES, failureBytes);
+    r.trace.assign(buffer, at + HEADER_BYTES + failureBytes, traceBytes);
+    at += HEADER_BYTES + failureBytes + traceBytes;
     return true;
 }
 
@@ -78,8 +77,8 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 // What the workers share with the parent, in memory mapped before they are forked: the next game
-// nobody has taken yet, and the game each worker is playing (0 when none), so the parent can name
-// the game a worker lost.
+// nobody has taken yet, and for each worker the first game it has taken and not yet sent (0 when
+// none), so the parent can name the game a worker lost.
 class Claims {
 public:
     static_assert(std::atomic<int>::is_always_lock_free, "the claims must work across processes");
@@ -96,7 +95,7 @@ public:
     Claims& operator=(const Claims&) = delete;
     bool ok() const { return mSlots != nullptr; }
     std::atomic<int>& next() { return mSlots[0]; }
-    std::atomic<int>& playing(std::size_t worker) { return mSlots[worker + 1]; }
+    std::atomic<int>& firstUnsent(std::size_t worker) { return mSlots[worker + 1]; }
 
 private:
     std::size_t bytes() const { return mCount * sizeof(std::atomic<int>); }
@@ -124,20 +123,53 @@ void pinTo(int cpu) {
     ::sched_setaffinity(0, sizeof set, &set);  // best effort: unpinned it still plays
 }
 
+// A worker sends its results in batches: a write and a wake-up of the parent for every game would
+// take a share of the very CPUs the workers play on. A batch goes once it holds BATCH_GAMES games or
+// BATCH_BYTES bytes or has waited BATCH_AGE (so the progress count keeps moving when games are slow),
+// and when the worker stops.
+constexpr int BATCH_GAMES = 32;
+constexpr std::size_t BATCH_BYTES = 32 * 1024;
+constexpr auto BATCH_AGE = std::chrono::milliseconds(20);
+
+// Blocks until the parent closes its end of the gate: it has started every worker by then, so no
+// worker played on the CPU the parent was forking the others on.
+void waitAtGate(int gate) {
+    char byte;
+    while (::read(gate, &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(gate);
+}
+
 // Takes games off the shared counter until none is left (or one fails): a worker on a busy CPU
 // plays fewer of them, and the run ends when the last game does, not the slowest worker's share.
 [[noreturn]] void workerMain(const Options& options, Claims& claims, std::size_t k, int fd) {
     Options mine = options;
     mine.progress = nullptr;
-    std::atomic<int>& playing = claims.playing(k);
+    std::atomic<int>& firstUnsent = claims.firstUnsent(k);
     GameTable table(mine);
+    std::string batch;
+    int batched = 0;
+    auto batchStarted = std::chrono::steady_clock::now();
+    const auto send = [&] {
+        if (!writeAll(fd, batch)) ::_exit(1);  // the parent stopped listening
+        batch.clear();
+        batched = 0;
+        firstUnsent.store(0);
+    };
     for (int g = claims.next().fetch_add(1); g <= options.games; g = claims.next().fetch_add(1)) {
-        playing.store(g);
+        if (batched == 0) {
+            firstUnsent.store(g);
+            batchStarted = std::chrono::steady_clock::now();
+        }
         GameResult r = table.play(g);
-        if (!writeAll(fd, encode(r))) ::_exit(1);  // the parent stopped listening
-        playing.store(0);
+        encode(r, batch);
+        ++batched;
         if (!r.failure.empty()) break;
+        if (batched >= BATCH_GAMES || batch.size() >= BATCH_BYTES ||
+            std::chrono::steady_clock::now() - batchStarted >= BATCH_AGE)
+            send();
     }
+    if (batched > 0) send();
     ::close(fd);
     ::_exit(0);
 }
@@ -160,6 +192,9 @@ Summary runInProcesses(const Options& options, int jobs) {
     Claims claims(jobs);
     if (!claims.ok()) startFailure = std::string("cannot share the game counter: ") + std::strerror(errno);
     const std::vector<int> cpus = allowedCpus();
+    int gate[2] = {-1, -1};
+    if (startFailure.empty() && ::pipe(gate) != 0)
+        startFailure = std::string("cannot open the workers' start gate: ") + std::strerror(errno);
     for (int k = 0; k < jobs && startFailure.empty(); ++k) {
         int fds[2];
         if (::pipe(fds) != 0) {
@@ -176,7 +211,9 @@ Summary runInProcesses(const Options& options, int jobs) {
         if (pid == 0) {
             ::close(fds[0]);
             for (int j = 0; j < k; ++j) ::close(workers[static_cast<std::size_t>(j)].fd);
+            ::close(gate[1]);
             if (!cpus.empty()) pinTo(cpus[static_cast<std::size_t>(k) % cpus.size()]);
+            waitAtGate(gate[0]);
             workerMain(options, claims, static_cast<std::size_t>(k), fds[1]);
         }
         ::close(fds[1]);
@@ -184,6 +221,9 @@ Summary runInProcesses(const Options& options, int jobs) {
         w.pid = pid;
         w.fd = fds[0];
     }
+    // Every worker started (or the start failed): the gate opens.
+    for (int end : gate)
+        if (end >= 0) ::close(end);
 
     std::map<int, GameResult> arrived;  // finished games waiting for an earlier one
     int next = 1;
@@ -212,15 +252,17 @@ Summary runInProcesses(const Options& options, int jobs) {
             if (n < 0 && errno == EINTR) continue;
             if (n > 0) {
                 w.buffer.append(chunk, static_cast<std::size_t>(n));
+                std::size_t at = 0;
                 GameResult r;
-                while (decode(w.buffer, r)) arrived.emplace(r.game, std::move(r));
+                while (decode(w.buffer, at, r)) arrived.emplace(r.game, std::move(r));
+                w.buffer.erase(0, at);
                 continue;
             }
             ::close(w.fd);
             w.fd = -1;
-            // A worker that ends in the middle of a game lost it, which fails the run.
+            // A worker that ends before sending a game it took lost it, which fails the run.
             // (A game it had sent is in `arrived` or already taken, below `next`.)
-            const int lostGame = claims.playing(k).load();
+            const int lostGame = claims.firstUnsent(k).load();
             if (lostGame >= next && !arrived.count(lostGame)) {
                 GameResult lost;
                 lost.game = lostGame;

@@ -4,7 +4,6 @@
 #include "engine/core/world.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
-#include "game/scenes/game_scene.h"
 
 namespace trickfour {
 
@@ -14,14 +13,9 @@ AutoSeat& AutoSeat::install(engine::World& world) {
     return o.addComponent<AutoSeat>();
 }
 
-void AutoSeat::update() {
-    if (mController.get()) return;
-    engine::GameObject* scene = world().find(game::GAME_SCENE);
-    auto* controller = scene ? scene->getComponent<game::GamePlayScript>() : nullptr;
-    if (!controller) return;
+void AutoSeat::join(game::GamePlayScript& controller) {
     // On the controller's object, so it ends with the scene.
-    scene->addComponent<game::AutoHuman>(*controller, false);
-    mController = engine::WeakRef<game::GamePlayScript>(controller, controller->aliveWatch());
+    controller.gameObject().addComponent<game::AutoHuman>(controller, false);
 }
 
 }  // namespace trickfour

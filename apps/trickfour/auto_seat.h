@@ -4,25 +4,18 @@
 // each turn is left to its time-out), so a game runs without anyone at the window. It lives on a
 // persistent object and joins the match controller of each game scene as that scene starts.
 
-#include "engine/core/alive.h"
-#include "engine/core/component.h"
-
-namespace game {
-class GamePlayScript;
-}
+#include "apps/trickfour/scene_joiner.h"
 
 namespace trickfour {
 
-class AutoSeat : public engine::Component {
+class AutoSeat : public SceneJoiner {
 public:
     static constexpr const char* OBJECT_NAME = "AutoSeat";
     // Creates the persistent object that carries it.
     static AutoSeat& install(engine::World& world);
 
-    void update() override;
-
-private:
-    engine::WeakRef<game::GamePlayScript> mController;
+protected:
+    void join(game::GamePlayScript& controller) override;
 };
 
 }  // namespace trickfour

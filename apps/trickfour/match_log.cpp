@@ -8,7 +8,6 @@
 #include "engine/log/log.h"
 #include "game/cards/card.h"
 #include "game/match/game_play_script.h"
-#include "game/scenes/game_scene.h"
 
 namespace trickfour {
 
@@ -24,13 +23,8 @@ MatchLog& MatchLog::install(engine::World& world) {
     return o.addComponent<MatchLog>();
 }
 
-void MatchLog::update() {
-    if (mController.get()) return;
-    engine::GameObject* scene = world().find(game::GAME_SCENE);
-    auto* controller = scene ? scene->getComponent<game::GamePlayScript>() : nullptr;
-    if (!controller) return;
-    controller->addObserver(this);
-    mController = engine::WeakRef<game::GamePlayScript>(controller, controller->aliveWatch());
+void MatchLog::join(game::GamePlayScript& controller) {
+    controller.addObserver(this);
     mHumanTurnStarted.reset();
 }
 

@@ -6,23 +6,16 @@
 
 #include <optional>
 
-#include "engine/core/alive.h"
-#include "engine/core/component.h"
+#include "apps/trickfour/scene_joiner.h"
 #include "game/match/match_observer.h"
-
-namespace game {
-class GamePlayScript;
-}
 
 namespace trickfour {
 
-class MatchLog : public engine::Component, public game::MatchObserver {
+class MatchLog : public SceneJoiner, public game::MatchObserver {
 public:
     static constexpr const char* OBJECT_NAME = "MatchLog";
     // Creates the persistent object that carries it.
     static MatchLog& install(engine::World& world);
-
-    void update() override;
 
     void onDealt(int deal, const std::array<game::CardList, 4>& hands) override;
     void onBidChooserOpened() override;
@@ -33,8 +26,10 @@ public:
     void onScore(int seat, std::int32_t bid, std::int32_t tricks, float score) override;
     void onGameOver(const std::array<float, 4>& totals, int winner) override;
 
+protected:
+    void join(game::GamePlayScript& controller) override;
+
 private:
-    engine::WeakRef<game::GamePlayScript> mController;
     std::optional<double> mHumanTurnStarted;
 };
 

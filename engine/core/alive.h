@@ -14,6 +14,8 @@ public:
     AliveToken& operator=(const AliveToken&) = delete;
 
     std::weak_ptr<bool> watch() const { return mFlag; }
+    // The flag itself, for an owner's own scheduler entries.
+    const std::shared_ptr<bool>& flag() const { return mFlag; }
     void kill() { *mFlag = false; }
     bool alive() const { return *mFlag; }
 

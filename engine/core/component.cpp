@@ -20,6 +20,7 @@ World& Component::world() const {
 void Component::setEnabled(bool enabled) {
     if (mEnabled == enabled) return;
     mEnabled = enabled;
+    if (mGameObject) world().startStateChanged();
     if (!mGameObject || mDestroyed || !mGameObject->activeInHierarchy()) return;
     if (enabled) {
         if (!mAwoken) {
@@ -87,30 +88,39 @@ void Component::named(std::string name, std::function<void()> fn) {
 
 bool Component::callNamed(const std::string& name) {
     NamedOp* op = findNamed(name);
-    if (!op || !op->fn || !*op->fn) return false;
+    return op && runNamed(*op);
+}
+
+bool Component::runNamed(NamedOp& op) {
+    if (!op.fn || !*op.fn) return false;
     // Runs the entry's own function, without a copy: a replacement made meanwhile keeps this one in
     // `replaced` until the outermost call returns.
-    std::function<void()>* fn = op->fn.get();
-    ++op->running;
+    std::function<void()>* fn = op.fn.get();
+    ++op.running;
     (*fn)();
-    if (--op->running == 0) op->replaced.clear();
+    if (--op.running == 0) op.replaced.clear();
     return true;
 }
 
+// A delayed call by name holds its operation's entry, which stays put for the component's life (the
+// table never drops one), and is tagged with it, so that cancelling by name finds it without
+// comparing names.
 void Component::invoke(const std::string& name, double seconds) {
     if (mDestroyed) return;
-    if (!hasNamed(name)) {
+    NamedOp* op = findNamed(name);
+    if (!op) {
         logError("invoke: no operation named \"" + name + "\" on " + mGameObject->name());
         return;
     }
     World& w = world();
-    w.scheduler().schedule(
-        w.now() + std::max(0.0, seconds), [this, name] { callNamed(name); }, mAlive.watch(), this, name);
+    w.scheduler().scheduleOwned(
+        w.now() + std::max(0.0, seconds), [this, op] { runNamed(*op); }, mAlive.flag(), this, op);
 }
 
 void Component::invokeRepeating(const std::string& name, double seconds, double interval) {
     if (mDestroyed) return;
-    if (!hasNamed(name)) {
+    NamedOp* op = findNamed(name);
+    if (!op) {
         logError("invokeRepeating: no operation named \"" + name + "\" on " + mGameObject->name());
         return;
     }
@@ -120,30 +130,39 @@ void Component::invokeRepeating(const std::string& name, double seconds, double 
     auto step = std::make_shared<Step>();
     std::weak_ptr<Step> weakStep = step;
     const double period = std::max(interval, FIXED_FRAME_SECONDS);
-    *step = [this, name, period, weakStep](double due) {
+    *step = [this, op, period, weakStep](double due) {
         std::shared_ptr<Step> self = weakStep.lock();
         if (!self) return;
         const double next = due + period;
-        world().scheduler().schedule(
-            next, [self, next] { (*self)(next); }, mAlive.watch(), this, name);
-        callNamed(name);
+        world().scheduler().scheduleOwned(
+            next, [self, next] { (*self)(next); }, mAlive.flag(), this, op);
+        runNamed(*op);
     };
     World& w = world();
     const double first = w.now() + std::max(0.0, seconds);
-    w.scheduler().schedule(
-        first, [step, first] { (*step)(first); }, mAlive.watch(), this, name);
+    w.scheduler().scheduleOwned(
+        first, [step, first] { (*step)(first); }, mAlive.flag(), this, op);
 }
 
+// An empty name means every delayed call of this component (cancel) and the unnamed ones (isInvoking).
 void Component::cancelInvoke(const std::string& name) {
-    if (mGameObject) world().scheduler().cancelNamed(this, name);
+    if (!mGameObject) return;
+    if (name.empty()) {
+        world().scheduler().cancelOwned(this);
+        return;
+    }
+    if (const NamedOp* op = findNamed(name)) world().scheduler().cancelTagged(this, op);
 }
 
 void Component::cancelInvoke() {
-    if (mGameObject) world().scheduler().cancelNamed(this, "");
+    if (mGameObject) world().scheduler().cancelOwned(this);
 }
 
 bool Component::isInvoking(const std::string& name) const {
-    return mGameObject && !mDestroyed && world().scheduler().isPending(this, name);
+    if (!mGameObject || mDestroyed) return false;
+    if (name.empty()) return world().scheduler().isPending(this, nullptr);
+    const NamedOp* op = findNamed(name);
+    return op && world().scheduler().isPending(this, op);
 }
 
 bool Component::isInvoking() const {
@@ -153,7 +172,8 @@ bool Component::isInvoking() const {
 void Component::after(double seconds, std::function<void()> fn) {
     if (mDestroyed) return;
     World& w = world();
-    w.scheduler().schedule(w.now() + std::max(0.0, seconds), std::move(fn), mAlive.watch(), this, {});
+    w.scheduler().scheduleOwned(w.now() + std::max(0.0, seconds), std::move(fn), mAlive.flag(), this,
+                                nullptr);
 }
 
 int Component::startRoutine(Routine routine) {
@@ -189,6 +209,7 @@ std::size_t Component::runningRoutines() const {
 }
 
 void Component::killRoutines() {
+    if (mRoutines.empty()) return;  // most components run none: deactivating a table visits hundreds
     // A stopped routine never wakes again; its frame is released at the end of the frame, because the
     // caller may be that very routine.
     std::vector<RunningRoutine> routines;

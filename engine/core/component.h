@@ -124,6 +124,7 @@ private:
         std::vector<std::unique_ptr<std::function<void()>>> replaced;
     };
     NamedOp* findNamed(const std::string& name) const;
+    bool runNamed(NamedOp& op);
     // Small tables sorted by name: a component has a handful of entries, looked up often.
     template <class V>
     using NameTable = std::vector<std::pair<std::string, V>>;

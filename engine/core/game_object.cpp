@@ -9,18 +9,26 @@ namespace engine {
 
 GameObject::GameObject(World& world, std::string name) : mWorld(&world), mName(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Tweens keep a plain pointer to their object: those still listed let go of it now.
+    if (mTweened) mWorld->tweens().forgetTarget(*this);
+}
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->mParent)
-        if (!o->mActiveSelf) return false;
-    return !mDestroyed;
+void GameObject::refreshActiveChain() {
+    const bool chain = mActiveSelf && (!mParent || mParent->mActiveChain);
+    if (chain == mActiveChain) {
+        // The children's flags follow this one's, which they were last refreshed from.
+        return;
+    }
+    mActiveChain = chain;
+    for (GameObject* ch : mChildren) ch->refreshActiveChain();
 }
 
 void GameObject::setActive(bool active) {
     if (mActiveSelf == active || mDestroyed) return;
     bool was = activeInHierarchy();
     mActiveSelf = active;
+    refreshActiveChain();
     propagateActive(was);
 }
 
@@ -28,6 +36,7 @@ void GameObject::setActive(bool active) {
 void GameObject::propagateActive(bool wasActive) {
     bool now = activeInHierarchy();
     if (now == wasActive) return;
+    mWorld->startStateChanged();
     for (std::size_t i = 0; i < mComponents.size(); ++i) {
         Component& c = *mComponents[i];
         if (c.mDestroyed) continue;
@@ -67,6 +76,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     detachFromParent();
     mParent = parent;
     if (parent) parent->mChildren.push_back(this);
+    refreshActiveChain();
+    forgetChain();
     if (keepWorld) {
         setWorldPosition(wp);
         setWorldEuler(we);
@@ -82,6 +93,8 @@ void GameObject::detachFromParent() {
     auto& sib = mParent->mChildren;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     mParent = nullptr;
+    refreshActiveChain();
+    forgetChain();
 }
 
 GameObject* GameObject::findChild(const std::string& name) const {
@@ -99,8 +112,13 @@ GameObject* GameObject::findDescendant(const std::string& name) const {
 }
 
 Vec3 GameObject::localToWorld(Vec3 local) const {
+    if (!mChainKnown) learnChain();
     Vec3 p = local;
-    for (const GameObject* o = this; o; o = o->mParent) p = o->mTransform.toParentSpace(p);
+    for (const GameObject* o = this; o; o = o->mParent) {
+        // From here up every placement gives the point back as it is (a -0 would turn into +0).
+        if (o->mChainKnown && o->mChainPassesDown && !Transform::hasMinusZero(p)) return p;
+        p = o->mTransform.toParentSpace(p);
+    }
     return p;
 }
 
@@ -121,10 +139,20 @@ Vec3 GameObject::worldPosition() const {
     return mParent ? mParent->localToWorld(mTransform.localPosition) : mTransform.localPosition;
 }
 
-Vec3 GameObject::worldEuler() const {
+void GameObject::learnChain() const {
+    if (mParent && !mParent->mChainKnown) mParent->learnChain();
+    // The angles are summed from this object up, as always: the parent's folded sum would round
+    // differently.
     Vec3 e{};
     for (const GameObject* o = this; o; o = o->mParent) e = e + o->mTransform.localEuler;
-    return {normalizeDegrees(e.x), normalizeDegrees(e.y), normalizeDegrees(e.z)};
+    mWorldEuler = {normalizeDegrees(e.x), normalizeDegrees(e.y), normalizeDegrees(e.z)};
+    mChainPassesDown = mTransform.passesDown() && (!mParent || mParent->mChainPassesDown);
+    mChainKnown = true;
+}
+
+void GameObject::forgetChainBelow() {
+    mChainKnown = false;
+    for (GameObject* ch : mChildren) ch->forgetChain();
 }
 
 void GameObject::setWorldEuler(Vec3 e) {

@@ -18,6 +18,7 @@
 namespace engine {
 
 class World;
+class TweenManager;
 
 class GameObject {
 public:
@@ -34,7 +35,7 @@ public:
 
     // The object's own flag, and whether it and all its ancestors are active.
     bool activeSelf() const { return mActiveSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return mActiveChain && !mDestroyed; }
     void setActive(bool active);
 
     bool isDestroyed() const { return mDestroyed; }
@@ -68,7 +69,10 @@ public:
         changeTransform().localPosition = mParent ? mParent->worldToLocal(p) : p;
     }
     // World Euler angles, each folded into [0, 360).
-    Vec3 worldEuler() const;
+    Vec3 worldEuler() const {
+        if (!mChainKnown) learnChain();
+        return mWorldEuler;
+    }
     void setWorldEuler(Vec3 e);
     Vec3 worldScale() const;
     // From this object's local space to world space, and back.
@@ -76,6 +80,8 @@ public:
     Vec3 worldToLocal(Vec3 world) const {
         // Placements that give points back as they are change nothing wherever they sit in the
         // chain: when every one up to the root is such, the point is already local.
+        if (!mChainKnown) learnChain();
+        if (mChainPassesDown) return world;
         const GameObject* o = this;
         while (o && o->mTransform.passesDown()) o = o->mParent;
         return o ? o->placeDown(world) : world;
@@ -129,6 +135,7 @@ public:
 
 private:
     friend class World;
+    friend class TweenManager;
     template <class T>
     T* findComponent() const {
         // The exact type first (cheap), then anything derived from T.
@@ -153,12 +160,24 @@ private:
     void attach(std::unique_ptr<Component> c);
     // A world point in this object's space, through every placement of the chain.
     Vec3 placeDown(Vec3 world) const;
-    // The transform, for a change: what it kept about its old values goes.
+    // The transform, for a change: what it and the chain below it kept about its old values goes.
     Transform& changeTransform() {
         mTransform.changed();
+        forgetChain();
         return mTransform;
     }
+    // What the chain from this object up to the root gives, learnt on the first question after a
+    // change. An object knows its chain only while its parent knows its own, so forgetting stops
+    // at the first object below that does not know it.
+    void learnChain() const;
+    void forgetChain() {
+        if (mChainKnown) forgetChainBelow();
+    }
+    // Out of line: inlined, its walk down the tree would weigh on every placement's fast path.
+    [[gnu::noinline]] void forgetChainBelow();
     void propagateActive(bool wasActive);
+    // Sets mActiveChain of this object and everything under it from the current flags.
+    void refreshActiveChain();
     void markDestroyed();
     void detachFromParent();
 
@@ -166,11 +185,21 @@ private:
     std::string mName;
     int mLayer = 0;
     bool mActiveSelf = true;
+    // This object's and every ancestor's own flag are all set. Kept, because the frame asks every
+    // updating component's object each frame; refreshed whenever an own flag or a parent changes.
+    bool mActiveChain = true;
     bool mPersistent = false;
     bool mDestroyed = false;
+    bool mTweened = false;  // some tween has had this object as its target
     GameObject* mParent = nullptr;
     std::vector<GameObject*> mChildren;
     Transform mTransform;
+    // Kept from the chain up to the root while mChainKnown holds (every placement and parent on it
+    // unchanged since): the world Euler angles, and whether every placement on it passes points
+    // down as they are. Cards are placed and turned under the same few parents many times a frame.
+    mutable bool mChainKnown = false;
+    mutable bool mChainPassesDown = false;
+    mutable Vec3 mWorldEuler{};
     std::vector<std::unique_ptr<Component>> mComponents;
     struct KnownComponent {
         const std::type_info* type = nullptr;

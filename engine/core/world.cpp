@@ -103,11 +103,13 @@ std::size_t World::objectCount() const {
 }
 
 void World::queueStart(Component& c) {
+    mStartsMayChange = true;
     if (!c.mStarted && !c.mDestroyed) mPendingStart.push_back(&c);
 }
 
 void World::awakeComponent(Component& c) {
     if (c.mAwoken || c.mDestroyed) return;
+    mStartsMayChange = true;
     c.mAwoken = true;
     mPendingStart.push_back(&c);
     if (c.mWantsUpdate) mUpdaters.push_back(&c);
@@ -126,7 +128,8 @@ void World::runFrame(double time) {
 
     // Starts: every awake component that is enabled on an active object; the others wait. Components
     // woken by these start() calls start on the next frame.
-    if (!mPendingStart.empty()) {
+    if (!mPendingStart.empty() && mStartsMayChange) {
+        mStartsMayChange = false;  // what the starts below change sets it again
         // The batch reuses its storage: components that wait here come back every frame.
         std::vector<Component*>& pending = mStartBatch;
         pending.swap(mPendingStart);
@@ -165,8 +168,9 @@ void World::runFrame(double time) {
 
 bool World::hasNextFrameWork() const {
     if (mScheduler.hasNextFrameWork() || mScenes.loadPending() || mInput.hasQueued()) return true;
-    for (const Component* c : mPendingStart)
-        if (!c->mStarted && c->isActiveAndEnabled()) return true;
+    if (mStartsMayChange)
+        for (const Component* c : mPendingStart)
+            if (!c->mStarted && c->isActiveAndEnabled()) return true;
     return false;
 }
 

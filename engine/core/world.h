@@ -91,6 +91,9 @@ private:
     friend class SceneManager;
     void awakeComponent(Component& c);
     void queueStart(Component& c);
+    // Something that decides whether a waiting component may start has changed: an enable, an
+    // activation, a new component in the start queue.
+    void startStateChanged() { mStartsMayChange = true; }
     void releaseDestroyed();
     void destroyNonPersistent();
 
@@ -107,6 +110,9 @@ private:
     std::vector<Component*> mUpdaters;      // awake and wanting update()
     std::unordered_map<std::type_index, WeakRef<Component>> mSingletons;
     std::uint64_t mSingletonGeneration;
+    // False while nothing has changed since the start pass left only components that must wait: the
+    // pass would then start none of them and keep the queue as it is, so it is skipped.
+    bool mStartsMayChange = true;
     bool mPaused = false;
     bool mHasDestroyed = false;
     bool mInFrame = false;

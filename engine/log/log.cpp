@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -43,7 +44,9 @@ struct LogState {
     std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> stderrSink;
     std::shared_ptr<CaptureSink> captureSink;
     std::shared_ptr<spdlog::logger> logger;
-    bool toStderr = true;
+    std::atomic<bool> toStderr{true};
+    // Live captures; with none and stderr off, a line would be formatted only to be dropped.
+    std::atomic<int> captures{0};
 };
 
 constexpr spdlog::level::level_enum STDERR_LEVEL = spdlog::level::info;
@@ -70,17 +73,30 @@ spdlog::logger& logger() {
     return *state().logger;
 }
 
+bool logKept(spdlog::level::level_enum level) {
+    const LogState& s = state();
+    if (!s.logger->should_log(level)) return false;
+    return s.captures.load(std::memory_order_relaxed) != 0 ||
+           (s.toStderr.load(std::memory_order_relaxed) && level >= STDERR_LEVEL);
+}
+
+namespace {
+void logLine(spdlog::level::level_enum level, std::string_view text) {
+    if (logKept(level)) state().logger->log(level, spdlog::string_view_t(text));
+}
+}  // namespace
+
 void logDebug(std::string_view text) {
-    logger().log(spdlog::level::debug, spdlog::string_view_t(text));
+    logLine(spdlog::level::debug, text);
 }
 void logInfo(std::string_view text) {
-    logger().log(spdlog::level::info, spdlog::string_view_t(text));
+    logLine(spdlog::level::info, text);
 }
 void logWarn(std::string_view text) {
-    logger().log(spdlog::level::warn, spdlog::string_view_t(text));
+    logLine(spdlog::level::warn, text);
 }
 void logError(std::string_view text) {
-    logger().log(spdlog::level::err, spdlog::string_view_t(text));
+    logLine(spdlog::level::err, text);
 }
 
 void setLogToStderr(bool enabled) {
@@ -90,14 +106,16 @@ void setLogToStderr(bool enabled) {
 }
 
 bool logToStderr() {
-    return state().toStderr;
+    return state().toStderr.load();
 }
 
 LogCapture::LogCapture() {
     state().captureSink->add(this);
+    state().captures.fetch_add(1, std::memory_order_relaxed);
 }
 
 LogCapture::~LogCapture() {
+    state().captures.fetch_sub(1, std::memory_order_relaxed);
     state().captureSink->remove(this);
 }
 

@@ -14,13 +14,17 @@ namespace engine {
 
 // The shared logger. Created on first use with a coloured stderr sink ("[time] [level] text") and a
 // sink that feeds every live LogCapture. Its level is debug: stderr shows info and above, captures
-// see debug and above.
+// see debug and above. A line that no sink would keep (stderr off or below its level, and no capture
+// alive) is dropped before it is formatted.
 spdlog::logger& logger();
 
 void logDebug(std::string_view text);
 void logInfo(std::string_view text);
 void logWarn(std::string_view text);
 void logError(std::string_view text);
+// Whether a line at this level would reach any sink now. A caller that builds a line's text from
+// pieces asks first, so that a line nobody keeps costs no string.
+bool logKept(spdlog::level::level_enum level);
 
 // Turns the stderr output on or off (captures keep recording either way). Tests use it to stay quiet.
 void setLogToStderr(bool enabled);

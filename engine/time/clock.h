@@ -31,14 +31,21 @@ public:
     // Stepped modes number frames by their place on the 1/60 s grid.
     void setGridFrame(uint64_t k) { mFrame = k; }
     // The last grid frame index whose time is at or before t.
+    // Both work on the integer conversion rather than floor/ceil (library calls on baseline x86-64):
+    // for a positive x below 2^53, truncation is floor, and a whole x is its own ceiling. The signed
+    // conversion is one instruction where the unsigned one branches.
     static uint64_t gridFrameAtOrBefore(double t) {
         if (t <= 0) return 0;
-        return static_cast<uint64_t>(std::floor(t * FIXED_FRAME_RATE + TIME_EPSILON * FIXED_FRAME_RATE));
+        const double x = t * FIXED_FRAME_RATE + TIME_EPSILON * FIXED_FRAME_RATE;
+        return static_cast<uint64_t>(static_cast<int64_t>(x));
     }
     // The first grid frame index whose time is at or after t.
     static uint64_t gridFrameAtOrAfter(double t) {
         if (t <= 0) return 0;
-        return static_cast<uint64_t>(std::ceil(t * FIXED_FRAME_RATE - TIME_EPSILON * FIXED_FRAME_RATE));
+        const double x = t * FIXED_FRAME_RATE - TIME_EPSILON * FIXED_FRAME_RATE;
+        if (!(x > 0)) return 0;  // just above 0: the ceiling is 0 (or -0)
+        const auto whole = static_cast<int64_t>(x);
+        return static_cast<uint64_t>(static_cast<double>(whole) < x ? whole + 1 : whole);
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "engine/time/routine.h"
 
-#include "engine/core/alive.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 
@@ -17,17 +16,17 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void SecondsAwaiter::await_suspend(Routine::Handle h) const {
-    std::weak_ptr<bool> alive = h.promise().alive;
-    if (!isAlive(alive)) return;  // stopped: stays suspended until its frame is released
+    const std::shared_ptr<bool>& alive = h.promise().alive;
+    if (!alive || !*alive) return;  // stopped: stays suspended until its frame is released
     World& w = currentWorld();
     double wait = seconds > 0 ? seconds : 0;
-    w.scheduler().schedule(
-        w.now() + wait, [h] { h.resume(); }, alive);
+    w.scheduler().scheduleOwned(
+        w.now() + wait, [h] { h.resume(); }, alive, nullptr, nullptr);
 }
 
 void NextFrameAwaiter::await_suspend(Routine::Handle h) const {
-    std::weak_ptr<bool> alive = h.promise().alive;
-    if (!isAlive(alive)) return;
+    const std::shared_ptr<bool>& alive = h.promise().alive;
+    if (!alive || !*alive) return;
     currentWorld().scheduler().scheduleNextFrame([h] { h.resume(); }, alive);
 }
 

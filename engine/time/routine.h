@@ -23,8 +23,9 @@ public:
         std::coroutine_handle<> continuation;
         bool done = false;
         // Shared by a routine and the routines it awaits; cleared when the routine is stopped, so a
-        // pending wake-up never resumes a destroyed frame.
-        std::weak_ptr<bool> alive;
+        // pending wake-up never resumes a destroyed frame. Held, not watched: the flag's memory stays
+        // while a frame refers to it, and a wait hands it to the scheduler without locking a copy.
+        std::shared_ptr<bool> alive;
 
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -72,7 +73,7 @@ public:
     // Starts the routine under the given token; it runs until its first wait or its end.
     void start(std::weak_ptr<bool> alive) {
         if (!mHandle || mHandle.done()) return;
-        mHandle.promise().alive = std::move(alive);
+        mHandle.promise().alive = alive.lock();
         mHandle.resume();
     }
 

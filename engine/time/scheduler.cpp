@@ -5,51 +5,93 @@
 
 namespace engine {
 
-Scheduler::Id Scheduler::schedule(double due, std::function<void()> fn, std::weak_ptr<bool> alive,
-                                  const Component* owner, std::string name) {
-    Id id = mNextId++;
-    std::shared_ptr<bool> flag = alive.lock();
-    bool guarded = flag != nullptr;
-    mEntries.emplace(id, Entry{due, std::move(fn), std::move(flag), guarded, owner, std::move(name)});
+Scheduler::Id Scheduler::add(double due, std::function<void()> fn, std::shared_ptr<bool> alive,
+                             const Component* owner, const void* tag) {
+    std::size_t slot;
+    if (!mFreeSlots.empty()) {
+        slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
+    } else {
+        slot = mSlots.size();
+        mSlots.emplace_back();
+    }
+    const Id id = (mNextSeq++ << SLOT_BITS) | static_cast<Id>(slot);
+    Entry& e = mSlots[slot];
+    e.id = id;
+    e.fn = std::move(fn);
+    e.guarded = alive != nullptr;
+    e.alive = std::move(alive);
+    e.owner = owner;
+    e.tag = tag;
+    ++mPending;
     mQueue.push(Key{due, id});
     return id;
 }
 
-Scheduler::Id Scheduler::scheduleNextFrame(std::function<void()> fn, std::weak_ptr<bool> alive) {
-    Id id = mNextId++;
-    std::shared_ptr<bool> flag = alive.lock();
-    bool guarded = flag != nullptr;
-    mNextFrame.push_back(FrameEntry{id, std::move(fn), std::move(flag), guarded});
+Scheduler::Id Scheduler::schedule(double due, std::function<void()> fn, std::weak_ptr<bool> alive,
+                                  const Component* owner, const void* tag) {
+    return add(due, std::move(fn), alive.lock(), owner, tag);
+}
+
+Scheduler::Id Scheduler::scheduleOwned(double due, std::function<void()> fn, std::shared_ptr<bool> alive,
+                                       const Component* owner, const void* tag) {
+    return add(due, std::move(fn), std::move(alive), owner, tag);
+}
+
+Scheduler::Id Scheduler::scheduleNextFrame(std::function<void()> fn, std::shared_ptr<bool> alive) {
+    const Id id = mNextSeq++ << SLOT_BITS;
+    bool guarded = alive != nullptr;
+    mNextFrame.push_back(FrameEntry{id, std::move(fn), std::move(alive), guarded});
     return id;
 }
 
+std::function<void()> Scheduler::release(Entry& e) {
+    const auto slot = static_cast<uint32_t>(e.id & SLOT_MASK);
+    e.id = 0;
+    e.alive.reset();
+    e.owner = nullptr;
+    e.tag = nullptr;
+    --mPending;
+    mFreeSlots.push_back(slot);
+    return std::move(e.fn);
+}
+
 void Scheduler::cancel(Id id) {
-    if (mEntries.erase(id) > 0) return;
+    if (pendingEntry(id)) {
+        std::function<void()> gone = release(mSlots[id & SLOT_MASK]);
+        return;
+    }
     std::erase_if(mNextFrame, [id](const FrameEntry& e) { return e.id == id; });
 }
 
-void Scheduler::cancelNamed(const Component* owner, const std::string& name) {
-    std::erase_if(mEntries, [&](const auto& kv) {
-        return kv.second.owner == owner && (name.empty() || kv.second.name == name);
-    });
+void Scheduler::cancelTagged(const Component* owner, const void* tag) {
+    // By index: a destroyed function may schedule again and move the table.
+    for (std::size_t i = 0; i < mSlots.size(); ++i)
+        if (mSlots[i].id != 0 && mSlots[i].owner == owner && mSlots[i].tag == tag)
+            std::function<void()> gone = release(mSlots[i]);
 }
 
-bool Scheduler::isPending(const Component* owner, const std::string& name) const {
-    for (const auto& [id, e] : mEntries)
-        if (e.owner == owner && e.name == name && live(e.alive, e.guarded)) return true;
+void Scheduler::cancelOwned(const Component* owner) {
+    for (std::size_t i = 0; i < mSlots.size(); ++i)
+        if (mSlots[i].id != 0 && mSlots[i].owner == owner) std::function<void()> gone = release(mSlots[i]);
+}
+
+bool Scheduler::isPending(const Component* owner, const void* tag) const {
+    for (const Entry& e : mSlots)
+        if (e.id != 0 && e.owner == owner && e.tag == tag && live(e.alive, e.guarded)) return true;
     return false;
 }
 
 bool Scheduler::isPending(const Component* owner) const {
-    for (const auto& [id, e] : mEntries)
-        if (e.owner == owner && live(e.alive, e.guarded)) return true;
+    for (const Entry& e : mSlots)
+        if (e.id != 0 && e.owner == owner && live(e.alive, e.guarded)) return true;
     return false;
 }
 
-void Scheduler::dropCancelledTop() const {
+void Scheduler::popCancelledTop() const {
     while (!mQueue.empty()) {
-        auto it = mEntries.find(mQueue.top().id);
-        if (it != mEntries.end() && live(it->second.alive, it->second.guarded)) return;
+        const Entry* e = pendingEntry(mQueue.top().id);
+        if (e && live(e->alive, e->guarded)) return;
         mQueue.pop();
     }
 }
@@ -63,7 +105,7 @@ void Scheduler::runDue(double now) {
             if (live(e.alive, e.guarded)) e.fn();
         mFrameBatch.clear();
     }
-    const Id limit = mNextId;
+    const Id limit = mNextSeq << SLOT_BITS;
     std::vector<Key>& deferred = mDeferred;
     while (true) {
         dropCancelledTop();
@@ -74,9 +116,7 @@ void Scheduler::runDue(double now) {
             deferred.push_back(key);
             continue;
         }
-        auto it = mEntries.find(key.id);
-        std::function<void()> fn = std::move(it->second.fn);
-        mEntries.erase(it);
+        std::function<void()> fn = release(mSlots[key.id & SLOT_MASK]);
         fn();
     }
     for (const Key& k : deferred) mQueue.push(k);
@@ -95,7 +135,9 @@ std::optional<double> Scheduler::nextDue(double now) const {
 }
 
 void Scheduler::clear() {
-    mEntries.clear();
+    mSlots.clear();
+    mFreeSlots.clear();
+    mPending = 0;
     mNextFrame.clear();
     mQueue = {};
 }

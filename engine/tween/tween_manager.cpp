@@ -20,71 +20,96 @@ float shortestAngleDelta(float from, float to) {
     return d;
 }
 
-Tween& TweenManager::add(std::unique_ptr<Tween> t, double now) {
-    t->mCreated = now;
-    t->mId = mNextId++;
-    t->mManager = this;
+Tween& TweenManager::create(TweenKind kind, double seconds, GameObject* target, double now) {
+    if (mFree.empty()) addSlots();
+    Tween& t = *mFree.back();
+    mFree.pop_back();
+    // Every field a tween reads before its own builder or begin() sets it, as a new tween has it;
+    // the callbacks and the property name were emptied when the slot was given back. The builder
+    // sets the target value of its kind and begin() the start value before the first apply; only a
+    // property's start value stays unset when begin() does not find the property (one added later
+    // starts from the default).
+    t.mDuration = seconds > 0 ? seconds : 0;
+    t.mTarget = target;
+    t.mKind = kind;
+    t.mEase = Ease::QuadOut;
+    t.mBegun = t.mCancelled = t.mFinished = false;
+    t.mCreated = now;
+    t.mDelay = 0;
+    t.placeInTime();
+    t.mId = mNextId++;
+    t.mManager = this;
+    if (kind == TweenKind::Float)
+        t.mFromValue = 0;
+    else if (kind == TweenKind::Color)
+        t.mFromColor = Color{};
+    if (target) target->mTweened = true;
     if (mNextEventKnown && (!mNextEvent || now < *mNextEvent)) mNextEvent = now;  // its start (no delay yet)
-    mTweens.push_back(std::move(t));
-    return *mTweens.back();
-}
-
-std::unique_ptr<Tween> TweenManager::make() {
-    if (mSpare.empty()) return std::make_unique<Tween>();
-    std::unique_ptr<Tween> t = std::move(mSpare.back());
-    mSpare.pop_back();
+    mTweens.push_back(&t);
     return t;
 }
 
-// Clears an ended tween for reuse (its callbacks and their captures go now, as when it was freed).
-void TweenManager::release(std::unique_ptr<Tween> t) {
-    constexpr std::size_t MAX_SPARE = 256;
-    if (mSpare.size() >= MAX_SPARE) return;
-    Tween& r = *t;
-    r.mId = 0;
-    r.mManager = nullptr;
-    r.mKind = TweenKind::Value;
-    r.mTarget = nullptr;
-    r.mTargetAlive.reset();
-    r.mHasTarget = false;
-    r.mCreated = r.mDelay = r.mDuration = 0;
-    r.mEase = Ease::QuadOut;
-    r.mBegun = r.mCancelled = r.mFinished = false;
-    r.mFrom = r.mTo = Vec3{};
-    r.mFromColor = r.mToColor = Color{};
-    r.mFromValue = r.mToValue = 0;
-    r.mProperty.clear();
-    r.mValueSink = nullptr;
-    r.mOnUpdate = nullptr;
-    r.mOnComplete = nullptr;
-    mSpare.push_back(std::move(t));
+void TweenManager::addSlots() {
+    auto block = std::make_unique<Tween[]>(SLOTS_PER_BLOCK);
+    // Handed out from the block's start: the free list is taken from its back.
+    for (std::size_t i = SLOTS_PER_BLOCK; i-- > 0;) mFree.push_back(&block[i]);
+    mBlocks.push_back(std::move(block));
+}
+
+void TweenManager::release(Tween& t) {
+    if (!t.mProperty.empty()) t.mProperty.clear();
+    if (t.mValueSink) t.mValueSink = nullptr;
+    if (t.mOnUpdate) t.mOnUpdate = nullptr;
+    if (t.mOnComplete) t.mOnComplete = nullptr;
+    t.mManager = nullptr;
+    mFree.push_back(&t);
+}
+
+void TweenManager::clear() {
+    // Taken out first: a callback's captures that go here may not reach back into the list.
+    std::vector<Tween*> running;
+    running.swap(mTweens);
+    for (Tween* t : running) release(*t);
+    forgetNextEvent();
+}
+
+void TweenManager::forgetTarget(const GameObject& target) {
+    for (Tween* t : mTweens)
+        if (t->mTarget == &target) {
+            t->mTarget = nullptr;
+            t->mCancelled = true;
+        }
+}
+
+bool TweenManager::targetGone(const Tween& t) {
+    return t.mTarget && t.mTarget->isDestroyed();
 }
 
 std::size_t TweenManager::countOn(const GameObject& target) const {
-    return static_cast<std::size_t>(std::count_if(mTweens.begin(), mTweens.end(), [&](const auto& t) {
-        return t->mTarget == &target && !t->mCancelled && !t->mFinished && !targetGone(*t);
+    return static_cast<std::size_t>(std::count_if(mTweens.begin(), mTweens.end(), [&](const Tween* t) {
+        return t->mTarget == &target && !t->ended() && !targetGone(*t);
     }));
 }
 
 void TweenManager::cancelAll(const GameObject& target) {
-    for (auto& t : mTweens)
+    for (Tween* t : mTweens)
         if (t->mTarget == &target) t->cancel();
 }
 
 void TweenManager::cancel(uint64_t id) {
-    for (auto& t : mTweens)
+    for (Tween* t : mTweens)
         if (t->mId == id) t->cancel();
 }
 
 bool TweenManager::isRunning(uint64_t id) const {
-    for (const auto& t : mTweens)
-        if (t->mId == id) return !t->mCancelled && !t->mFinished && !targetGone(*t);
+    for (const Tween* t : mTweens)
+        if (t->mId == id) return !t->ended() && !targetGone(*t);
     return false;
 }
 
 bool TweenManager::anyMoving(double now) const {
-    return std::any_of(mTweens.begin(), mTweens.end(), [&](const auto& t) {
-        return !t->mCancelled && !t->mFinished && !targetGone(*t) && isDue(t->startTime(), now);
+    return std::any_of(mTweens.begin(), mTweens.end(), [&](const Tween* t) {
+        return !t->ended() && !targetGone(*t) && isDue(t->startTime(), now);
     });
 }
 
@@ -201,11 +226,14 @@ void TweenManager::update(double now) {
         if (!anyNext || e < next) next = e;
         anyNext = true;
     };
-    // By index: callbacks may add tweens, which then run in this same pass. A tween lives in its own
-    // allocation, so `t` stays valid when the vector grows.
-    for (std::size_t i = 0; i < mTweens.size(); ++i) {
-        Tween* t = mTweens[i].get();
-        if (t->mCancelled || t->mFinished) {
+    // By index: callbacks may add tweens, which then run in this same pass. Tweens sit in fixed
+    // slots, so `t` stays valid when the list grows. The length is read again after anything that
+    // runs code of the game (start values of properties, applying a property or value, callbacks);
+    // moving an object runs none.
+    std::size_t count = mTweens.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Tween* t = mTweens[i];
+        if (t->ended()) {
             anyEnded = true;
             continue;
         }
@@ -214,13 +242,16 @@ void TweenManager::update(double now) {
             anyEnded = true;
             continue;
         }
-        const double start = t->startTime();
+        const double start = t->mStart;
         if (!isDue(start, now)) {
             note(start);
             continue;
         }
-        if (!t->mBegun) begin(*t);
-        const double end = start + t->mDuration;
+        if (!t->mBegun) {
+            begin(*t);
+            count = mTweens.size();
+        }
+        const double end = t->mEnd;
         bool ended = isDue(end, now);
         float progress = ended || t->mDuration <= 0 ? 1.0f : static_cast<float>((now - start) / t->mDuration);
         progress = std::clamp(progress, 0.0f, 1.0f);
@@ -230,37 +261,41 @@ void TweenManager::update(double now) {
                 progress >= 1 ? t->mTo : lerp(t->mFrom, t->mTo, applyEase(t->mEase, progress)));
         } else {
             apply(*t, progress);
+            count = mTweens.size();
         }
         if (t->mOnUpdate) {
             // Moved out while it runs: the callback may replace the tween's own callback.
             auto fn = std::move(t->mOnUpdate);
             fn(progress);
             if (!t->mOnUpdate) t->mOnUpdate = std::move(fn);
+            count = mTweens.size();
         }
         if (ended && !t->mCancelled) {
             t->mFinished = true;
             if (t->mOnComplete) {
                 auto fn = std::move(t->mOnComplete);
                 fn();
+                count = mTweens.size();
             }
         }
-        if (t->mCancelled || t->mFinished)
+        if (t->ended())
             anyEnded = true;
         else
             note(end);  // a delay its callback set since forgot the gathered event
     }
     mNextEvent = anyNext ? std::optional<double>(next) : std::nullopt;
     if (!anyEnded) return;
-    // Ended tweens go (kept for reuse); the others close up in their order. Those before the first
+    // Ended tweens give their slots back; the others close up in their order. Those before the first
     // ended one stay where they are.
     const std::size_t n = mTweens.size();
     std::size_t kept = 0;
-    while (kept < n && !mTweens[kept]->mCancelled && !mTweens[kept]->mFinished) ++kept;
+    while (kept < n && !mTweens[kept]->ended()) ++kept;
     for (std::size_t i = kept; i < n; ++i) {
-        if (mTweens[i]->mCancelled || mTweens[i]->mFinished)
-            release(std::move(mTweens[i]));
+        Tween* t = mTweens[i];
+        if (t->ended())
+            release(*t);
         else
-            mTweens[kept++] = std::move(mTweens[i]);
+            mTweens[kept++] = t;
     }
     mTweens.resize(kept);
 }
@@ -268,8 +303,8 @@ void TweenManager::update(double now) {
 std::optional<double> TweenManager::nextEventTime() const {
     if (mNextEventKnown) return mNextEvent;
     std::optional<double> best;
-    for (const auto& t : mTweens) {
-        if (t->mCancelled || t->mFinished) continue;
+    for (const Tween* t : mTweens) {
+        if (t->ended()) continue;
         double e = t->mBegun ? t->endTime() : t->startTime();
         if (!best || e < *best) best = e;
     }
@@ -285,15 +320,7 @@ Tween& TweenBuilder::make(TweenKind kind, double seconds, Vec3 to) {
 }
 
 Tween& TweenBuilder::make(TweenKind kind, double seconds) {
-    auto t = mManager.make();
-    t->mKind = kind;
-    t->mDuration = seconds > 0 ? seconds : 0;
-    if (mTarget) {
-        t->mTarget = mTarget;
-        t->mTargetAlive = mTarget->aliveWatch().lock();
-        t->mHasTarget = true;
-    }
-    return mManager.add(std::move(t), mNow);
+    return mManager.create(kind, seconds, mTarget, mNow);
 }
 
 Tween& TweenBuilder::moveTo(Vec3 world, double seconds) {

@@ -45,29 +45,37 @@ public:
 
     TweenKind kind() const { return mKind; }
     double duration() const { return mDuration; }
-    double startTime() const { return mCreated + mDelay; }
-    double endTime() const { return startTime() + mDuration; }
+    double startTime() const { return mStart; }
+    double endTime() const { return mEnd; }
 
 private:
     friend class TweenManager;
     friend class TweenBuilder;
 
-    uint64_t mId = 0;
-    TweenManager* mManager = nullptr;  // told when the tween's next event moves
-    TweenKind mKind = TweenKind::Value;
-    GameObject* mTarget = nullptr;
-    // The target's liveness flag, held strongly: reading it each frame costs no atomic operations,
-    // and the object clears it when it goes.
-    std::shared_ptr<bool> mTargetAlive;
-    bool mHasTarget = false;
-    double mCreated = 0;
-    double mDelay = 0;
+    bool ended() const { return mCancelled || mFinished; }
+    // Start and end follow from the creation time, the delay and the duration; kept, as the pass
+    // reads them for every tween each frame.
+    void placeInTime() {
+        mStart = mCreated + mDelay;
+        mEnd = mStart + mDuration;
+    }
+
+    // What the pass reads each frame comes first.
+    double mStart = 0, mEnd = 0;
     double mDuration = 0;
+    // Null for plain value tweens. The object tells the manager when it goes (see forgetTarget), so
+    // the pointer never dangles; until then its destroyed flag says whether the tween still runs.
+    GameObject* mTarget = nullptr;
+    TweenKind mKind = TweenKind::Value;
     Ease mEase = Ease::QuadOut;
     bool mBegun = false;
     bool mCancelled = false;
     bool mFinished = false;
     Vec3 mFrom{}, mTo{};
+    double mCreated = 0;
+    double mDelay = 0;
+    uint64_t mId = 0;
+    TweenManager* mManager = nullptr;  // told when the tween's next event moves
     Color mFromColor{}, mToColor{};
     float mFromValue = 0, mToValue = 0;
     std::string mProperty;
@@ -78,7 +86,10 @@ private:
 
 class TweenManager {
 public:
-    Tween& add(std::unique_ptr<Tween> t, double now);
+    TweenManager() = default;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
     // Applies every tween at `now`: tweens whose delay has passed take their start values (on the
     // first frame they run), are set to their value at `now`, and those that reached their end are
     // set to the end value, complete and are removed. Tweens added by callbacks run in the same pass.
@@ -96,23 +107,32 @@ public:
     // True when some tween is moving at `now`: its delay has passed and it has not ended. A backend
     // draws frames while this holds and may sleep otherwise (a delayed tween's start is a due event).
     bool anyMoving(double now) const;
-    void clear() {
-        mTweens.clear();
-        forgetNextEvent();
-    }
-    // A fresh tween: one that ended earlier is reused, so steady play allocates none.
-    std::unique_ptr<Tween> make();
+    // Ends every tween at once (without callbacks).
+    void clear();
+    // The object's memory is about to go: its tweens end (they had already stopped when it was
+    // destroyed) and forget it, so nothing reads it later.
+    void forgetTarget(const GameObject& target);
 
 private:
     friend class Tween;
+    friend class TweenBuilder;
+    // A fresh tween in a free slot, added at the end of the running order.
+    Tween& create(TweenKind kind, double seconds, GameObject* target, double now);
+    // A new block of free slots; out of line, so that making a tween in a free slot stays short.
+    [[gnu::noinline]] void addSlots();
     void begin(Tween& t);
     void forgetNextEvent() { mNextEventKnown = false; }
     void apply(Tween& t, float progress);
-    bool targetGone(const Tween& t) const { return t.mHasTarget && !(t.mTargetAlive && *t.mTargetAlive); }
-    void release(std::unique_ptr<Tween> t);
+    static bool targetGone(const Tween& t);
+    // Gives an ended tween's slot back (its callbacks and their captures go now).
+    void release(Tween& t);
 
-    std::vector<std::unique_ptr<Tween>> mTweens;
-    std::vector<std::unique_ptr<Tween>> mSpare;  // ended tweens kept for reuse
+    // Running tweens in creation order. They live in fixed slots, so a reference the builder handed
+    // out stays valid while later tweens are added (also from callbacks during a pass).
+    std::vector<Tween*> mTweens;
+    static constexpr std::size_t SLOTS_PER_BLOCK = 64;
+    std::vector<std::unique_ptr<Tween[]>> mBlocks;
+    std::vector<Tween*> mFree;  // slots of ended tweens, reused before a new block is made
     uint64_t mNextId = 1;
     // The earliest start or end among the running tweens, while mNextEventKnown holds.
     mutable std::optional<double> mNextEvent;
@@ -121,6 +141,7 @@ private:
 
 inline Tween& Tween::delay(double seconds) {
     mDelay = seconds < 0 ? 0 : seconds;
+    placeInTime();
     if (mManager) mManager->forgetNextEvent();
     return *this;
 }

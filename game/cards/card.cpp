@@ -73,6 +73,19 @@ std::string rankText(RANK rank) {
 }
 
 std::string cardObjectName(SUIT suit, RANK rank) {
+    // The 52 names are made once: the deck names every card again each time it lays them out.
+    static const std::array<std::string, SUIT_TEXTS.size() * RANK_TEXTS.size()> NAMES = [] {
+        std::array<std::string, SUIT_TEXTS.size() * RANK_TEXTS.size()> names;
+        for (std::size_t s = 0; s < SUIT_TEXTS.size(); ++s)
+            for (std::size_t r = 0; r < RANK_TEXTS.size(); ++r)
+                names[s * RANK_TEXTS.size() + r] = std::string(SUIT_TEXTS[s].word) + "_" + RANK_TEXTS[r].word;
+        return names;
+    }();
+    const auto s = static_cast<std::int32_t>(suit);
+    const auto r = static_cast<std::int32_t>(rank);
+    if (s >= 0 && s < static_cast<std::int32_t>(SUIT_TEXTS.size()) && r >= MIN_RANK && r <= MAX_RANK)
+        return NAMES[static_cast<std::size_t>(s) * RANK_TEXTS.size() +
+                     static_cast<std::size_t>(r - MIN_RANK)];
     return suitWord(suit) + "_" + rankWord(rank);
 }
 

@@ -1,6 +1,8 @@
 #include "game/cards/card_manager.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/label.h"
@@ -16,6 +18,7 @@ constexpr int ROOT_DEPTH_OFFSET = 10;
 constexpr int FACE_UP_PLATE_OFFSET = -2;
 constexpr int FACE_DOWN_BACK_OFFSET = 2;
 constexpr int FACE_ELEMENT_OFFSET = -1;
+constexpr std::uint32_t ONE_BITS = 0x3f800000u;  // 1.0f
 
 template <class W>
 W* element(Card* card, const char* name) {
@@ -50,15 +53,40 @@ void place(engine::Sprite* sprite, const std::shared_ptr<const engine::Picture>&
     sprite->setDepth(depth);
 }
 
+// 0, -0 and 1: the channel values a round trip through 8 bits gives back as they are (bit tests:
+// nearly every card colour has only these).
+bool keptAsIs(float c) {
+    const auto bits = std::bit_cast<std::uint32_t>(c);
+    return (bits << 1) == 0 || bits == ONE_BITS;
+}
+
 // The colour after a round trip through 8 bits per channel.
 float quantize8(float c) {
+    if (keptAsIs(c)) return c;
     return std::round(c * 255.0f) / 255.0f;
+}
+
+// Out of line, so that the common case below stays a few bit tests.
+[[gnu::noinline]] void setQuantizedColor(engine::Widget* w, float alpha) {
+    const engine::Color c = w->color();
+    w->setColor({quantize8(c.r), quantize8(c.g), quantize8(c.b), alpha});
 }
 
 void setFaceAlpha(engine::Widget* w, float alpha) {
     if (!w) return;
-    engine::Color c = w->color();
-    w->setColor({quantize8(c.r), quantize8(c.g), quantize8(c.b), alpha});
+    const engine::Color c = w->color();
+    if (keptAsIs(c.r) && keptAsIs(c.g) && keptAsIs(c.b))
+        w->setAlpha(alpha);
+    else
+        setQuantizedColor(w, alpha);
+}
+
+// A rank text is one or two letters: compared in place.
+bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -72,12 +100,16 @@ engine::Color CardManager::rankTextColor(SUIT suit) {
                                                         : engine::Color{0, 0, 0, 1};
 }
 
-CardFaceCache& CardManager::face(Card* card) {
+CardFaceCache& CardManager::face(Card* card, std::uint64_t generation) {
     CardFaceCache& f = card->faceCache();
-    const std::uint64_t generation = engine::resources().generation();
-    if (f.built && f.suit == card->suit() && f.rank == card->rank() && f.resources == generation &&
-        stillThere(f))
-        return f;
+    if (!f.built || f.suit != card->suit() || f.rank != card->rank() || f.resources != generation ||
+        !stillThere(f))
+        lookUpFace(card, f, generation);
+    return f;
+}
+
+// Out of line, so that the check above, run on every render, stays a few instructions.
+[[gnu::noinline]] void CardManager::lookUpFace(Card* card, CardFaceCache& f, std::uint64_t generation) {
     f.root = card->gameObject().getComponent<engine::Widget>();
     f.plate = element<engine::Sprite>(card, CardElements::CARD_BACK);
     f.number = element<engine::Label>(card, CardElements::NUMBER);
@@ -97,29 +129,33 @@ CardFaceCache& CardManager::face(Card* card) {
     f.rank = card->rank();
     f.resources = generation;
     f.built = true;
-    return f;
 }
 
-const CardManager::Plates& CardManager::plates() {
-    const std::uint64_t generation = engine::resources().generation();
-    if (mPlates.resources != generation || !mPlates.front) {
-        mPlates.front = engine::resources().picturePtr(std::string(CARDS_TEXTURE_PATH) + CARD_FRONT);
-        mPlates.back = engine::resources().picturePtr(
-            mBackPicture.empty() ? std::string(CARDS_TEXTURE_PATH) + CARD_BACK_SPRITE : mBackPicture);
-        mPlates.resources = generation;
-    }
+inline const CardManager::Plates& CardManager::plates(std::uint64_t generation) {
+    if (mPlates.resources != generation || !mPlates.front) lookUpPlates(generation);
     return mPlates;
 }
 
+[[gnu::noinline]] void CardManager::lookUpPlates(std::uint64_t generation) {
+    mPlates.front = engine::resources().picturePtr(std::string(CARDS_TEXTURE_PATH) + CARD_FRONT);
+    mPlates.back = engine::resources().picturePtr(
+        mBackPicture.empty() ? std::string(CARDS_TEXTURE_PATH) + CARD_BACK_SPRITE : mBackPicture);
+    mPlates.resources = generation;
+}
+
 void CardManager::render(Card* card, bool faceDown) {
-    CardFaceCache& f = face(card);
+    const std::uint64_t generation = engine::resources().generation();
+    render(card, face(card, generation), faceDown, generation);
+}
+
+void CardManager::render(Card* card, const CardFaceCache& f, bool faceDown, std::uint64_t generation) {
     const int d = f.root ? f.root->depth() : 0;
-    const Plates& p = plates();
+    const Plates& p = plates(generation);
     // Face down, the back sits above every face element, hiding them.
     place(f.plate, faceDown ? p.back : p.front,
           d + (faceDown ? FACE_DOWN_BACK_OFFSET : FACE_UP_PLATE_OFFSET));
     if (f.number) {
-        if (f.number->text() != f.rankText) f.number->setText(f.rankText);
+        if (!sameText(f.number->text(), f.rankText)) f.number->setText(f.rankText);
         f.number->setColor(rankTextColor(card->suit()));
         f.number->setDepth(d + FACE_ELEMENT_OFFSET);
     }
@@ -158,8 +194,11 @@ void CardManager::createSymbolSprites(Card* card, const std::string& suitWord, c
 
 void CardManager::SetCardDepth(Card* card, int depth) {
     if (!card) return;
-    if (engine::Widget* r = face(card).root) r->setDepth(depth + ROOT_DEPTH_OFFSET);
-    UpdateCardTheme(card);
+    // One lookup of the face serves the depth and the render: setting a depth loses no element.
+    const std::uint64_t generation = engine::resources().generation();
+    const CardFaceCache& f = face(card, generation);
+    if (f.root) f.root->setDepth(depth + ROOT_DEPTH_OFFSET);
+    render(card, f, card->IsFaceDown, generation);
 }
 
 void CardManager::UpdateCardTheme(Card* card) {
@@ -172,7 +211,7 @@ void CardManager::UpdateCardTheme(Card* card) {
 
 void CardManager::setCardEnabled(Card* card, bool enabled) {
     if (!card) return;
-    const CardFaceCache& f = face(card);
+    const CardFaceCache& f = face(card, engine::resources().generation());
     if (f.plate) {
         const float v = enabled ? 1.0f : DISABLED_PLATE;
         f.plate->setColor({v, v, v, 1});

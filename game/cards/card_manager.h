@@ -68,14 +68,19 @@ public:
 
 private:
     void render(Card* card, bool faceDown);
-    // The card's elements and face pictures, found and looked up on first use.
-    CardFaceCache& face(Card* card);
+    // The render with the card's face already at hand (`generation`: the resources' generation).
+    void render(Card* card, const CardFaceCache& f, bool faceDown, std::uint64_t generation);
+    // The card's elements and face pictures, found and looked up on first use (and again when the
+    // resources' generation is no longer theirs).
+    CardFaceCache& face(Card* card, std::uint64_t generation);
+    static void lookUpFace(Card* card, CardFaceCache& f, std::uint64_t generation);
     // The front and back plate pictures (the chosen back when there is one), looked up once.
     struct Plates {
         std::uint64_t resources = 0;
         std::shared_ptr<const engine::Picture> front, back;
     };
-    const Plates& plates();
+    const Plates& plates(std::uint64_t generation);
+    void lookUpPlates(std::uint64_t generation);
 
     std::string mBackPicture;
     Plates mPlates;

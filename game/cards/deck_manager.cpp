@@ -103,7 +103,7 @@ void DeckManager::buildCards() {
             card->IsPlayable = false;
             object.setName(cardObjectName(suit, rank));
 
-            faces->TurnDownCard(card);
+            // Face down at its depth: one render (the card is marked face down above).
             faces->SetCardDepth(card, depth);
 
             if (mDeckInitialPos) object.setWorldPosition(mDeckInitialPos->worldPosition());

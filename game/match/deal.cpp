@@ -32,6 +32,7 @@ Routine GamePlayScript::dealCardsTo(std::array<Player*, 4> order, DealLook look)
     CardList& cards = *mCards;
     if (cards.size() < 52) logError("dealCards: only " + std::to_string(cards.size()) + " cards to deal");
     std::array<CardList, 4> dealt;
+    for (CardList& hand : dealt) hand.reserve(13);
     for (int r = 0; r < 13; ++r) {
         for (int n = 0; n < SEATS; ++n) {
             std::size_t j = static_cast<std::size_t>(4 * r + n);

@@ -27,16 +27,16 @@ void GamePlayScript::disableAllCardsOfUser() {
 
 void GamePlayScript::disablePlayerNonThrowableCards(bool isLeading) {
     Player* human = mGameType == GAME_BOTS ? mPlayers[0].get() : humanSeat();
-    if (!human) return;
-    CardThrowHelper split = human->getThrowableAndNonThrowableCards(isLeading);
-    for (Card* c : split.mNonThrowableCards) {
-        if (DragDropItemEx* d = dragOf(c)) d->mIsActive = false;
-        CardManager::Instance()->setCardEnabled(c, false);
-    }
-    for (Card* c : split.mThrowableCards) {
-        if (DragDropItemEx* d = dragOf(c)) d->mIsActive = true;
-        CardManager::Instance()->setCardEnabled(c, true);
-    }
+    if (!human || human->getCards().empty()) return;
+    // The cards the rule forbids first, then those it allows, each in hand order.
+    const PlayableCards playable = human->playableCards(isLeading);
+    CardManager* faces = CardManager::Instance();
+    for (bool allowed : {false, true})
+        for (Card* c : human->getCards()) {
+            if (playable.allows(c) != allowed) continue;
+            if (DragDropItemEx* d = dragOf(c)) d->mIsActive = allowed;
+            faces->setCardEnabled(c, allowed);
+        }
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // are spread over files by subject (deal, bidding, trick loop, turn timer, deal end, hand motion,
 // drag state, passing, restore); this header holds the fields they share.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -407,10 +408,20 @@ private:
     CardList mShuffledCards;
     CardList mNoCards;
     engine::AudioSource* mAudio = nullptr;
+    // Every observer added before the call hears of the event, even one that removes itself or
+    // another; the snapshot sits on the stack for the few observers a table has.
     template <class Fn>
     void notify(Fn fn) {
-        auto observers = mObservers;  // an observer may remove itself
-        for (MatchObserver* o : observers) fn(*o);
+        constexpr std::size_t ON_STACK = 8;
+        if (mObservers.size() > ON_STACK) {
+            const std::vector<MatchObserver*> observers = mObservers;
+            for (MatchObserver* o : observers) fn(*o);
+            return;
+        }
+        std::array<MatchObserver*, ON_STACK> observers;
+        const std::size_t n = mObservers.size();
+        std::copy(mObservers.begin(), mObservers.end(), observers.begin());
+        for (std::size_t i = 0; i < n; ++i) fn(*observers[i]);
     }
     std::vector<MatchObserver*> mObservers;
     bool mIsHumanTurn = false;

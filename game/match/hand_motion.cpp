@@ -2,6 +2,7 @@
 // the throw, the gathering of a trick and of the whole deck, and the centred placement.
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
@@ -34,12 +35,14 @@ void moveToSlot(Card* card, GameObject* slot, bool smoothRotation) {
 void GamePlayScript::repositionCards(Player* player) {
     if (!player) return;
     CardList& hand = player->getCards();
+    CardManager* faces = nullptr;  // fetched (or made) at the first card laid, as before
     for (std::size_t i = 0; i < hand.size() && i < player->mCardTargets.size(); ++i) {
         Card* card = hand[i];
         GameObject* slot = player->mCardTargets[i];
         if (!card || !slot) continue;
         moveToSlot(card, slot, true);
-        CardManager::Instance()->SetCardDepth(card, slotDepth(slot));
+        if (!faces) faces = CardManager::Instance();
+        faces->SetCardDepth(card, slotDepth(slot));
         if (DragDropItemEx* d = dragOf(card)) {
             d->mPosition = static_cast<std::int32_t>(i);
             d->mCurrentTargetLocation = slot;
@@ -49,12 +52,22 @@ void GamePlayScript::repositionCards(Player* player) {
 
 void GamePlayScript::repositionCardsToCenter(int removedCardIndex, CardList& inList, Player* player) {
     if (!player) return;
+    // Each card's drag item is looked up once: the count and the shift below both read it.
+    constexpr std::size_t KEPT = Player::HAND_SLOTS;
+    std::array<DragDropItemEx*, KEPT> drags{};
+    auto dragAt = [&](int k) -> DragDropItemEx* {
+        const auto i = static_cast<std::size_t>(k);
+        return i < KEPT ? drags[i] : dragOf(inList[i]);
+    };
     int left = 0, right = 0;
-    for (Card* c : inList)
-        if (DragDropItemEx* d = dragOf(c)) {
+    for (std::size_t i = 0; i < inList.size(); ++i) {
+        DragDropItemEx* d = dragOf(inList[i]);
+        if (i < KEPT) drags[i] = d;
+        if (d) {
             if (d->mPosition < 6) ++left;
             if (d->mPosition > 6) ++right;
         }
+    }
     auto slotAt = [&](int index) -> GameObject* {
         return index >= 0 && index < static_cast<int>(player->mCardTargets.size())
                    ? player->mCardTargets[static_cast<std::size_t>(index)]
@@ -64,7 +77,7 @@ void GamePlayScript::repositionCardsToCenter(int removedCardIndex, CardList& inL
     if (left < right) {
         for (int k = n - 1; k >= removedCardIndex && k >= 0; --k) {
             Card* c = inList[static_cast<std::size_t>(k)];
-            DragDropItemEx* d = dragOf(c);
+            DragDropItemEx* d = dragAt(k);
             if (!d) continue;
             GameObject* slot = slotAt(d->mPosition - 1);
             if (!slot) continue;
@@ -75,7 +88,7 @@ void GamePlayScript::repositionCardsToCenter(int removedCardIndex, CardList& inL
     } else {
         for (int k = std::min(removedCardIndex, n) - 1; k >= 0; --k) {
             Card* c = inList[static_cast<std::size_t>(k)];
-            DragDropItemEx* d = dragOf(c);
+            DragDropItemEx* d = dragAt(k);
             if (!d) continue;
             GameObject* slot = slotAt(d->mPosition + 1);
             if (!slot) continue;
@@ -89,7 +102,8 @@ void GamePlayScript::repositionCardsToCenter(int removedCardIndex, CardList& inL
 void GamePlayScript::throwCard_2(Player* player, Card* card) {
     if (!card || !player) return;
     CardList& hand = player->getCards();
-    if (std::find(hand.begin(), hand.end(), card) == hand.end()) {
+    const auto held = std::find(hand.begin(), hand.end(), card);
+    if (held == hand.end()) {
         // Only a card of the seat's own hand can be played; anything else would leave it in two places.
         logWarn("throwCard_2: " + card->gameObject().name() + " is not in seat " +
                 std::to_string(player->mID) + "'s hand; nothing is played");
@@ -116,7 +130,7 @@ void GamePlayScript::throwCard_2(Player* player, Card* card) {
     }
     faces->SetCardDepth(card, 5);
     std::size_t index = Utils::getCardIndexFromList(hand, card);
-    player->removeCard(card);
+    hand.erase(held);  // the hand has not changed since the card was found in it
     repositionCardsToCenter(static_cast<int>(index), hand, player);
     mPlayerToCardMap.emplace_back(player, card);
     player->mTrickCard = card;
@@ -131,9 +145,11 @@ void GamePlayScript::throwCard(Player* player, Card* card, bool) {
 
 void GamePlayScript::moveTrickCardsToPlayer(Player* player, CardList& cards) {
     playSound(3);
-    if (player && player->mTrickTarget)
+    if (player && player->mTrickTarget) {
+        const Vec3 pile = player->mTrickTarget->worldPosition();  // no card of the trick is above it
         for (Card* c : cards)
-            if (c) tween(c->gameObject()).moveTo(player->mTrickTarget->worldPosition(), 0.5);
+            if (c) tween(c->gameObject()).moveTo(pile, 0.5);
+    }
     cards.clear();
 }
 
@@ -143,6 +159,9 @@ void GamePlayScript::moveCardsToDeckPos() {
 
 void GamePlayScript::gatherCardsAtDeck(double seconds, float scale) {
     CardManager* faces = CardManager::Instance();
+    // The deck's place, read once: the loop moves only cards, none of them above it.
+    const Vec3 deckPosition = mDeckInitialPos ? mDeckInitialPos->worldPosition() : Vec3{};
+    const Vec3 deckEuler = mDeckInitialPos ? mDeckInitialPos->worldEuler() : Vec3{};
     int d = 0;
     for (Card* card : *mCards) {
         GameObject& obj = card->gameObject();
@@ -153,8 +172,8 @@ void GamePlayScript::gatherCardsAtDeck(double seconds, float scale) {
         faces->SetCardDepth(card, d);
         d += 5;
         if (mDeckInitialPos) {
-            tween(obj).moveTo(mDeckInitialPos->worldPosition(), seconds);
-            obj.setWorldEuler(mDeckInitialPos->worldEuler());
+            tween(obj).moveTo(deckPosition, seconds);
+            obj.setWorldEuler(deckEuler);
         }
         obj.setLocalScale({scale, scale, scale});
         if (DragDropItemEx* drag = dragOf(card)) drag->mIsPassCard = false;
@@ -165,6 +184,7 @@ void GamePlayScript::repositionCardsToCenter(CardList& inList, int playerIndex) 
     const int n = static_cast<int>(inList.size());
     if (n == 0 || playerIndex < 0 || playerIndex >= SEATS) return;
     const int h = n / 2;
+    CardManager* faces = nullptr;
     for (int i = 0; i < n; ++i) {
         int slotIndex = 6 + (i - h);
         if (slotIndex < 0 || slotIndex > 12) continue;
@@ -172,7 +192,8 @@ void GamePlayScript::repositionCardsToCenter(CardList& inList, int playerIndex) 
         Card* card = inList[static_cast<std::size_t>(i)];
         if (!slot || !card) continue;
         moveToSlot(card, slot, true);
-        CardManager::Instance()->SetCardDepth(card, slotDepth(slot));
+        if (!faces) faces = CardManager::Instance();
+        faces->SetCardDepth(card, slotDepth(slot));
         if (DragDropItemEx* d = dragOf(card)) {
             d->mPosition = slotIndex;
             d->mCurrentTargetLocation = slot;

@@ -216,9 +216,7 @@ bool GamePlayScript::onlineMayPlay(int seat, SUIT suit, RANK rank) const {
     Card* card = p ? p->getCard(suit, rank) : nullptr;
     if (!card) return false;
     if (mTrickCards.empty()) return true;  // the leader may lead any card it holds
-    CardThrowHelper legal = p->getThrowableAndNonThrowableCards(false);
-    return std::find(legal.mThrowableCards.begin(), legal.mThrowableCards.end(), card) !=
-           legal.mThrowableCards.end();
+    return p->playableCards(false).allows(card);
 }
 
 bool GamePlayScript::onlineHasPlayed(int seat) const {

@@ -10,6 +10,18 @@ namespace game {
 
 using engine::Ease;
 
+namespace {
+// The tweened properties' names, made once: each run of the ring starts two or three tweens by name.
+const std::string& fillProperty() {
+    static const std::string name = "turnTimerFillerAmount";
+    return name;
+}
+const std::string& ringColorProperty() {
+    static const std::string name = "playerTurnTimerStart";
+    return name;
+}
+}  // namespace
+
 RGBFiller::RGBFiller() {
     setReceivesUpdates(false);
     // The seat record starts and stops its ring by name.
@@ -36,7 +48,7 @@ void RGBFiller::StartTurnTimer() {
     if (loaderSprite) loaderSprite->setFillAmount(0);
     gameObject().setActive(true);
     colorTweenBegin = engine::tween(gameObject())
-                          .floatTo("turnTimerFillerAmount", 1.0f, TURNTIME)
+                          .floatTo(fillProperty(), 1.0f, TURNTIME)
                           .ease(Ease::Linear)
                           .onUpdate([this](float) {
                               if (loaderSprite) loaderSprite->setFillAmount(_turnTimerFillerAmount);
@@ -47,7 +59,7 @@ void RGBFiller::StartTurnTimer() {
 
 void RGBFiller::TweenGreenToYellow() {
     colorTweenMid = engine::tween(gameObject())
-                        .colorTo("playerTurnTimerStart", _playerTurnTimerMid, TURNTIME * 0.5)
+                        .colorTo(ringColorProperty(), _playerTurnTimerMid, TURNTIME * 0.5)
                         .ease(Ease::Linear)
                         .onUpdate([this](float) {
                             if (loaderSprite) loaderSprite->setColor(_playerTurnTimerStart);
@@ -58,7 +70,7 @@ void RGBFiller::TweenGreenToYellow() {
 
 void RGBFiller::TweenYellowToRed() {
     colorTweenEnd = engine::tween(gameObject())
-                        .colorTo("playerTurnTimerStart", _playerTurnTimerEnd, TURNTIME * 0.5)
+                        .colorTo(ringColorProperty(), _playerTurnTimerEnd, TURNTIME * 0.5)
                         .ease(Ease::Linear)
                         .onUpdate([this](float) {
                             if (loaderSprite) loaderSprite->setColor(_playerTurnTimerStart);

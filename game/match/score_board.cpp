@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -68,10 +69,10 @@ void ScoreBoard::raiseScoreBoardHide() {
         if (l.world == current) l.fn();
 }
 
-std::string ScoreBoard::formatN1(float value) {
-    // One decimal, rounded half away from zero, with thousands separators.
-    double rounded = std::round(static_cast<double>(value) * 10.0) / 10.0;
-    if (rounded == 0) rounded = 0;  // no "-0.0"
+namespace {
+
+// "%.1f" of the value, grouped: the general path, for values too large to count in tenths.
+std::string formatN1Printed(double rounded) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", std::fabs(rounded));
     std::string s(buf);
@@ -83,6 +84,37 @@ std::string ScoreBoard::formatN1(float value) {
         grouped += whole[i];
     }
     return (rounded < 0 ? "-" : "") + grouped + frac;
+}
+
+// Below this many tenths, the double nearest tenths / 10 lies far closer to it than 0.05, so "%.1f"
+// prints exactly the digits of the count of tenths: they can be written out without printf.
+constexpr double COUNTED_TENTHS_LIMIT = 1e15;
+
+}  // namespace
+
+std::string ScoreBoard::formatN1(float value) {
+    // One decimal, rounded half away from zero, with thousands separators.
+    const double tenths = std::round(static_cast<double>(value) * 10.0);
+    double rounded = tenths / 10.0;
+    if (rounded == 0) rounded = 0;  // no "-0.0"
+    if (!(std::fabs(tenths) < COUNTED_TENTHS_LIMIT)) return formatN1Printed(rounded);
+    // Written from the right: the tenth, the point, then the whole part in groups of three.
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    auto n = static_cast<std::uint64_t>(std::fabs(tenths));
+    *--p = static_cast<char>('0' + n % 10);
+    *--p = '.';
+    n /= 10;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) *--p = ',';
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+        ++digits;
+    } while (n > 0);
+    if (rounded < 0) *--p = '-';
+    return std::string(p, end);
 }
 
 void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<int, int>& avatarIDList,

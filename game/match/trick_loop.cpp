@@ -101,8 +101,7 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
         return;
     }
     bool leading = mTrickCards.empty();
-    CardThrowHelper legal = human->getThrowableAndNonThrowableCards(leading);
-    if (!leading && !holds(legal.mThrowableCards, card)) {
+    if (!leading && !human->playableCards(leading).allows(card)) {
         logInfo("onCardDroppedByPlayer: " + card->gameObject().name() + " may not be played now; ignored");
         if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
         return;
@@ -128,7 +127,7 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
 CardList GamePlayScript::humanPlayableCards() const {
     const Player* human = mPlayers[0].get();
     if (!mIsHumanTurn || !human) return {};
-    return human->getThrowableAndNonThrowableCards(mTrickCards.empty()).mThrowableCards;
+    return human->mBlackLady.throwableCards(human->getCards(), human->mSuit, mTrickCards.empty());
 }
 
 void GamePlayScript::setSuitCardToAllPlayers(Card* suitCard) {
@@ -150,7 +149,7 @@ Routine GamePlayScript::onTrickComplete() {
     co_await seconds(0.5);
     Player* human = mPlayers[0].get();
     SUIT led = human ? human->mSuit : SUIT::Club;
-    logInfo("Current Suit: " + Card::getSuitStr(led));
+    if (logKept(spdlog::level::info)) logInfo("Current Suit: " + Card::getSuitStr(led));
     Player* winner = findWhoIsTakingTrick(mPlayerToCardMap, led, mLeadPlayer);
     if (!winner) {
         logError("onTrickComplete: no winner could be found; the trick's leader takes it");
@@ -189,8 +188,9 @@ void GamePlayScript::onNewTrick(int trickLeader) {
         return;
     }
     startHumanTurn(true);
+    // Leading, the rule allows every card: enabling the whole hand is all the legal-card pass
+    // (disablePlayerNonThrowableCards) would do after it.
     setDragStateForUserCards(true);
-    disablePlayerNonThrowableCards(true);
 }
 
 void GamePlayScript::resetForNewRound(int trickLeader) {

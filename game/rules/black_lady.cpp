@@ -10,32 +10,47 @@ bool holdsSuit(const CardList& cards, SUIT suit) {
     return false;
 }
 
-// Splits the hand into the cards of `playable` and the rest, each in hand order.
-CardThrowHelper splitBySuit(const CardList& hand, SUIT playable) {
-    CardThrowHelper result;
-    for (Card* card : hand)
-        (card->suit() == playable ? result.mThrowableCards : result.mNonThrowableCards).push_back(card);
-    return result;
-}
-
 }  // namespace
+
+PlayableCards BlackLady::playableCards(const CardList& playerCards, SUIT suitCard, bool isLeading) const {
+    if (!isLeading) {
+        if (holdsSuit(playerCards, suitCard)) return {false, suitCard};
+        if (holdsSuit(playerCards, SUIT::Spade)) return {false, SUIT::Spade};
+    }
+    return {};
+}
 
 CardThrowHelper BlackLady::getThrowableAndNonThrowableCards(const CardList& playerCards, SUIT suitCard,
                                                             bool isLeading) const {
-    if (!isLeading) {
-        if (holdsSuit(playerCards, suitCard)) return splitBySuit(playerCards, suitCard);
-        if (holdsSuit(playerCards, SUIT::Spade)) return splitBySuit(playerCards, SUIT::Spade);
-    }
+    const PlayableCards playable = playableCards(playerCards, suitCard, isLeading);
     CardThrowHelper result;
-    result.mThrowableCards = playerCards;
+    if (playable.anySuit) {
+        result.mThrowableCards = playerCards;
+        return result;
+    }
+    for (Card* card : playerCards)
+        (playable.allows(card) ? result.mThrowableCards : result.mNonThrowableCards).push_back(card);
+    return result;
+}
+
+CardList BlackLady::throwableCards(const CardList& playerCards, SUIT suitCard, bool isLeading) const {
+    const PlayableCards playable = playableCards(playerCards, suitCard, isLeading);
+    if (playable.anySuit) return playerCards;
+    CardList result;
+    result.reserve(playerCards.size());
+    for (Card* card : playerCards)
+        if (playable.allows(card)) result.push_back(card);
     return result;
 }
 
 Card* BlackLady::throwCard(const CardList& playerCards, const CardList& /*cardsThrownByOthers*/,
                            SUIT /*suitCard*/) const {
+    // The first suit of the four that the hand holds, and in it the first card of the lowest rank.
     for (SUIT suit : ALL_SUITS) {
-        CardList group = filterCards(playerCards, suit);
-        if (!group.empty()) return getMinRankCard(group);
+        Card* best = nullptr;
+        for (Card* card : playerCards)
+            if (card->suit() == suit && (!best || card->rank() < best->rank())) best = card;
+        if (best) return best;
     }
     return nullptr;
 }

@@ -217,7 +217,7 @@ Card* ExpertBot::chooseCard(int seat, const CardList& hand, const DealMemory& ta
     const std::span<const TrickPlay> trick = table.trick();
     const bool leading = trick.empty();
     const SUIT led = leading ? SUIT::Club : trick[0].suit;
-    const CardList legal = BlackLady().getThrowableAndNonThrowableCards(hand, led, leading).mThrowableCards;
+    const CardList legal = BlackLady().throwableCards(hand, led, leading);
     const Pick pick = Decision(seat, hand, legal, table).choose();
     for (Card* card : legal)
         if (card->suit() == pick.suit && static_cast<int>(card->rank()) == pick.rank) return card;

@@ -121,11 +121,15 @@ Card* Player::throwCard(const CardList& thrownCardsByOthers) {
     return card;
 }
 
+PlayableCards Player::playableCards(bool isLeading) const {
+    return mBlackLady.playableCards(mMeld.getCards(), mSuit, isLeading);
+}
+
 Card* Player::getRandomThrowCardOnTimeUp(bool isLeading) const {
-    CardList candidates = getThrowableAndNonThrowableCards(isLeading).mThrowableCards;
-    if (candidates.empty()) return nullptr;
-    orderWithCardRankSort(candidates);
-    return candidates.front();
+    // The front of the ordered candidates, found without copying or ordering them.
+    const PlayableCards playable = playableCards(isLeading);
+    return firstByCardRankSort(mMeld.getCards(),
+                               [&playable](const Card* card) { return playable.allows(card); });
 }
 
 void Player::showBiddingLabel() {

@@ -74,6 +74,8 @@ public:
 
     // Play.
     CardThrowHelper getThrowableAndNonThrowableCards(bool isLeading) const;
+    // The legal-card rule for this hand and led suit, as a test per card.
+    PlayableCards playableCards(bool isLeading) const;
     // The card a bot leads: the two of clubs, else the pick by suit (throwCard). Null for an empty hand.
     Card* getLeadCard();
     // The pick by suit among the hand; recorded as mTrickCard.

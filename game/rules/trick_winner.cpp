@@ -39,11 +39,14 @@ Player* findWhoIsTakingTrick(const std::vector<PlayerToCard>& trick, SUIT curren
     std::size_t spadeCount = 0;
     const PlayerToCard* bestSpade = highestRanked(
         trick, [](const Card& c) { return c.suit() == SUIT::Spade; }, spadeCount);
+    // The lines' texts are built only when some sink keeps debug lines.
+    const bool logged = engine::logKept(spdlog::level::debug);
     if (bestSpade) {
-        engine::logDebug("Spade Player count: " + std::to_string(spadeCount));
+        if (logged) engine::logDebug("Spade Player count: " + std::to_string(spadeCount));
         winner = seatOf(*bestSpade, seats);
-        engine::logDebug("Player with Spade card of highest value: " +
-                         (winner ? winner->mName : std::string()));
+        if (logged)
+            engine::logDebug("Player with Spade card of highest value: " +
+                             (winner ? winner->mName : std::string()));
     } else {
         engine::logDebug("Same Suit Players: ");
         std::size_t sameCount = 0;
@@ -57,7 +60,7 @@ Player* findWhoIsTakingTrick(const std::vector<PlayerToCard>& trick, SUIT curren
             winner = seatOf(*bestSame, seats);
         }
     }
-    if (winner) engine::logDebug("Winner: " + std::to_string(winner->mID));
+    if (winner && logged) engine::logDebug("Winner: " + std::to_string(winner->mID));
     return winner;
 }
 

@@ -13,8 +13,25 @@ namespace game {
 
 using namespace engine;
 
+namespace {
+
+// Looks the behaviour up and keeps it on the card; out of line, so that the kept answer costs only
+// a few instructions.
+[[gnu::noinline]] DragDropItemEx* findDragOf(const Card& card) {
+    DragDropItemEx* found = card.gameObject().getComponent<DragDropItemEx>();
+    if (found) card.dragSlot() = {found, found->aliveWatch().lock()};
+    return found;
+}
+
+}  // namespace
+
 DragDropItemEx* dragOf(const Card* card) {
-    return card ? card->gameObject().getComponent<DragDropItemEx>() : nullptr;
+    if (!card) return nullptr;
+    // The behaviour found before stays the answer while it lives: the object's first one (the type
+    // is final, and components added later come after it).
+    const Card::DragSlot& slot = card->dragSlot();
+    if (slot.behaviour && *slot.alive) return static_cast<DragDropItemEx*>(slot.behaviour);
+    return findDragOf(*card);
 }
 
 int slotDepth(const GameObject* slot) {

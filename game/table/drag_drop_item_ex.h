@@ -31,7 +31,7 @@ struct CardDropTargets {
     std::function<void(Card*)> leavePassSelection;
 };
 
-class DragDropItemEx : public engine::Component {
+class DragDropItemEx final : public engine::Component {
 public:
     DragDropItemEx();
     explicit DragDropItemEx(std::shared_ptr<const CardDropTargets> targets);

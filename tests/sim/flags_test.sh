@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# trickfour-sim refuses bad counts with a message naming the flag and exit status 2.
+# trickfour-sim refuses bad counts with a message naming the flag and exit status 2, and fails a run
+# whose trace cannot be written.
 set -uo pipefail
 sim=$1
 fail=0
@@ -27,5 +28,10 @@ check 2 --games --games -1
 check 2 --games --games 99999999999
 check 2 --no-such-flag --no-such-flag
 check 0 "" --games 2 --jobs 2 --fast-human
+# A trace that cannot be written (a full disk) fails the run instead of reporting success.
+if [[ -e /dev/full ]]; then
+    check 1 "cannot write the trace file" --games 3 --jobs 1 --fast-human --trace /dev/full
+    check 1 "cannot write the trace file" --games 3 --jobs 2 --fast-human --trace /dev/full
+fi
 check 0 "" --help
 exit $fail

@@ -101,14 +101,26 @@ TEST(Simulator, TraceHoldsEveryEventOfAGameInItsDocumentedShape) {
 
 TEST(Simulator, WorkerProcessesGiveTheSummaryTraceAndProgressOfOne) {
     engine::setLogToStderr(false);
-    sim::Summary one, many;
-    std::vector<int> progressOne, progressMany;
-    const std::string a = traceOf(9, 7, true, 1, &one, &progressOne);
-    const std::string b = traceOf(9, 7, true, 3, &many, &progressMany);
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(one.wins, many.wins);
-    EXPECT_EQ(progressOne, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(progressMany, progressOne);
+    struct Case {
+        int games, jobs;
+    };
+    // A few games, each worker's in one batch; and enough for every worker to send several batches
+    // (by count, and by size: a game's trace is several kilobytes).
+    for (const Case& c : {Case{7, 3}, Case{90, 2}}) {
+        sim::Summary one, many;
+        std::vector<int> progressOne, progressMany;
+        const std::string a = traceOf(9, c.games, true, 1, &one, &progressOne);
+        const std::string b = traceOf(9, c.games, true, c.jobs, &many, &progressMany);
+        EXPECT_EQ(a, b) << c.games << " games";
+        EXPECT_EQ(one.wins, many.wins);
+        EXPECT_EQ(one.exact, many.exact);
+        EXPECT_EQ(one.beaten, many.beaten);
+        EXPECT_EQ(one.missed, many.missed);
+        std::vector<int> everyCount(static_cast<std::size_t>(c.games));
+        for (int i = 0; i < c.games; ++i) everyCount[static_cast<std::size_t>(i)] = i + 1;
+        EXPECT_EQ(progressOne, everyCount);
+        EXPECT_EQ(progressMany, progressOne);
+    }
     // More workers than games: each game is still played once.
     EXPECT_EQ(traceOf(9, 2, true, 5), traceOf(9, 2, true, 1));
 }

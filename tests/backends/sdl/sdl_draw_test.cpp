@@ -198,13 +198,9 @@ TEST_P(SoftwareDraw, MissingAndDamagedPicturesDrawNothing) {
 
 // A picture made in memory (a download) draws its own pixels; its texture goes once no sprite holds it.
 TEST_P(SoftwareDraw, APictureOfPixelsDrawsThemAndItsTextureGoesWithIt) {
-    std::vector<std::uint8_t> rgba;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) {
-            const bool red = x == 0;  // left column red, right column white
-            rgba.insert(rgba.end(), {255, static_cast<std::uint8_t>(red ? 0 : 255),
-                                     static_cast<std::uint8_t>(red ? 0 : 255), 255});
-        }
+    // Left column red, right column white (RGBA, row by row).
+    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 255, 255, 255, 255,
+                                            255, 0, 0, 255, 255, 255, 255, 255};
     auto pixels = engine::makePixelPicture(2, 2, rgba);
     ASSERT_TRUE(pixels);
     engine::Sprite& s = sprite("Test/blue", {0, 0, 0}, {100, 100});

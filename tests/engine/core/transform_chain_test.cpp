@@ -41,6 +41,13 @@ Vec3 referenceWorldToLocal(const GameObject* o, Vec3 p) {
     return {div(p.x, t.localScale.x), div(p.y, t.localScale.y), div(p.z, t.localScale.z)};
 }
 
+// World angles the long way: summed from the object up to the root, then folded.
+Vec3 referenceWorldEuler(const GameObject* o) {
+    Vec3 e{};
+    for (; o; o = o->parent()) e = e + o->transform().localEuler;
+    return {normalizeDegrees(e.x), normalizeDegrees(e.y), normalizeDegrees(e.z)};
+}
+
 bool sameBits(Vec3 a, Vec3 b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -168,6 +175,17 @@ TEST(TransformChain, ChildWorldValuesFollowEveryChangeAbove) {
              for (GameObject* o : c)
                  if (o != c.back()) o->setLocalPosition({-0.0f, -0.0f, -0.0f});
          }},
+        {"root tilted and the child turned after their world angles were read",
+         [](World&, std::vector<GameObject*>& c) {
+             c[0]->setLocalEuler({30, -0.0f, 400});
+             c[3]->setLocalEuler({-10, 5, 350});
+         }},
+        {"a middle turned in the world twice",
+         [](World&, std::vector<GameObject*>& c) {
+             c[1]->setWorldEuler({10, 20, 30});
+             (void)c[3]->worldEuler();
+             c[1]->setWorldEuler({0, 0, 359.5f});
+         }},
         {"reparented under a chain deeper than sixteen",
          [](World& w, std::vector<GameObject*>& c) {
              GameObject* top = c[2];
@@ -199,10 +217,15 @@ TEST(TransformChain, ChildWorldValuesFollowEveryChangeAbove) {
         chain = {&root, &middle, &parent, &child};
         // Read once before the change, so anything kept from the old placement would show.
         (void)child.worldPosition();
+        for (const GameObject* o : chain) (void)o->worldEuler();
         child.setWorldPosition({1, 2, 0.75f});
         k.change(w, chain);
 
         GameObject& c = *chain.back();
+        for (const GameObject* o : chain)
+            EXPECT_TRUE(sameBits(o->worldEuler(), referenceWorldEuler(o)))
+                << k.what << ": angles of " << o->name() << " " << show(o->worldEuler()) << " vs "
+                << show(referenceWorldEuler(o));
         const Vec3 local = c.localPosition();
         const GameObject* up = c.parent();
         const Vec3 world = up ? referenceLocalToWorld(up, local) : local;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,58 @@ TEST(LogTest, CaptureRecordsLevelAndText) {
         ASSERT_EQ(capture.lines().size(), 1u);
         EXPECT_EQ(capture.lines()[0], c.expected);
     }
+}
+
+TEST(LogTest, WithStderrOffOnlyLinesWrittenWhileACaptureLivesAreKept) {
+    const bool wasToStderr = logToStderr();
+    setLogToStderr(false);
+    logInfo("nobody listens");
+    {
+        LogCapture first;
+        logDebug("one");
+        {
+            LogCapture second;
+            logWarn("two");
+            EXPECT_EQ(second.lines(), std::vector<std::string>{"[warning] two"});
+        }
+        logError("three");
+        EXPECT_EQ(first.lines(), (std::vector<std::string>{"[debug] one", "[warning] two", "[error] three"}));
+    }
+    logInfo("nobody again");
+    LogCapture later;
+    logInfo("four");
+    EXPECT_EQ(later.lines(), std::vector<std::string>{"[info] four"});
+    setLogToStderr(wasToStderr);
+}
+
+TEST(LogTest, LogKeptTellsWhetherAnySinkWouldTakeTheLine) {
+    using spdlog::level::level_enum;
+    struct Row {
+        bool toStderr;
+        bool capture;
+        level_enum loggerLevel;
+        level_enum line;
+        bool kept;
+    };
+    using namespace spdlog::level;
+    const Row rows[] = {
+        {false, false, debug, err, false}, {false, false, debug, debug, false},
+        {true, false, debug, info, true},  {true, false, debug, debug, false},
+        {false, true, debug, debug, true}, {true, true, debug, debug, true},
+        {false, true, info, debug, false}, {false, true, info, warn, true},
+    };
+    const bool wasToStderr = logToStderr();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.toStderr) + " " + std::to_string(row.capture) + " " +
+                     std::to_string(row.loggerLevel) + " " + std::to_string(row.line));
+        setLogToStderr(row.toStderr);
+        logger().set_level(row.loggerLevel);
+        std::optional<LogCapture> capture;
+        if (row.capture) capture.emplace();
+        EXPECT_EQ(logKept(row.line), row.kept);
+    }
+    logger().set_level(spdlog::level::debug);
+    setLogToStderr(wasToStderr);
 }
 
 TEST(LogTest, FormattedLinesThroughTheSharedLoggerAreCaptured) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -244,4 +246,32 @@ TEST(CardManagerInstance, IsCreatedOnDemandAndOutlivesScenes) {
     EXPECT_EQ(faces->gameObject().name(), "CardManager");
     EXPECT_TRUE(faces->gameObject().isPersistent());
     EXPECT_EQ(CardManager::Instance(), faces);
+}
+
+TEST(CardFaceGrid, ChannelsAlreadyOnTheGridComeBackBitForBit) {
+    // Greying rounds each colour channel to 8 bits; 0, 1 and -0 are on the grid and keep their bits.
+    struct Row {
+        float in, out;
+    };
+    const Row rows[] = {{0.0f, 0.0f}, {-0.0f, -0.0f}, {1.0f, 1.0f}, {0.5f, 128.0f / 255.0f}, {0.999f, 1.0f}};
+    engine::World world;
+    CardManager& faces = *CardManager::Instance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.in);
+        Card* c = createCardObject(world, nullptr).getComponent<Card>();
+        engine::Label* number =
+            c->gameObject().findChild(CardElements::NUMBER)->getComponent<engine::Label>();
+        number->setColor({row.in, row.in, row.in, 1});
+        faces.setCardEnabled(c, false);
+        const float got = number->color().g;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(row.out));
+        // One channel off the grid among kept ones: that one is rounded, the others keep their bits.
+        number->setColor({1, row.in, -0.0f, 1});
+        faces.setCardEnabled(c, true);
+        const engine::Color mixed = number->color();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(mixed.r), std::bit_cast<std::uint32_t>(1.0f));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(mixed.g), std::bit_cast<std::uint32_t>(row.out));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(mixed.b), std::bit_cast<std::uint32_t>(-0.0f));
+        EXPECT_EQ(mixed.a, 1.0f);
+    }
 }

@@ -79,3 +79,17 @@ TEST(CardNames, TheDecksCardsAreNamedSuitWordUnderscoreRankWord) {
         EXPECT_EQ(card->gameObject().name(), row.name);
     }
 }
+
+TEST(CardNames, EveryValueIsNamedFromItsWordsInRangeOrNot) {
+    // The names are kept once made; each must still read suit word + "_" + rank word, and values
+    // outside the deck keep their (partly empty) words.
+    for (int s = -1; s <= 4; ++s)
+        for (int r = 0; r <= 16; ++r) {
+            const auto suit = static_cast<SUIT>(s);
+            const auto rank = static_cast<RANK>(r);
+            EXPECT_EQ(cardObjectName(suit, rank), suitWord(suit) + "_" + rankWord(rank)) << s << " " << r;
+        }
+    EXPECT_EQ(cardObjectName(SUIT::Heart, RANK::Ten), "heart_10");
+    EXPECT_EQ(cardObjectName(static_cast<SUIT>(9), RANK::Ace), "_ace");
+    EXPECT_EQ(cardObjectName(SUIT::Spade, static_cast<RANK>(1)), "spade_");
+}

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/ui/label.h"
@@ -89,6 +93,43 @@ TEST(ScoreBoardFormat, ScoresShowWithOneDecimalAndGroupSeparators) {
                                     {-0.04f, "0.0"},
                                     {0.0f, "0.0"}})
         EXPECT_EQ(ScoreBoard::formatN1(c.value), c.text) << c.value;
+}
+
+namespace {
+
+// The text a score took when every one went through printf: "%.1f" of the rounded value, grouped.
+std::string printedN1(float value) {
+    double rounded = std::round(static_cast<double>(value) * 10.0) / 10.0;
+    if (rounded == 0) rounded = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", std::fabs(rounded));
+    const std::string s(buf);
+    const std::size_t dot = s.find('.');
+    const std::string whole = s.substr(0, dot);
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        grouped += whole[i];
+    }
+    return (rounded < 0 ? "-" : "") + grouped + s.substr(dot);
+}
+
+}  // namespace
+
+TEST(ScoreBoardFormat, EveryScoreReadsAsPrintfWouldPrintIt) {
+    // Halves of a tenth, neighbours of each, group boundaries, and values past the counted range.
+    std::vector<float> values = {0.05f,  -0.05f, 0.15f,     0.25f,      0.35f,    0.45f, -0.45f,
+                                 99.95f, 999.9f, 999.95f,   9999.95f,   99999.9f, 1e6f,  -1e6f,
+                                 1e13f,  1e14f,  99999e10f, 1.0001e14f, 1e15f,    1e16f, -1e17f,
+                                 1e20f,  3e38f,  -3e38f,    1e-30f,     -1e-30f,  -0.0f, 0.0f};
+    for (int k = -20000; k <= 20000; ++k) {
+        const float v = static_cast<float>(k) / 20.0f;
+        values.insert(values.end(), {v, std::nextafter(v, 1e30f), std::nextafter(v, -1e30f)});
+    }
+    std::mt19937 gen(15);
+    std::uniform_real_distribution<float> wide(-2e7f, 2e7f);
+    for (int k = 0; k < 20000; ++k) values.push_back(wide(gen));
+    for (float v : values) ASSERT_EQ(ScoreBoard::formatN1(v), printedN1(v)) << v;
 }
 
 TEST(ScoreBoardFill, AfterDealTwoTheFirstTwoRowsShowScoresUnscoredDealsShowADashAndLaterRowsAreLeftAlone) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "../card_test_support.h"
 #include "game/rules/black_lady.h"
 #include "game/rules/player.h"
@@ -93,6 +97,52 @@ TEST(RankChooser, TheOrderingIsTheLiteralProcedure) {
         CardList cards = table.cards(row.in);
         orderWithCardRankSort(cards);
         EXPECT_EQ(tokens(cards), row.out);
+    }
+}
+
+TEST(RankChooser, TheFrontFoundInOnePassIsTheFrontOfTheOrderedList) {
+    // Every list of up to five cards drawn from a pool with two suits, repeated ranks and runs that
+    // break and resume, then long random hands; each with every card kept and with only some kept.
+    testing_cards::CardTable table;
+    const CardList pool = table.cards("C3 C9 D2 C3 DQ H5 D2 CA");
+    std::vector<CardList> lists;
+    std::vector<std::size_t> pick;
+    for (std::size_t length = 0; length <= 5; ++length) {
+        pick.assign(length, 0);
+        while (true) {
+            CardList list;
+            for (std::size_t i : pick) list.push_back(pool[i]);
+            lists.push_back(list);
+            std::size_t k = 0;
+            while (k < length && ++pick[k] == pool.size()) pick[k++] = 0;
+            if (k == length) break;
+        }
+    }
+    const CardList deck = table.cards(
+        "C2 C3 C4 C5 C6 C7 C8 C9 C10 CJ CQ CK CA D2 D3 D4 D5 D6 D7 D8 D9 D10 DJ DQ DK DA "
+        "H2 H3 H4 H5 H6 H7 H8 H9 H10 HJ HQ HK HA S2 S3 S4 S5 S6 S7 S8 S9 S10 SJ SQ SK SA");
+    std::mt19937 draw(7);
+    for (int n = 0; n < 2000; ++n) {
+        CardList hand = deck;
+        std::shuffle(hand.begin(), hand.end(), draw);
+        hand.resize(1 + draw() % 13);
+        lists.push_back(hand);
+    }
+    auto all = [](const Card*) { return true; };
+    auto notHearts = [](const Card* c) { return c->suit() != SUIT::Heart; };
+    for (const CardList& list : lists) {
+        SCOPED_TRACE(tokens(list));
+        for (bool filtered : {false, true}) {
+            CardList kept;
+            for (Card* c : list)
+                if (!filtered || notHearts(c)) kept.push_back(c);
+            CardList ordered = kept;
+            orderWithCardRankSort(ordered);
+            Card* expected = ordered.empty() ? nullptr : ordered.front();
+            Card* found = filtered ? firstByCardRankSort(list, notHearts) : firstByCardRankSort(list, all);
+            ASSERT_EQ(found, expected)
+                << "filtered " << filtered << ": " << token(found) << " for " << token(expected);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/rules/player.h"
 
 using namespace game;
+using testing_cards::token;
 using testing_cards::tokens;
 
 namespace {
@@ -38,6 +39,11 @@ TEST(LegalCards, LeadFollowVoidAndSpadesLed) {
         EXPECT_EQ(tokens(split.mThrowableCards), row.throwable);
         EXPECT_EQ(tokens(split.mNonThrowableCards), row.nonThrowable);
         EXPECT_EQ(split.mThrowableCards.size() + split.mNonThrowableCards.size(), hand.size());
+        // The per-card test and the list of allowed cards give the same answer as the split.
+        const PlayableCards playable = BlackLady().playableCards(hand, row.led, row.leading);
+        for (const Card* card : split.mThrowableCards) EXPECT_TRUE(playable.allows(card)) << token(card);
+        for (const Card* card : split.mNonThrowableCards) EXPECT_FALSE(playable.allows(card)) << token(card);
+        EXPECT_EQ(tokens(BlackLady().throwableCards(hand, row.led, row.leading)), row.throwable);
     }
 }
 
