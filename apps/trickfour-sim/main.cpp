@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
     std::string tracePath, checkPath, bots;
     bool json = false;
     app.add_option("--games", options.games, "Number of games to play")->check(CLI::Range(1, MAX_GAMES));
-    app.add_option("--seed", options.seed, "Seed of the random draws: the same seed gives the same games");
+    app.add_option("--seed", options.seed,
+                   "Seed of the random draws: the same seed gives the same games (with --online --server the "
+                   "wall clock sets the timing, so those do not replay)");
     app.add_option("--trace", tracePath, "Write every event as a JSON line to this file");
     app.add_flag("--json", json, "Print a JSON summary on stdout");
     app.add_flag("--fast-human", options.fastHuman,

@@ -15,6 +15,7 @@
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "game/match/game_play_script.h"
+#include "game/online/online_match.h"
 
 namespace sim {
 
@@ -23,6 +24,9 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
     engine::resources().setAssetFolder(std::nullopt);
     engine::random().seed(options.seed);
+    // Over the hub the whole room plays in this process: the owner's card orders and the room names
+    // follow the seed too, so a run replays. Over a server the wall clock sets the timing anyway.
+    if (options.servers.empty()) game::OnlineMatch::seedDraws(options.seed);
     std::mt19937_64 faults(options.seed ^ 0x5eedf417ULL);
 
     GroupSettings settings;

@@ -27,10 +27,20 @@ namespace {
 constexpr const char* OWNER_STEPS[] = {"invokeTakeTheTrick", "invokeNewTrick", "invokeNewRound",
                                        "invokeNewDeal", "invokeOwnerStep"};
 
+std::mt19937_64& cardOrderGenerator() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return generator;
+}
+
+std::mt19937_64& roomNameGenerator() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return generator;
+}
+
 // A card order: the integers 0 to 51, each given a random key from a clock-seeded generator, sorted
 // by key.
 std::vector<std::int32_t> getCardArray() {
-    static std::mt19937_64 generator{std::random_device{}()};
+    std::mt19937_64& generator = cardOrderGenerator();
     std::vector<std::pair<std::uint64_t, std::int32_t>> keyed;
     for (std::int32_t i = 0; i < 52; ++i) keyed.emplace_back(generator(), i);
     std::sort(keyed.begin(), keyed.end());
@@ -41,9 +51,9 @@ std::vector<std::int32_t> getCardArray() {
 
 // "TeskRoom" and 16 random hexadecimal digits: no two devices make the same name.
 std::string uniqueRoomName() {
-    static std::mt19937_64 generator{std::random_device{}()};
     std::ostringstream name;
-    name << OnlineMatch::ROOM_PREFIX << std::hex << std::setw(16) << std::setfill('0') << generator();
+    name << OnlineMatch::ROOM_PREFIX << std::hex << std::setw(16) << std::setfill('0')
+         << roomNameGenerator()();
     return name.str();
 }
 
@@ -52,6 +62,11 @@ int nextSeat(int seat) {
 }
 
 }  // namespace
+
+void OnlineMatch::seedDraws(std::uint64_t seed) {
+    cardOrderGenerator().seed(seed);
+    roomNameGenerator().seed(seed ^ 0x7ea5e0f1c0ffee00ULL);
+}
 
 OnlineMatch::OnlineMatch(GamePlayScript& controller, std::unique_ptr<net::RoomClient> client)
     : mController(controller), mClient(std::move(client)) {
