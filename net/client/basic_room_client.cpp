@@ -69,28 +69,29 @@ bool BasicRoomClient::transmit(const ClientMessage& message) {
     return true;
 }
 
-void BasicRoomClient::joinRandomRoom(const Properties& expected, int memberLimit) {
+template <class Failed>
+void BasicRoomClient::requestRoom(const ClientMessage& message) {
     if (!inLobby() || mRoomRequestPending) {
-        mLocal.emplace_back(event::JoinRoomFailed{isConnected() ? Reason::NotInLobby : Reason::None});
+        mLocal.emplace_back(Failed{isConnected() ? Reason::NotInLobby : Reason::None});
         return;
     }
-    if (!transmit(JoinRandom{expected, memberLimit})) {
-        mLocal.emplace_back(event::JoinRoomFailed{Reason::BadOptions});
+    if (!transmit(message)) {
+        mLocal.emplace_back(Failed{Reason::BadOptions});
         return;
     }
     mRoomRequestPending = true;
 }
 
+void BasicRoomClient::joinRandomRoom(const Properties& expected, int memberLimit) {
+    requestRoom<event::JoinRoomFailed>(JoinRandom{expected, memberLimit});
+}
+
+void BasicRoomClient::joinRoomByName(std::string_view name) {
+    requestRoom<event::JoinRoomFailed>(JoinByName{std::string(name)});
+}
+
 void BasicRoomClient::createRoom(const RoomOptions& options) {
-    if (!inLobby() || mRoomRequestPending) {
-        mLocal.emplace_back(event::CreateRoomFailed{isConnected() ? Reason::NotInLobby : Reason::None});
-        return;
-    }
-    if (!transmit(CreateRoom{options})) {
-        mLocal.emplace_back(event::CreateRoomFailed{Reason::BadOptions});
-        return;
-    }
-    mRoomRequestPending = true;
+    requestRoom<event::CreateRoomFailed>(CreateRoom{options});
 }
 
 void BasicRoomClient::leaveRoom() {

@@ -23,6 +23,7 @@ public:
 
     bool inLobby() const override { return isConnected() && mInLobby; }
     void joinRandomRoom(const Properties& expected, int memberLimit) override;
+    void joinRoomByName(std::string_view name) override;
     void createRoom(const RoomOptions& options) override;
     void leaveRoom() override;
     void setRoomVisible(bool visible) override;
@@ -60,6 +61,9 @@ private:
     enum class Phase { Idle, Connecting, Connected };
 
     bool transmit(const ClientMessage& message);
+    // Sends a join or create unless one is on its way; a refusal becomes `failed` at the next poll.
+    template <class Failed>
+    void requestRoom(const ClientMessage& message);
     void apply(ServerMessage message, std::vector<Event>& out);
     void reset();
 

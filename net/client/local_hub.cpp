@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "net/client/basic_room_client.h"
+#include "net/protocol/table_code.h"
 
 namespace trickfour::net {
 
@@ -188,7 +189,12 @@ struct HubCore {
                     if (!e.inLobby) return tell(id, CreateFailed{Reason::NotInLobby});
                     if (m.options.memberLimit < 1) return tell(id, CreateFailed{Reason::BadOptions});
                     const int rid = nextRoom++;
-                    if (m.options.name.empty()) m.options.name = "room-" + std::to_string(rid);
+                    if (m.options.privateRoom) m.options.visible = false;
+                    // Codes follow the room count, so a seeded run names its tables the same way.
+                    if (m.options.name.empty())
+                        m.options.name = m.options.privateRoom
+                                             ? tableCodeFrom(static_cast<std::uint64_t>(rid) * 2654435761u)
+                                             : "room-" + std::to_string(rid);
                     for (const auto& [other, r] : rooms)
                         if (r.version == e.version && r.options.name == m.options.name)
                             return tell(id, CreateFailed{Reason::NameTaken});
@@ -197,6 +203,16 @@ struct HubCore {
                     room.options = std::move(m.options);
                     room.age = order;
                     join(id, rid);
+                } else if constexpr (std::is_same_v<T, JoinByName>) {
+                    if (!e.inLobby) return tell(id, JoinFailed{Reason::NotInLobby});
+                    for (const auto& [rid, r] : rooms) {
+                        if (r.version != e.version || r.options.name != m.name) continue;
+                        if (!r.options.open) return tell(id, JoinFailed{Reason::RoomClosed});
+                        if (static_cast<int>(r.members.size()) >= r.options.memberLimit)
+                            return tell(id, JoinFailed{Reason::RoomFull});
+                        return join(id, rid);
+                    }
+                    tell(id, JoinFailed{Reason::NoSuchRoom});
                 } else if constexpr (std::is_same_v<T, LeaveRoom>) {
                     if (!roomOf(id)) return tell(id, Refused{MessageType::LeaveRoom, Reason::NotInRoom});
                     leave(id, true);
@@ -207,9 +223,11 @@ struct HubCore {
                     HubRoom* room = roomOf(id);
                     if (!room) return tell(id, Refused{type, Reason::NotInRoom});
                     if (numberOf(*room, id) != room->owner) return tell(id, Refused{type, Reason::NotOwner});
-                    if constexpr (std::is_same_v<T, SetRoomVisible>)
+                    if constexpr (std::is_same_v<T, SetRoomVisible>) {
+                        if (room->options.privateRoom && m.visible)
+                            return tell(id, Refused{type, Reason::BadOptions});
                         room->options.visible = m.visible;
-                    else
+                    } else
                         room->options.open = m.open;
                     toRoom(*room, RoomUpdated{room->options.visible, room->options.open});
                 } else if constexpr (std::is_same_v<T, SendCall>) {

@@ -36,6 +36,10 @@ public:
     // Joins the oldest open, visible, not full room whose listed properties hold `expected` and
     // whose member limit is `memberLimit`. Outcome: JoinedRoom, JoinRandomFailed or JoinRoomFailed.
     virtual void joinRandomRoom(const Properties& expected, int memberLimit) = 0;
+    // Joins the open room of exactly that name, visible or not: a private table by its code.
+    // Outcome: JoinedRoom or JoinRoomFailed (NoSuchRoom, RoomFull, RoomClosed, ...). A service cuts
+    // a connection whose joins by name fail too often (TooManyGuesses).
+    virtual void joinRoomByName(std::string_view name) = 0;
     // Creates a room and joins it as owner. Outcome: JoinedRoom or CreateRoomFailed.
     virtual void createRoom(const RoomOptions& options) = 0;
     // Outcome: LeftRoom, then JoinedLobby.

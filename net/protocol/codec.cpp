@@ -75,7 +75,7 @@ public:
         u8(static_cast<std::uint8_t>(o.listedKeys.size()));
         for (const auto& k : o.listedKeys) text(k);
         u8(static_cast<std::uint8_t>((o.visible ? 1 : 0) | (o.open ? 2 : 0) |
-                                     (o.removeCachedCallsOfLeaver ? 4 : 0)));
+                                     (o.removeCachedCallsOfLeaver ? 4 : 0) | (o.privateRoom ? 8 : 0)));
     }
 
     // Body encoders, one per message.
@@ -96,6 +96,7 @@ public:
     }
     void body(const Ping&) {}
     void body(const RedeemTicket& m) { text(m.ticket); }
+    void body(const JoinByName& m) { text(m.name); }
     void body(const Welcome& m) { i32(m.heartbeatMs); }
     void body(const LobbyJoined&) {}
     void body(const LobbyLeft&) {}
@@ -153,6 +154,7 @@ TRICKFOUR_MESSAGE_TYPE(SetRoomOpen)
 TRICKFOUR_MESSAGE_TYPE(SendCall)
 TRICKFOUR_MESSAGE_TYPE(Ping)
 TRICKFOUR_MESSAGE_TYPE(RedeemTicket)
+TRICKFOUR_MESSAGE_TYPE(JoinByName)
 TRICKFOUR_MESSAGE_TYPE(Welcome)
 TRICKFOUR_MESSAGE_TYPE(LobbyJoined)
 TRICKFOUR_MESSAGE_TYPE(LobbyLeft)
@@ -329,10 +331,11 @@ public:
             o.listedKeys.push_back(std::move(key));
         }
         std::uint8_t flags = u8();
-        if (flags > 7) fail("unknown room flags");
+        if (flags > 15) fail("unknown room flags");
         o.visible = flags & 1;
         o.open = flags & 2;
         o.removeCachedCallsOfLeaver = flags & 4;
+        o.privateRoom = flags & 8;
         return o;
     }
     Reason reason() {
@@ -359,7 +362,7 @@ private:
 
 bool isClientType(std::uint8_t t) {
     return t >= static_cast<std::uint8_t>(MessageType::Hello) &&
-           t <= static_cast<std::uint8_t>(MessageType::RedeemTicket);
+           t <= static_cast<std::uint8_t>(MessageType::JoinByName);
 }
 
 std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
@@ -394,6 +397,8 @@ std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
             return Ping{};
         case MessageType::RedeemTicket:
             return RedeemTicket{r.name()};
+        case MessageType::JoinByName:
+            return JoinByName{r.name()};
         default:
             r.fail("not a client message type");
             return std::nullopt;

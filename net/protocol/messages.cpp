@@ -46,6 +46,14 @@ const char* reasonText(Reason reason) {
             return "ticket invalid";
         case Reason::Unreachable:
             return "server unreachable";
+        case Reason::NoSuchRoom:
+            return "no such room";
+        case Reason::RoomFull:
+            return "room full";
+        case Reason::RoomClosed:
+            return "room closed";
+        case Reason::TooManyGuesses:
+            return "too many failed joins by name";
     }
     return "unknown";
 }

@@ -20,6 +20,7 @@ enum class MessageType : std::uint8_t {
     SendCall = 0x07,
     Ping = 0x08,
     RedeemTicket = 0x09,
+    JoinByName = 0x0A,
 
     Welcome = 0x41,
     LobbyJoined = 0x42,
@@ -63,8 +64,12 @@ enum class Reason : std::uint8_t {
     ClusterUnavailable = 18,  // the shared lobby of a cluster of servers cannot be reached
     TicketInvalid = 19,       // a redirect's ticket unknown, used already, too late or for another server
     Unreachable = 20,         // the server a redirect named did not answer (told by the client itself)
+    NoSuchRoom = 21,          // a join by name: no room of that name
+    RoomFull = 22,            // a join by name: every seat taken
+    RoomClosed = 23,          // a join by name: the room takes nobody now (its game has begun)
+    TooManyGuesses = 24,      // too many joins by name failed in a minute: the connection is cut
 };
-inline constexpr std::uint8_t LAST_REASON = 20;
+inline constexpr std::uint8_t LAST_REASON = 24;
 
 const char* reasonText(Reason reason);
 
@@ -80,6 +85,9 @@ struct RoomOptions {
     bool visible = true;                  // offered to random joins
     bool open = true;                     // joinable at all
     bool removeCachedCallsOfLeaver = true;
+    // Reached only by its name: never visible, so never given to a random join. Created without a
+    // name, it gets a table code (table_code.h).
+    bool privateRoom = false;
     bool operator==(const RoomOptions&) const = default;
 };
 
@@ -125,8 +133,14 @@ struct RedeemTicket {
     bool operator==(const RedeemTicket&) const = default;
 };
 
+// Takes a seat in the open room of that exact name, private or not (a friend's table by its code).
+struct JoinByName {
+    std::string name;
+    bool operator==(const JoinByName&) const = default;
+};
+
 using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetRoomVisible, SetRoomOpen,
-                                   SendCall, Ping, RedeemTicket>;
+                                   SendCall, Ping, RedeemTicket, JoinByName>;
 
 // --- server to client ---
 struct Welcome {

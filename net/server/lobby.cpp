@@ -40,6 +40,7 @@ Reason Lobby::check(const RoomOptions& options) const {
 
 Reason Lobby::create(const std::string& version, RoomOptions& options, std::shared_ptr<RoomHandle> room) {
     if (Reason r = check(options); r != Reason::None) return r;
+    if (options.privateRoom) options.visible = false;
     std::lock_guard lock(mMutex);
     if (mListings.size() >= mMaxRooms) return Reason::TooManyRooms;
     VersionRooms& rooms = mVersions[version];
@@ -80,6 +81,22 @@ std::shared_ptr<RoomHandle> Lobby::joinRandom(const std::string& version, const 
     if (!oldest) return nullptr;
     takeSeat(*oldest);
     return oldest->room;
+}
+
+std::shared_ptr<RoomHandle> Lobby::joinByName(const std::string& version, const std::string& name,
+                                              Reason& why) {
+    std::lock_guard lock(mMutex);
+    why = Reason::NoSuchRoom;
+    auto v = mVersions.find(version);
+    if (v == mVersions.end()) return nullptr;
+    auto it = v->second.byName.find(name);
+    if (it == v->second.byName.end()) return nullptr;
+    Listing& l = *it->second;
+    why = !l.open ? Reason::RoomClosed : Reason::RoomFull;
+    if (!l.open || l.seats >= l.memberLimit || l.joins >= mLastMemberNumber) return nullptr;
+    why = Reason::None;
+    takeSeat(l);
+    return l.room;
 }
 
 std::shared_ptr<RoomHandle> Lobby::takeNamedSeat(const std::string& version, const std::string& name) {

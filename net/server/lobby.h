@@ -45,6 +45,10 @@ public:
     std::shared_ptr<RoomHandle> joinRandom(const std::string& version, const Properties& expected,
                                            std::int32_t memberLimit);
 
+    // Takes a seat in the open room named `name`, private or not; null with `why` set to
+    // NoSuchRoom, RoomClosed or RoomFull when there is none to take.
+    std::shared_ptr<RoomHandle> joinByName(const std::string& version, const std::string& name, Reason& why);
+
     // Takes a seat in the room named `name` that another matchmaker (a cluster's shared lobby) gave
     // out; null when the room is gone or full, which no matchmaker may overrule.
     std::shared_ptr<RoomHandle> takeNamedSeat(const std::string& version, const std::string& name);

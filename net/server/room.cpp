@@ -126,6 +126,10 @@ Reason Room::ownerOnly(const MemberSink* from, MessageType request) {
 Reason Room::setVisible(const MemberSink* from, bool visible) {
     Reason r = ownerOnly(from, MessageType::SetRoomVisible);
     if (r != Reason::None) return r;
+    if (mOptions.privateRoom && visible) {
+        refuse(*find(from)->sink, MessageType::SetRoomVisible, Reason::BadOptions);  // stays by name only
+        return Reason::BadOptions;
+    }
     mOptions.visible = visible;
     toAll(makeFrame(RoomUpdated{mOptions.visible, mOptions.open}));
     return Reason::None;

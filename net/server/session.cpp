@@ -1,10 +1,12 @@
 #include "net/server/session.h"
 
+#include "net/protocol/table_code.h"
 #include "net/server/cluster/cluster_lobby.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
 #include <spdlog/spdlog.h>
@@ -92,6 +94,7 @@ Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket
     : Session(core, loop, std::move(socket),
               Carried{FrameReader(core.settings.limits.maxFrameBytes),
                       TokenBucket(core.settings.callsPerSecond, core.settings.callBurst, Clock::now()),
+                      FailedNames(static_cast<std::size_t>(core.settings.maxFailedNamesPerMinute)),
                       Clock::now(),
                       State::AwaitHello,
                       {},
@@ -107,6 +110,7 @@ Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket
       mWatchTimer(loop.context),
       mFrames(std::move(carried.frames)),
       mBucket(carried.bucket),
+      mFailedNames(std::move(carried.failedNames)),
       mLastReceived(carried.lastReceived),
       mHelloDeadline(Clock::now() + std::chrono::milliseconds(core.settings.helloTimeoutMs)),
       mState(carried.state),
@@ -298,6 +302,8 @@ void Session::handle(ClientMessage message) {
                 relay(std::move(m));
             } else if constexpr (std::is_same_v<T, RedeemTicket>) {
                 redeemTicket(m);
+            } else if constexpr (std::is_same_v<T, JoinByName>) {
+                joinByName(m);
             }
         },
         message);
@@ -330,11 +336,27 @@ static bool answerFits(const RoomOptions& options, const ServerSettings& setting
     return frameOf(ServerMessage{answer}).size() - FRAME_HEADER_BYTES <= settings.limits.maxFrameBytes;
 }
 
+// A fresh table code from the kernel's random source: codes must not follow from one another.
+static std::string randomTableCode() {
+    static thread_local std::random_device source;
+    return tableCodeFrom((std::uint64_t{source()} << 32) | source());
+}
+
 void Session::createRoom(CreateRoom request) {
     if (mState != State::InLobby) return send(CreateFailed{busyOrNotInLobby()});
-    if (!answerFits(request.options, mCore.settings)) return send(CreateFailed{Reason::BadOptions});
+    RoomOptions& options = request.options;
+    const bool coded = options.privateRoom && options.name.empty();
+    if (options.privateRoom) options.visible = false;
+    if (coded) options.name = randomTableCode();
+    if (!answerFits(options, mCore.settings)) return send(CreateFailed{Reason::BadOptions});
+    // In a cluster a code another server holds already ends in NameTaken; the client asks again.
     if (mCore.cluster) return clusterCreate(std::move(request));
-    if (Reason r = openRoom(std::move(request.options)); r != Reason::None) send(CreateFailed{r});
+    Reason r = openRoom(options);
+    for (int tries = 1; coded && r == Reason::NameTaken && tries < 8; ++tries) {
+        options.name = randomTableCode();
+        r = openRoom(options);
+    }
+    if (r != Reason::None) send(CreateFailed{r});
 }
 
 Reason Session::openRoom(RoomOptions options) {
@@ -454,8 +476,9 @@ void Session::finishMove() {
     HandedSocket handed(mSocket.release(ec));
     if (ec) return close(Reason::None, false);
     mClosed = true;  // this object is done; the connection lives on in its successor
-    Carried carried{std::move(mFrames),  mBucket,          mLastReceived, mState,
-                    std::move(mVersion), std::move(mRoom), mLink};
+    Carried carried{std::move(mFrames), mBucket, std::move(mFailedNames),
+                    mLastReceived,      mState,  std::move(mVersion),
+                    std::move(mRoom),   mLink};
     mLoop.sessions.erase(this);
     asio::post(target.context, [&core = mCore, &target, protocol, handed = std::move(handed),
                                 carried = std::move(carried)]() mutable {

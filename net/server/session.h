@@ -13,6 +13,7 @@
 #include <asio/steady_timer.hpp>
 
 #include "net/protocol/frame_reader.h"
+#include "net/server/failed_names.h"
 #include "net/server/outbox.h"
 #include "net/server/server_core.h"
 #include "net/server/token_bucket.h"
@@ -76,6 +77,7 @@ private:
     struct Carried {
         FrameReader frames;
         TokenBucket bucket;
+        FailedNames failedNames;
         Clock::time_point lastReceived;
         State state;
         std::string version;
@@ -109,6 +111,15 @@ private:
     void clusterJoin(const JoinRandom& request);
     void clusterCreate(CreateRoom request);
     void redeemTicket(const RedeemTicket& request);
+    // A join by a room's name (join_by_name.cpp): here, or through the cluster's shared lobby.
+    void joinByName(const JoinByName& request);
+    void clusterJoinByName(const JoinByName& request);
+    // A join by name that found no seat: told why, and counted (too many cut the connection).
+    void nameRefused(Reason why);
+    friend struct ClusterAnswers;  // cluster/cluster_session.cpp
+    // The shared lobby's answer to a join (cluster/cluster_session.cpp), on the session's loop.
+    template <class Claim, class Seat>
+    void settleClaim(Claim claim, Seat seat, bool byName);
     void enterRoom(std::shared_ptr<RoomHost> host);
     void leaveRoom(bool requested);
     void relay(SendCall call);
@@ -127,6 +138,7 @@ private:
     asio::steady_timer mWatchTimer;
     FrameReader mFrames;
     TokenBucket mBucket;
+    FailedNames mFailedNames;
     Clock::time_point mLastReceived;
     Clock::time_point mCloseDeadline;
     Clock::time_point mHelloDeadline;

@@ -33,8 +33,8 @@ int ServerSettings::resolvedThreads() const {
 void ServerSettings::check() const {
     if (heartbeatMs < 1 || missedHeartbeats < 1 || callsPerSecond <= 0 || callBurst < 1 ||
         maxMembersPerRoom < 1 || limits.maxFrameBytes < 64 || closeGraceMs < 0 || helloTimeoutMs < 1 ||
-        metricsPort > 65535 || spinMicros < 0 || spinMicros > 1'000'000 || clusterRoomTtlMs < 100 ||
-        clusterTicketMs < 100 || clusterTimeoutMs < 10)
+        maxFailedNamesPerMinute < 0 || metricsPort > 65535 || spinMicros < 0 || spinMicros > 1'000'000 ||
+        clusterRoomTtlMs < 100 || clusterTicketMs < 100 || clusterTimeoutMs < 10)
         throw std::runtime_error("settings: a value is out of range");
     if (static_cast<std::size_t>(maxMembersPerRoom) > limits.maxArrayLength)
         throw std::runtime_error(
@@ -100,6 +100,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
                    "missedHeartbeats",
                    "closeGraceMs",
                    "helloTimeoutMs",
+                   "maxFailedNamesPerMinute",
                    "spinMicros",
                    "cluster",
                    "advertise",
@@ -125,6 +126,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     take(root, "missedHeartbeats", s.missedHeartbeats);
     take(root, "closeGraceMs", s.closeGraceMs);
     take(root, "helloTimeoutMs", s.helloTimeoutMs);
+    take(root, "maxFailedNamesPerMinute", s.maxFailedNamesPerMinute);
     take(root, "spinMicros", s.spinMicros);
     take(root, "cluster", s.cluster);
     take(root, "advertise", s.advertise);

@@ -38,6 +38,7 @@ struct ServerSettings {
     int missedHeartbeats = 10;                // a connection silent for this many intervals is closed
     int closeGraceMs = 1000;                  // time a closing connection has to take its last message
     int helloTimeoutMs = 5000;                // a new connection that has not said Hello by then is closed
+    int maxFailedNamesPerMinute = 10;         // joins by name finding no seat; one more cuts the connection
     // A loop that runs out of work polls for up to this long before it sleeps in the kernel, so
     // input arriving meanwhile is taken without a thread wake-up (the main cost in a relay's
     // latency on a busy machine). Only while its recent idle gaps average less than this: a busy

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "net/client/local_hub.h"
+#include "net/protocol/table_code.h"
 
 namespace trickfour::net {
 namespace {
@@ -32,6 +33,36 @@ struct HubTest : ::testing::Test {
         return o;
     }
 };
+
+TEST_F(HubTest, APrivateRoomIsJoinedByItsCodeOnlyAndRefusalsSayWhy) {
+    auto owner = inLobby(), second = inLobby(), late = inLobby();
+    RoomOptions table = seats(2);
+    table.privateRoom = true;
+    owner->createRoom(table);
+    owner->poll();
+    const std::string code = owner->room()->options.name;
+    EXPECT_TRUE(isTableCode(code)) << code;
+    EXPECT_FALSE(owner->room()->options.visible);
+    auto failure = [](const std::vector<Event>& events) {
+        for (const auto& e : events)
+            if (auto* f = std::get_if<event::JoinRoomFailed>(&e)) return f->reason;
+        return Reason::None;
+    };
+    late->joinRandomRoom({{"RT", std::int32_t{1}}}, 2);
+    EXPECT_TRUE(has<event::JoinRandomFailed>(late->poll()));
+    late->joinRoomByName("ZZZZZZ" == code ? "YYYYYY" : "ZZZZZZ");
+    EXPECT_EQ(failure(late->poll()), Reason::NoSuchRoom);
+    second->joinRoomByName(code);
+    EXPECT_TRUE(has<event::JoinedRoom>(second->poll()));
+    late->joinRoomByName(code);
+    EXPECT_EQ(failure(late->poll()), Reason::RoomFull);
+    second->leaveRoom();
+    second->poll();
+    owner->setRoomOpen(false);
+    owner->poll();
+    late->joinRoomByName(code);
+    EXPECT_EQ(failure(late->poll()), Reason::RoomClosed);
+}
 
 TEST_F(HubTest, RoomsMembersOwnerAndCallsWork) {
     auto a = inLobby(), b = inLobby();

@@ -57,16 +57,26 @@ void Peer::create(RoomOptions options) {
 
 bool Peer::joinRandom(const Properties& expected, int memberLimit) {
     mClient.joinRandomRoom(expected, memberLimit);
+    return awaitJoin() == Reason::None;
+}
+
+Reason Peer::joinByName(const std::string& name) {
+    mClient.joinRoomByName(name);
+    return awaitJoin();
+}
+
+Reason Peer::awaitJoin() {
     mDeadline = std::chrono::steady_clock::now() + DEADLINE;
     for (;;) {
         for (std::size_t i = 0; i < mEvents.size(); ++i) {
             if (mTaken[i]) continue;
             const Event& e = mEvents[i];
-            const bool joined = std::holds_alternative<event::JoinedRoom>(e);
-            if (joined || std::holds_alternative<event::JoinRandomFailed>(e) ||
+            if (std::holds_alternative<event::JoinedRoom>(e) ||
+                std::holds_alternative<event::JoinRandomFailed>(e) ||
                 std::holds_alternative<event::JoinRoomFailed>(e)) {
                 mTaken[i] = true;
-                return joined;
+                if (auto* failed = std::get_if<event::JoinRoomFailed>(&e)) return failed->reason;
+                return std::holds_alternative<event::JoinedRoom>(e) ? Reason::None : Reason::NoSuchRoom;
             }
         }
         if (!pollOnce()) throw std::runtime_error("timed out joining");

@@ -62,6 +62,8 @@ public:
     void create(RoomOptions options);
     // Joins a random room and waits for the outcome; true when joined.
     bool joinRandom(const Properties& expected, int memberLimit);
+    // Joins by a room's name and waits for the outcome: Reason::None when joined.
+    Reason joinByName(const std::string& name);
     // Waits for `count` calls of `method` and returns them.
     std::vector<event::CallReceived> calls(const std::string& method, std::size_t count);
 
@@ -69,6 +71,8 @@ public:
 
 private:
     bool pollOnce();
+    // Waits for the outcome of a join: Reason::None when joined, NoSuchRoom when no room matched.
+    Reason awaitJoin();
 
     TcpRoomClient mClient;
     std::vector<Event> mEvents;

@@ -40,6 +40,13 @@ void expectRoundTrip(const Message& message, Decode decode) {
     EXPECT_TRUE(*decoded == message);
 }
 
+RoomOptions privateSampleRoom() {
+    RoomOptions o = sampleRoom();
+    o.privateRoom = true;
+    o.visible = false;
+    return o;
+}
+
 TEST(Protocol, EveryClientMessageRoundTrips) {
     const std::vector<ClientMessage> messages = {
         Hello{"v1.6"},
@@ -52,6 +59,8 @@ TEST(Protocol, EveryClientMessageRoundTrips) {
         SendCall{3, false, "initWaitTimer", {std::int32_t{10}}},
         Ping{},
         RedeemTicket{"0123456789abcdef0123456789abcdef"},
+        JoinByName{"K7M2QX"},
+        CreateRoom{privateSampleRoom()},
     };
     for (const auto& m : messages) expectRoundTrip(m, decodeClientMessage);
 }
@@ -65,6 +74,8 @@ TEST(Protocol, EveryServerMessageRoundTrips) {
         RoomLeft{},
         JoinRandomFailed{},
         JoinFailed{Reason::NotInLobby},
+        JoinFailed{Reason::RoomClosed},
+        Bye{Reason::TooManyGuesses},
         CreateFailed{Reason::NameTaken},
         MemberJoined{3},
         MemberLeft{1},
@@ -98,7 +109,7 @@ TEST(Protocol, MalformedPayloadsAreRejected) {
     std::string surrogate = payloadOf(Hello{"abc"});
     surrogate.replace(surrogate.size() - 3, 3, "\xED\xA0\x80");
     std::string badFlags = payloadOf(CreateRoom{sampleRoom()});
-    badFlags.back() = 8;
+    badFlags.back() = 16;  // 1, 2, 4 and 8 are known
     Args tooMany(Limits{}.maxArgs + 1, std::int32_t{0});
     std::string duplicateKey = payloadOf(JoinRandom{{{"a", std::int32_t{1}}, {"b", std::int32_t{2}}}, 4});
     duplicateKey[duplicateKey.find('b')] = 'a';

@@ -161,44 +161,74 @@ void ClusterLobby::claim(const std::string& version, const Properties& expected,
                                          std::to_string(mSettings.ticketMs),
                                          std::to_string(mSettings.roomTtlMs)};
         const std::string ticket = args[8];
-        mRedis.command(args, [this, version, started, ticket,
-                              done = std::move(done)](std::optional<RedisReply> reply) {
-            Claim claim;
-            if (!reply) cancelLater(version, ticket);
-            if (reply) {
-                const auto& items = reply->items;
-                const bool shaped =
-                    reply->type == RedisReply::Type::Array && !items.empty() && items[0].isText();
-                const std::string kind = shaped ? items[0].text : "";
-                if (kind == "none") {
-                    claim.kind = Claim::Kind::None;
-                } else if (kind == "local" && items.size() == 2 && items[1].isText()) {
-                    claim.kind = Claim::Kind::Local;
-                    claim.room = items[1].text;
-                    claim.ticket = ticket;
-                } else if (kind == "remote" && items.size() == 3 && items[1].isText() && items[2].isText()) {
-                    std::string host;
-                    std::uint16_t port = 0;
-                    if (splitHostPort(items[2].text, host, port) && port != 0) {
-                        claim.kind = Claim::Kind::Remote;
-                        claim.room = items[1].text;
-                        claim.redirect = Redirect{host, port, ticket};
-                    }
-                    // An address we cannot read: the hold expires with its ticket.
-                }
-                if (claim.kind == Claim::Kind::Failed) {
-                    mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
-                    spdlog::warn("cluster claim: an answer of the wrong shape{}",
-                                 reply->type == RedisReply::Type::Error ? ": " + reply->text : std::string());
-                }
-            }
-            if (claim.kind != Claim::Kind::Failed)
-                mMetrics.noteClaim(std::chrono::duration_cast<std::chrono::microseconds>(
-                    std::chrono::steady_clock::now() - started));
-            if (claim.kind == Claim::Kind::Remote) mMetrics.redirects.fetch_add(1, std::memory_order_relaxed);
-            done(std::move(claim));
-        });
+        mRedis.command(
+            args, [this, version, started, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
+                done(readClaim(version, ticket, started, reply));
+            });
     });
+}
+
+void ClusterLobby::claimNamed(const std::string& version, const std::string& name,
+                              std::function<void(Claim)> done) {
+    onLoop([this, version, name, done = std::move(done)]() mutable {
+        const std::string tag = keyTag(version);
+        const auto started = std::chrono::steady_clock::now();
+        const std::string ticket = newTicket();
+        std::vector<std::string> args = {"EVAL",
+                                         NAMED_CLAIM_SCRIPT,
+                                         "1",
+                                         roomKey(version, name),
+                                         tag,
+                                         name,
+                                         mSettings.advertise,
+                                         ticket,
+                                         std::to_string(mSettings.ticketMs),
+                                         std::to_string(mSettings.roomTtlMs)};
+        mRedis.command(
+            args, [this, version, started, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
+                done(readClaim(version, ticket, started, reply));
+            });
+    });
+}
+
+ClusterLobby::Claim ClusterLobby::readClaim(const std::string& version, const std::string& ticket,
+                                            std::chrono::steady_clock::time_point started,
+                                            const std::optional<RedisReply>& reply) {
+    Claim claim;
+    if (!reply) cancelLater(version, ticket);
+    if (reply) {
+        const auto& items = reply->items;
+        const bool shaped = reply->type == RedisReply::Type::Array && !items.empty() && items[0].isText();
+        const std::string kind = shaped ? items[0].text : "";
+        if (kind == "none") {
+            claim.kind = Claim::Kind::None;
+        } else if (kind == "closed" || kind == "full") {
+            claim.reason = kind == "closed" ? Reason::RoomClosed : Reason::RoomFull;
+        } else if (kind == "local" && items.size() == 2 && items[1].isText()) {
+            claim.kind = Claim::Kind::Local;
+            claim.room = items[1].text;
+            claim.ticket = ticket;
+        } else if (kind == "remote" && items.size() == 3 && items[1].isText() && items[2].isText()) {
+            std::string host;
+            std::uint16_t port = 0;
+            if (splitHostPort(items[2].text, host, port) && port != 0) {
+                claim.kind = Claim::Kind::Remote;
+                claim.room = items[1].text;
+                claim.redirect = Redirect{host, port, ticket};
+            }
+            // An address we cannot read: the hold expires with its ticket.
+        }
+        if (claim.kind == Claim::Kind::Failed && claim.reason == Reason::ClusterUnavailable) {
+            mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
+            spdlog::warn("cluster claim: an answer of the wrong shape{}",
+                         reply->type == RedisReply::Type::Error ? ": " + reply->text : std::string());
+        }
+    }
+    if (claim.kind != Claim::Kind::Failed)
+        mMetrics.noteClaim(std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - started));
+    if (claim.kind == Claim::Kind::Remote) mMetrics.redirects.fetch_add(1, std::memory_order_relaxed);
+    return claim;
 }
 
 void ClusterLobby::create(const std::string& version, const RoomOptions& options,

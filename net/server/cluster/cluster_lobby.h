@@ -77,6 +77,9 @@ public:
     };
     void claim(const std::string& version, const Properties& expected, std::int32_t memberLimit,
                std::function<void(Claim)> done);
+    // The same for the room of that name, private or not; Failed with NoSuchRoom, RoomClosed or
+    // RoomFull when it has no seat to give.
+    void claimNamed(const std::string& version, const std::string& name, std::function<void(Claim)> done);
     // Lists a room for its creator (seat taken). `done(Reason::None, name)` or a refusal.
     void create(const std::string& version, const RoomOptions& options,
                 std::function<void(Reason, std::string)> done);
@@ -122,6 +125,9 @@ private:
     void drainThenClose(std::chrono::steady_clock::time_point deadline, std::function<void()> then);
     std::string roomKey(const std::string& version, const std::string& room) const;
     static std::string newTicket();
+    // A claim script's answer, counted in the metrics; `ticket` is the one the claim was made under.
+    Claim readClaim(const std::string& version, const std::string& ticket,
+                    std::chrono::steady_clock::time_point started, const std::optional<RedisReply>& reply);
 
     asio::io_context& mLoop;
     ClusterSettings mSettings;

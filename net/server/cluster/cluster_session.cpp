@@ -34,34 +34,55 @@ struct CountedSeat {
 
 }  // namespace
 
+template <class Claim, class Seat>
+void Session::settleClaim(Claim claim, Seat seat, bool byName) {
+    if (mState != State::Matching || mClosing) return;
+    mState = State::InLobby;
+    switch (claim.kind) {
+        case Claim::Kind::None:
+            if (byName) return nameRefused(Reason::NoSuchRoom);
+            return send(JoinRandomFailed{});
+        case Claim::Kind::Failed:
+            if (byName) return nameRefused(claim.reason);
+            return send(JoinFailed{claim.reason});
+        case Claim::Kind::Remote:
+            return send(claim.redirect);
+        case Claim::Kind::Local:
+            break;
+    }
+    auto room = mCore.lobby.takeNamedSeat(mVersion, claim.room);
+    if (!room) return send(JoinFailed{Reason::Busy});  // it closed meanwhile
+    seat->kept = true;
+    mCore.cluster->seatTaken(mVersion, claim.room, claim.ticket);
+    enterRoom(std::static_pointer_cast<RoomHost>(room));
+}
+
+struct ClusterAnswers {
+    // What the shared lobby answered to a join: the promised seat is counted until the session keeps it.
+    static std::function<void(ClusterLobby::Claim)> claim(std::shared_ptr<SessionLink> link,
+                                                          std::weak_ptr<ClusterLobby> weak,
+                                                          std::string version, bool byName) {
+        return [link = std::move(link), weak = std::move(weak), version = std::move(version),
+                byName](ClusterLobby::Claim claim) {
+            const bool counted = claim.kind == ClusterLobby::Claim::Kind::Local;
+            auto seat = std::make_shared<CountedSeat>(weak, version, counted ? claim.room : "", claim.ticket);
+            link->runOnSession([claim = std::move(claim), seat, byName](Session& s) mutable {
+                s.settleClaim(std::move(claim), seat, byName);
+            });
+        };
+    }
+};
+
 void Session::clusterJoin(const JoinRandom& request) {
     mState = State::Matching;
-    std::weak_ptr<ClusterLobby> weak = mCore.cluster;
     mCore.cluster->claim(mVersion, request.expected, request.memberLimit,
-                         [link = mLink, weak, version = mVersion](ClusterLobby::Claim claim) {
-                             const bool counted = claim.kind == ClusterLobby::Claim::Kind::Local;
-                             auto seat = std::make_shared<CountedSeat>(
-                                 weak, version, counted ? claim.room : "", claim.ticket);
-                             link->runOnSession([claim = std::move(claim), seat](Session& s) mutable {
-                                 if (s.mState != State::Matching || s.mClosing) return;
-                                 s.mState = State::InLobby;
-                                 switch (claim.kind) {
-                                     case ClusterLobby::Claim::Kind::None:
-                                         return s.send(JoinRandomFailed{});
-                                     case ClusterLobby::Claim::Kind::Failed:
-                                         return s.send(JoinFailed{claim.reason});
-                                     case ClusterLobby::Claim::Kind::Remote:
-                                         return s.send(claim.redirect);
-                                     case ClusterLobby::Claim::Kind::Local:
-                                         break;
-                                 }
-                                 auto room = s.mCore.lobby.takeNamedSeat(s.mVersion, claim.room);
-                                 if (!room) return s.send(JoinFailed{Reason::Busy});  // it closed meanwhile
-                                 seat->kept = true;
-                                 s.mCore.cluster->seatTaken(s.mVersion, claim.room, claim.ticket);
-                                 s.enterRoom(std::static_pointer_cast<RoomHost>(room));
-                             });
-                         });
+                         ClusterAnswers::claim(mLink, mCore.cluster, mVersion, false));
+}
+
+void Session::clusterJoinByName(const JoinByName& request) {
+    mState = State::Matching;
+    mCore.cluster->claimNamed(mVersion, request.name,
+                              ClusterAnswers::claim(mLink, mCore.cluster, mVersion, true));
 }
 
 void Session::clusterCreate(CreateRoom request) {

@@ -152,6 +152,33 @@ while true do
 end
 )lua");
 
+const std::string NAMED_CLAIM_SCRIPT = withPrelude(R"lua(
+local tag = ARGV[1]
+local name = ARGV[2]
+local now = clock()
+local ticket = tag .. ':ticket:' .. ARGV[4]
+if redis.call('EXISTS', ticket) == 1 then return {'none'} end
+local r = redis.call('HMGET', KEYS[1], 'inst', 'members', 'open', 'limit', 'listed', 'visible')
+local members = tonumber(r[2])
+local limit = tonumber(r[4])
+if not r[1] or not members or not limit then return {'none'} end
+if r[3] ~= '1' then return {'closed'} end
+local holds = tag .. ':holds:' .. name
+redis.call('ZREMRANGEBYSCORE', holds, '-inf', now)
+local promised = redis.call('ZCARD', holds)
+if members + promised >= limit then return {'full'} end
+redis.call('ZADD', holds, now + tonumber(ARGV[5]), ARGV[4])
+redis.call('PEXPIRE', holds, math.max(tonumber(ARGV[5]), tonumber(ARGV[6])))
+if members + promised + 1 >= limit and r[6] == '1' then
+  -- a listed room now full of promises: set aside as a random claim would
+  offer(tag, r[4], name, 0, r[5], false)
+  redis.call('ZADD', tag .. ':held:' .. r[4], redis.call('ZRANGE', holds, 0, 0, 'WITHSCORES')[2], name)
+end
+redis.call('SET', ticket, name, 'PX', ARGV[5])
+if r[1] == ARGV[3] then return {'local', name} end
+return {'remote', name, r[1]}
+)lua");
+
 const std::string REDEEM_SCRIPT = withPrelude(R"lua(
 local tag = ARGV[1]
 local name = redis.call('GET', KEYS[1])

@@ -43,6 +43,10 @@ extern const std::string CREATE_SCRIPT;
 // tag, limit, expected, inst, ticket, ticket ms, ttl ms. Returns {"local", name} (a room of this server),
 // {"remote", name, inst} (the ticket is stored for that server) or {"none"}.
 extern const std::string CLAIM_SCRIPT;
+// Promises a seat in the room of that name, visible or not, as CLAIM_SCRIPT does. KEYS[1] the room.
+// ARGV: tag, name, inst, ticket, ticket ms, ttl ms. Returns {"local", name}, {"remote", name, inst},
+// {"none"} (no such room), {"closed"} or {"full"} (counting live promises).
+extern const std::string NAMED_CLAIM_SCRIPT;
 // Checks a redirected client's ticket, once: KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, inst.
 // Returns {1, name} while the promise holds, else {0, why}; a ticket for another server's room
 // is left for that server.
