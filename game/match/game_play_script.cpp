@@ -1,4 +1,5 @@
 #include "game/match/game_play_script.h"
+#include "game/rules/player_name.h"
 
 #include <sstream>
 
@@ -161,7 +162,7 @@ void GamePlayScript::initBots() {
         if (i == 0 && !IS_GUEST) continue;
         if (p.mProfile)
             if (auto* s = p.mProfile->getComponent<Sprite>()) s->setPicture("Avatars/" + std::to_string(a));
-        p.mName = "Guest_" + std::to_string(engine::random().range(0, 99));
+        p.mName = guestName(engine::random().range(0, 99));
         mAvatarIDs.emplace(i, a);  // a seat already present keeps its avatar
         if (p.mProfile)
             if (GameObject* name = p.mProfile->findChild("name"))

@@ -17,6 +17,7 @@
 #include "game/match/match_observer.h"
 #include "game/match/online_link.h"
 #include "game/match/score_board.h"
+#include "game/rules/player_name.h"
 #include "game/rules/trick_winner.h"
 #include "game/table/drag_drop_item_ex.h"
 
@@ -88,7 +89,8 @@ GamePlayScript::GuestProfile GamePlayScript::seatOnlineMembers(const std::vector
     // The guest identity of this device's human.
     GuestProfile guest;
     guest.avatar = AVATAR_IDs[static_cast<std::size_t>(engine::random().range(0, 11))];
-    guest.name = "Guest_" + std::to_string(engine::random().range(0, 99));
+    guest.name = guestName(engine::random().range(0, 99));  // drawn either way: a seed replays the same
+    if (std::string own = storedPlayerName(); !own.empty()) guest.name = std::move(own);
     mAvatarIDs[0] = guest.avatar;  // the seating's entry replaces whatever an earlier game left
     return guest;
 }

@@ -1,4 +1,5 @@
 #include "game/online/online_match.h"
+#include "game/rules/player_name.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -419,7 +420,9 @@ void OnlineMatch::onUpdatePlayerProfile(int seat, std::int32_t avatar, bool isGu
     if (seat < 0) return;
     // The last profile call of a seat is the one shown: an earlier picture still on its way is dropped.
     stopProfilePicture(seat);
-    mController.applyOnlineProfile(seat, isGuest ? avatar : 0, name);
+    // Another device's name is outside input: one that is no name shows as a guest name.
+    mController.applyOnlineProfile(seat, isGuest ? avatar : 0,
+                                   shownPlayerName(name, guestName(memberOfSeat(seat) % 100)));
     if (!isGuest && !url.empty())
         mProfilePicRoutines[static_cast<std::size_t>(seat)] = startRoutine(loadUserProfilePic(url, seat));
 }

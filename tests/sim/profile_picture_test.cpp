@@ -195,6 +195,20 @@ TEST_F(ProfilePicture, AFailedDownloadKeepsTheAvatarAndLogsOnlyTheSchemeAndHost)
     EXPECT_FALSE(log.contains("page.html"));
 }
 
+TEST_F(ProfilePicture, AReceivedNameThatIsNoNameShowsAsAGuestNameOnEveryOtherDevice) {
+    const game::MemberNumber member = device(1).online()->localMember();
+    const std::string guest = "Guest_" + std::to_string(member % 100);
+    for (const std::string& bad : {std::string("\xE2\x80\xAE") + "evil", std::string("Ann\nLee"),
+                                   std::string(1000, 'x'), std::string("\xFF\xFE"), std::string()}) {
+        sendPictureProfile(1, "", bad);
+        group->runFor(0.2);
+        for (int i : {0, 2, 3}) EXPECT_EQ(profileName(i, member), guest) << i;
+    }
+    sendPictureProfile(1, "", "  Zo\xC3\xAB  ");
+    group->runFor(0.2);
+    for (int i : {0, 2, 3}) EXPECT_EQ(profileName(i, member), "Zo\xC3\xAB") << i;
+}
+
 TEST_F(ProfilePicture, AnAddressThatIsNotHttpIsNeverFetched) {
     watched->real = std::make_shared<backends::download::CurlPictureDownloader>();
     const game::MemberNumber member = device(1).online()->localMember();
