@@ -58,9 +58,12 @@ Label& addLabel(World& w, GameObject& parent, const std::string& name, int size,
 void SimAdsHost::awake() {
     World& w = world();
     mPanel = &w.createObject("AdPanel", &gameObject());
-    // The dimmer picture is see-through; three of them hide the screen beneath all but entirely.
+    // The dimmer picture is see-through; three of them hide the screen beneath all but entirely. The
+    // first sits on the panel itself: a press goes to the object with the highest depth under it, so
+    // the panel's collider must carry the panel's depth to take every press from the controls beneath.
     for (int i = 0; i < 3; ++i) {
-        Sprite& dim = w.createObject("dim", mPanel).addComponent<Sprite>("UI/dim");
+        GameObject& holder = i == 0 ? *mPanel : w.createObject("dim", mPanel);
+        Sprite& dim = holder.addComponent<Sprite>("UI/dim");
         dim.setDepth(DEPTH_PANEL);
         mDims.push_back(&dim);
     }
@@ -76,6 +79,10 @@ void SimAdsHost::awake() {
     mClose->addComponent<BoxCollider>();
     mClose->addComponent<Button>([this] { pressClose(); });
     mPanel->setActive(false);
+}
+
+void SimAdsHost::onDestroy() {
+    if (panelOpen()) world().input().setKeysTaken(false);
 }
 
 void SimAdsHost::later(double seconds, std::weak_ptr<bool> owner, std::function<void()> fn) {
@@ -112,6 +119,7 @@ bool SimAdsHost::openPanel(const std::string& provider, const std::string& kind,
     mProviderLabel->setText(provider);
     mKindLabel->setText(kind + " ad (simulated)");
     mPanel->setActive(true);
+    world().input().setKeysTaken(true);  // and every key, until it closes
     showCount(serial);
     layout();
     return true;
@@ -140,6 +148,7 @@ void SimAdsHost::pressClose() {
 
 void SimAdsHost::finishPanel(bool completed) {
     mPanel->setActive(false);
+    world().input().setKeysTaken(false);
     auto onEnd = std::move(mOnEnd);
     mOnEnd = nullptr;
     if (onEnd) onEnd(completed);

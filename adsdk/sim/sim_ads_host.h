@@ -35,6 +35,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
     // Runs `fn` after `seconds` of engine time unless `owner` has died meanwhile.
     void later(double seconds, std::weak_ptr<bool> owner, std::function<void()> fn);

@@ -65,13 +65,18 @@ public:
     }
     const std::vector<PointerEvent>& frameEvents() const { return mFrameEvents; }
     // The back key went down this frame.
-    bool backKeyDown() const { return mBackDown; }
+    bool backKeyDown() const { return mBackDown && !mKeysTaken; }
     // The keys that went down this frame, in the order they were pressed (a key pressed twice in one
     // frame is there twice).
-    const std::vector<Key>& frameKeys() const { return mFrameKeys; }
+    const std::vector<Key>& frameKeys() const { return mKeysTaken ? mNoKeys : mFrameKeys; }
     bool keyDown(Key key) const {
-        return std::find(mFrameKeys.begin(), mFrameKeys.end(), key) != mFrameKeys.end();
+        const std::vector<Key>& keys = frameKeys();
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
+    // A full-screen layer over the game (an ad) takes every key while it is up: the back key and the
+    // keys read as never pressed, so nothing beneath it answers them.
+    void setKeysTaken(bool taken) { mKeysTaken = taken; }
+    bool keysTaken() const { return mKeysTaken; }
     bool hasQueued() const { return !mQueued.empty() || mBackQueued || !mKeysQueued.empty(); }
 
 private:
@@ -79,8 +84,10 @@ private:
     std::vector<PointerEvent> mFrameEvents;
     std::vector<Key> mKeysQueued;
     std::vector<Key> mFrameKeys;
+    const std::vector<Key> mNoKeys;
     bool mBackQueued = false;
     bool mBackDown = false;
+    bool mKeysTaken = false;
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 #include "backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/sprite.h"
 
 namespace {
 
@@ -117,4 +119,59 @@ TEST(SimulatedAds, TheCloseControlOnThePanelEndsTheAd) {
     close->getComponent<engine::Button>()->click();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(ad->canShowAd());
+}
+
+namespace {
+
+// A control beneath the ads: a button over the middle of the screen that also answers Enter and the
+// back key.
+struct Beneath : engine::Component {
+    void update() override {
+        if (world().input().keyDown(engine::Key::Enter)) ++keys;
+        if (world().input().backKeyDown()) ++keys;
+    }
+    int clicks = 0;
+    int keys = 0;
+};
+
+}  // namespace
+
+TEST(SimulatedAds, AFullScreenAdTakesEveryPressAndKeyUntilItCloses) {
+    adsdk::SimAdSettings s;
+    s.second.showSeconds = 5;
+    Sim sim(s);
+    engine::GameObject& o = sim.world.createObject("Play");
+    Beneath& beneath = o.addComponent<Beneath>();
+    o.addComponent<engine::Sprite>("UI/button_green").setDepth(10);
+    o.addComponent<engine::BoxCollider>(engine::Vec3{300, 100, 0});
+    o.addComponent<engine::Button>([&beneath] { ++beneath.clicks; });
+    const engine::Vec2 middle{640, 360};
+    // What a player does at the control: a click, Enter, the back key, 0.1 s apart from `at`.
+    auto tryEverything = [&](double at) {
+        sim.backend.press(at, 0, middle);
+        sim.backend.release(at + 0.1, 0, middle);
+        sim.backend.key(at + 0.2, engine::Key::Enter);
+        sim.backend.backKey(at + 0.3);
+    };
+
+    ASSERT_TRUE(sim.ads.host->openPanel(adsdk::SECOND_NAME, "interstitial", 5, 0, [](bool) {}));
+    tryEverything(sim.world.now() + 0.9);
+    sim.backend.runFor(2);
+    ASSERT_TRUE(sim.ads.host->panelOpen());
+    EXPECT_EQ(beneath.clicks, 0);
+    EXPECT_EQ(beneath.keys, 0);
+
+    // Its own close control still answers, and from then on the control beneath does.
+    engine::GameObject* close = sim.world.find("close");
+    ASSERT_NE(close, nullptr);
+    const engine::Vec3 at = close->worldPosition();
+    const engine::Vec2 closeAt{at.x + 640, 360 - at.y};
+    sim.backend.press(sim.world.now() + 0.1, 0, closeAt);
+    sim.backend.release(sim.world.now() + 0.2, 0, closeAt);
+    sim.backend.runFor(0.5);
+    EXPECT_FALSE(sim.ads.host->panelOpen());
+    tryEverything(sim.world.now() + 0.1);
+    sim.backend.runFor(1);
+    EXPECT_EQ(beneath.clicks, 1);
+    EXPECT_EQ(beneath.keys, 2);
 }
