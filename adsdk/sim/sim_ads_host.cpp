@@ -83,6 +83,7 @@ void SimAdsHost::awake() {
 
 void SimAdsHost::onDestroy() {
     if (panelOpen()) world().input().setKeysTaken(false);
+    UIRoot::setBottomInset(0);
 }
 
 void SimAdsHost::later(double seconds, std::weak_ptr<bool> owner, std::function<void()> fn) {
@@ -228,9 +229,11 @@ void SimAdsHost::layout() {
         mClose->getComponent<Sprite>()->setSize({side * u, side * u});
         mClose->getComponent<BoxCollider>()->setSize({side * u, side * u, 0});
     }
+    float covered = 0;
     for (auto& [name, b] : mBanners) {
         if (!b.shown) continue;
         const ScreenRect r = bannerRect(name);
+        covered = std::max(covered, r.height);
         // The rectangle is bottom-left based; the mapping wants top-left pixels.
         b.object->setWorldPosition(place.toWorld({r.x + r.width * 0.5f, s.y - r.height * 0.5f}));
         b.strip->setSize({r.width * u, r.height * u});
@@ -239,6 +242,8 @@ void SimAdsHost::layout() {
         const float font = std::min(r.height * u * 0.42f, r.width * u * 0.9f / (chars * 0.55f));
         b.text->setFontSize(std::max(8, static_cast<int>(font)));
     }
+    // The scenes' layouts keep their cards and controls above the banner.
+    UIRoot::setBottomInset(covered);
 }
 
 }  // namespace adsdk

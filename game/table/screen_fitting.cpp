@@ -1,11 +1,13 @@
 #include "game/table/screen_fitting.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 
@@ -13,13 +15,51 @@ namespace game {
 
 using namespace engine;
 
+void UIRootScaler::awake() {
+    // Made with the scene, so a scene started again has the same objects as a new one.
+    for (const char* name : {"LetterboxTop", "LetterboxBottom", "LetterboxLeft", "LetterboxRight"}) {
+        GameObject& bar = world().createObject(name, &gameObject());
+        bar.addComponent<Sprite>("UI/bar").setDepth(LETTERBOX_DEPTH);
+        bar.addComponent<BoxCollider>();  // what lies under a bar is not there to be pressed
+        bar.setActive(false);
+        mBars.push_back(&bar);
+    }
+}
+
 void UIRootScaler::start() {
     mScaler = gameObject().getComponent<CanvasScaler>();
     Init();
 }
 
+void UIRootScaler::placeLetterbox() {
+    const UIRoot* root = gameObject().getComponent<UIRoot>();
+    if (!root || mBars.size() != 4) return;
+    // The canvas's edges in the root's own units (its origin is the layout's centre).
+    const Vec3 topLeft = gameObject().worldToLocal(root->screenToUI({0, 0}));
+    const Vec3 bottomRight = gameObject().worldToLocal(root->screenToUI(mScreen));
+    const float hx = mStage.x * 0.5f, hy = mStage.y * 0.5f;
+    struct Span {
+        float x0, x1, y0, y1;
+    };
+    const Span spans[4] = {{topLeft.x, bottomRight.x, hy, topLeft.y},
+                           {topLeft.x, bottomRight.x, bottomRight.y, -hy},
+                           {topLeft.x, -hx, -hy, hy},
+                           {hx, bottomRight.x, -hy, hy}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Span& b = spans[i];
+        const float w = b.x1 - b.x0, h = b.y1 - b.y0;
+        GameObject& bar = *mBars[i];
+        bar.setActive(w > 0.5f && h > 0.5f);
+        if (!bar.activeSelf()) continue;
+        bar.setLocalPosition({(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f, 0});
+        // A hair wider than the gap, so no line of the scene shows at a rounded edge.
+        bar.getComponent<Sprite>()->setSize({w + 2, h + 2});
+        bar.getComponent<BoxCollider>()->setSize({w + 2, h + 2, 0});
+    }
+}
+
 void UIRootScaler::update() {
-    if (UIRoot::screenSize() != mScreen) Init();
+    if (UIRoot::screenSize() != mScreen || UIRoot::bottomInset() != mBottomInset) Init();
 }
 
 int UIRootScaler::heightFor(float aspect) const {
@@ -28,11 +68,32 @@ int UIRootScaler::heightFor(float aspect) const {
     return fourXThreeHeight;
 }
 
+float UIRootScaler::fittedHeight(Vec2 screen, float bottomInset) const {
+    if (screen.x <= 0 || screen.y <= 0) return static_cast<float>(heightFor(1.0f));
+    const float height = static_cast<float>(heightFor(screen.x / screen.y));
+    // Never more than half the screen goes to the inset: a layout squeezed into a sliver is no use.
+    const float free = screen.y - std::clamp(bottomInset, 0.0f, screen.y * 0.5f);
+    // UI units per pixel that fit the layout across the screen and into the free height.
+    const float unitsPerPixel = std::max(mLayout.x / screen.x, mLayout.y / free);
+    const float needed = unitsPerPixel * screen.y;
+    return needed > height + 0.5f ? needed : height;  // rounding never moves a height that fits
+}
+
 void UIRootScaler::Init() {
     mScreen = UIRoot::screenSize();
+    mBottomInset = UIRoot::bottomInset();
     float aspect = mScreen.y > 0 ? mScreen.x / mScreen.y : 1.0f;
     logInfo("cam.aspect : " + std::to_string(aspect));
-    ChangeUIRootHeight(heightFor(aspect));
+    const float fitted = fittedHeight(mScreen, mBottomInset);
+    if (static_cast<float>(heightFor(aspect)) == fitted) {
+        ChangeUIRootHeight(heightFor(aspect));
+    } else if (mScaler) {
+        mScaler->setReferenceResolution({mScaler->referenceResolution().x, fitted});
+    }
+    // The layout's centre goes to the middle of the part of the screen above the inset.
+    const float inset = std::clamp(mBottomInset, 0.0f, mScreen.y * 0.5f);
+    if (mScaler) mScaler->setOriginOffset({0, -inset * 0.5f});
+    placeLetterbox();
 }
 
 void UIRootScaler::ChangeUIRootHeight(int height) {

@@ -10,6 +10,7 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/ui_root.h"
 
 namespace {
 
@@ -174,4 +175,16 @@ TEST(SimulatedAds, AFullScreenAdTakesEveryPressAndKeyUntilItCloses) {
     sim.backend.runFor(1);
     EXPECT_EQ(beneath.clicks, 1);
     EXPECT_EQ(beneath.keys, 2);
+}
+
+TEST(SimulatedAds, AShownBannerTellsTheLayoutsHowMuchOfTheBottomItCovers) {
+    Sim sim;
+    sim.ads.host->showBanner(adsdk::PRIMARY_NAME, {320, 50, false});
+    sim.backend.runFor(0.1);
+    const float height = sim.ads.host->bannerRect(adsdk::PRIMARY_NAME).height;
+    EXPECT_GT(height, 0);
+    EXPECT_FLOAT_EQ(engine::UIRoot::bottomInset(), height);
+    sim.ads.host->hideBanner(adsdk::PRIMARY_NAME);
+    sim.backend.runFor(0.1);
+    EXPECT_EQ(engine::UIRoot::bottomInset(), 0);
 }

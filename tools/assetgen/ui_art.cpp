@@ -92,6 +92,12 @@ void drawPanel(Canvas& canvas, double headerHeight) {
     cairo_fill(cr);
 }
 
+void drawLetterboxBar(Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    setVerticalGradient(cr, 0, canvas.height(), {0.05, 0.07, 0.06, 1}, {0.09, 0.12, 0.10, 1});
+    cairo_paint(cr);
+}
+
 void drawDimmer(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double w = canvas.width(), h = canvas.height();
