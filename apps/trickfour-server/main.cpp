@@ -1,9 +1,12 @@
 // trickfour-server --listen 127.0.0.1:7450 [--threads N] [--spin-us N] [--settings file.json]
 //                  [--metrics PORT] [--cluster redis://HOST:PORT --advertise HOST:PORT]
+//                  [--ws HOST:PORT [--allow-origin ORIGIN ...]]
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
     std::string logLevel = "info";
     std::string cluster;
     std::string advertise;
+    std::string webSocket;
+    std::vector<std::string> origins;
     app.add_option("--listen", listen, "address:port to listen on (default 127.0.0.1:7450)");
     app.add_option("--threads", threads, "event loops (default: cores, at most 8)")
         ->check(CLI::Range(1, 256));
@@ -41,6 +46,11 @@ int main(int argc, char** argv) {
     app.add_option(
         "--advertise", advertise,
         "HOST:PORT where clients reach this server, for redirects from the others (default: --listen)");
+    app.add_option("--ws", webSocket, "host:port of a WebSocket listener for browsers (default: none)");
+    app.add_option(
+        "--allow-origin", origins,
+        "a browser origin allowed to connect over WebSocket, e.g. https://cards.example (repeatable; "
+        "default: any)");
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
     CLI11_PARSE(app, argc, argv);
@@ -66,6 +76,15 @@ int main(int argc, char** argv) {
         spdlog::error("--listen wants host:port, got \"{}\"", listen);
         return 2;
     }
+    if (!webSocket.empty()) {
+        std::uint16_t port = 0;
+        if (!splitHostPort(webSocket, settings.webSocketHost, port)) {
+            spdlog::error("--ws wants host:port, got \"{}\"", webSocket);
+            return 2;
+        }
+        settings.webSocketPort = port;
+    }
+    if (!origins.empty()) settings.allowedOrigins = origins;
     if (threads > 0) settings.threads = threads;
     if (metricsPort >= 0) settings.metricsPort = metricsPort;
     if (spinMicros >= 0) settings.spinMicros = spinMicros;

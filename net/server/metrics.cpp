@@ -58,6 +58,9 @@ std::string Metrics::prometheusText(std::size_t rooms) const {
            std::to_string(callsRefused.load()));
     metric(out, "trickfour_accepts_failed_total", "counter",
            "Accepts that failed (out of descriptors and the like).", std::to_string(acceptsFailed.load()));
+    metric(out, "trickfour_websocket_upgrades_refused_total", "counter",
+           "WebSocket opening requests refused (malformed, wrong version, origin not allowed).",
+           std::to_string(upgradesRefused.load()));
     out += "# HELP trickfour_connections_cut_total Connections closed for breaking a limit.\n";
     out += "# TYPE trickfour_connections_cut_total counter\n";
     for (std::uint8_t r = 0; r <= LAST_REASON; ++r) {

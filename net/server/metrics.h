@@ -16,7 +16,8 @@ struct Metrics {
     std::atomic<std::uint64_t> callsRelayed{0};
     std::atomic<std::uint64_t> callDeliveries{0};
     std::atomic<std::uint64_t> callsRefused{0};
-    std::atomic<std::uint64_t> acceptsFailed{0};  // out of descriptors and the like
+    std::atomic<std::uint64_t> acceptsFailed{0};    // out of descriptors and the like
+    std::atomic<std::uint64_t> upgradesRefused{0};  // WebSocket opening requests turned away
     std::array<std::atomic<std::uint64_t>, LAST_REASON + 1> connectionsCut{};  // by Reason
 
     void cut(Reason reason) { connectionsCut[static_cast<std::size_t>(reason)].fetch_add(1); }

@@ -21,16 +21,20 @@
 #include "net/server/metrics_http.h"
 #include "net/server/server_core.h"
 #include "net/server/session.h"
+#include "net/server/websocket/accept.h"
+#include "net/server/websocket/upgrade.h"
 
 namespace trickfour::net::server {
 
 using asio::ip::tcp;
 
 struct Server::Listeners {
-    explicit Listeners(asio::io_context& context) : acceptor(context), metrics(context) {}
+    explicit Listeners(asio::io_context& context) : acceptor(context), metrics(context), webSocket(context) {}
     tcp::acceptor acceptor;
     tcp::acceptor metrics;
+    tcp::acceptor webSocket;
     SpareDescriptor spare;  // opened with the listeners, before descriptors can run short
+    SpareDescriptor webSocketSpare;
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
 };
 
@@ -48,8 +52,7 @@ void bindListening(tcp::acceptor& acceptor, const tcp::endpoint& endpoint) {
 }
 
 // Says why to a connection over the cap without waiting on it, then drops it.
-void refuseFull(tcp::socket& socket) {
-    std::string bye = frameOf(ServerMessage{Bye{Reason::ServerFull}});
+void refuseFull(tcp::socket& socket, const std::string& bye) {
     asio::error_code ignored;
     socket.non_blocking(true, ignored);
     socket.write_some(asio::buffer(bye), ignored);
@@ -61,14 +64,17 @@ bool outOfDescriptors(const asio::error_code& ec) {
            ec == asio::error::no_memory || ec.value() == ENFILE;
 }
 
-asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor, SpareDescriptor& spare) {
+// With `webSocket` each connection is upgraded first, and a full server answers in HTTP.
+asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor, SpareDescriptor& spare,
+                                 bool webSocket) {
     using Clock = std::chrono::steady_clock;
     constexpr auto FIRST_BACKOFF = std::chrono::milliseconds(10);
     constexpr auto LAST_BACKOFF = std::chrono::milliseconds(1000);
     std::size_t next = 0;
     asio::steady_timer backoff(acceptor.get_executor());
     auto wait = FIRST_BACKOFF;
-    const std::string full = frameOf(ServerMessage{Bye{Reason::ServerFull}});
+    const std::string full =
+        webSocket ? websocket::serverFullResponse() : frameOf(ServerMessage{Bye{Reason::ServerFull}});
     asio::error_code ec;
     acceptor.native_non_blocking(true, ec);  // the spare's accept must never block the loop
     Clock::time_point lastWarning{};
@@ -108,7 +114,12 @@ asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor, Spar
         core.metrics.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
         if (static_cast<std::size_t>(core.metrics.connectionsOpen.load()) >= core.connectionCap) {
             core.metrics.cut(Reason::ServerFull);
-            refuseFull(socket);
+            refuseFull(socket, full);
+            continue;
+        }
+        if (webSocket) {
+            asio::co_spawn(loop.context, websocket::upgradeThenServe(core, loop, std::move(socket)),
+                           asio::detached);
             continue;
         }
         auto session = std::make_shared<Session>(core, loop, std::move(socket));
@@ -212,8 +223,17 @@ void Server::start() {
         mMetricsPort = mListeners->metrics.local_endpoint().port();
         asio::co_spawn(mCore->loops[0]->context, serveMetrics(*mCore, mListeners->metrics), asio::detached);
     }
-    asio::co_spawn(mCore->loops[0]->context, acceptLoop(*mCore, mListeners->acceptor, mListeners->spare),
-                   asio::detached);
+    asio::co_spawn(mCore->loops[0]->context,
+                   acceptLoop(*mCore, mListeners->acceptor, mListeners->spare, false), asio::detached);
+    if (s.webSocketPort >= 0) {
+        bindListening(mListeners->webSocket,
+                      endpointOf(s.webSocketHost, static_cast<std::uint16_t>(s.webSocketPort)));
+        mWebSocketPort = mListeners->webSocket.local_endpoint().port();
+        asio::co_spawn(mCore->loops[0]->context,
+                       acceptLoop(*mCore, mListeners->webSocket, mListeners->webSocketSpare, true),
+                       asio::detached);
+        spdlog::info("WebSocket listener on {}:{}", s.webSocketHost, mWebSocketPort);
+    }
     for (auto& loop : mCore->loops) {
         mListeners->guards.push_back(asio::make_work_guard(loop->context));
         mThreads.emplace_back([loop = loop.get(), spin = std::chrono::microseconds(s.spinMicros)] {
@@ -236,6 +256,7 @@ void Server::stop() {
         asio::error_code ignored;
         mListeners->acceptor.close(ignored);
         mListeners->metrics.close(ignored);
+        mListeners->webSocket.close(ignored);
     });
     for (auto& loop : mCore->loops) {
         asio::post(loop->context, [&loop] {

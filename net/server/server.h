@@ -28,6 +28,7 @@ public:
 
     std::uint16_t port() const { return mPort; }
     std::uint16_t metricsPort() const { return mMetricsPort; }
+    std::uint16_t webSocketPort() const { return mWebSocketPort; }
     const Metrics& metrics() const;
     std::size_t roomCount() const;
     // Connections taken at once: maxConnections, at most what the open-file limit leaves (after start()).
@@ -44,6 +45,7 @@ private:
     std::vector<std::thread> mThreads;
     std::uint16_t mPort = 0;
     std::uint16_t mMetricsPort = 0;
+    std::uint16_t mWebSocketPort = 0;
     bool mRunning = false;
 };
 

@@ -2,10 +2,12 @@
 
 #include "net/protocol/table_code.h"
 #include "net/server/cluster/cluster_lobby.h"
+#include "net/server/websocket/channel.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <utility>
 
@@ -90,7 +92,8 @@ void SessionLink::deliver(const SharedFrame& frame) {
     }
 }
 
-Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket)
+Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket,
+                 std::unique_ptr<websocket::Channel> webSocket)
     : Session(core, loop, std::move(socket),
               Carried{FrameReader(core.settings.limits.maxFrameBytes),
                       TokenBucket(core.settings.callsPerSecond, core.settings.callBurst, Clock::now()),
@@ -99,7 +102,8 @@ Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket
                       State::AwaitHello,
                       {},
                       nullptr,
-                      std::make_shared<SessionLink>(core.settings.maxUnsentBytes, loop)}) {}
+                      std::make_shared<SessionLink>(core.settings.maxUnsentBytes, loop),
+                      std::move(webSocket)}) {}
 
 Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket, Carried carried)
     : mCore(core),
@@ -115,7 +119,8 @@ Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket
       mHelloDeadline(Clock::now() + std::chrono::milliseconds(core.settings.helloTimeoutMs)),
       mState(carried.state),
       mVersion(std::move(carried.version)),
-      mRoom(std::move(carried.room)) {
+      mRoom(std::move(carried.room)),
+      mWebSocket(std::move(carried.webSocket)) {
     mCore.metrics.connectionsOpen.fetch_add(1);
 }
 
@@ -128,7 +133,8 @@ void Session::start() {
     mLoop.sessions.emplace(this, shared_from_this());
     asio::error_code ignored;
     mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    mLink->outbox.attach(mSocket.native_handle());
+    // A WebSocket's frames each need a header: only the writer sends them.
+    if (!mWebSocket) mLink->outbox.attach(mSocket.native_handle());
     auto self = shared_from_this();
     mRunning = 3;
     asio::co_spawn(
@@ -154,18 +160,26 @@ void Session::coroutineEnded() {
 
 asio::awaitable<void> Session::reader() {
     asio::error_code ec;
+    if (mWebSocket && !mWebSocket->leftover.empty()) {
+        std::string early = std::move(mWebSocket->leftover);
+        mWebSocket->leftover.clear();
+        absorbWebSocket(early);
+    }
     // Frames carried over from the loop this session came from come first.
     for (bool fresh = false; !mClosed && !mMovingTo; fresh = true) {
         if (fresh) {
-            auto space = mFrames.prepare(1024);
+            std::span<char> space = mWebSocket ? std::span<char>(mWebSocket->read) : mFrames.prepare(1024);
             std::size_t n = co_await mSocket.async_read_some(asio::buffer(space.data(), space.size()),
                                                              asio::redirect_error(asio::use_awaitable, ec));
             if (ec) break;
             // While saying goodbye, input is read and dropped: closing on unread input would
             // reset the connection and could cost the client the goodbye itself.
             if (mClosing) continue;
-            mFrames.commit(n);
             mLastReceived = Clock::now();
+            if (!mWebSocket)
+                mFrames.commit(n);
+            else if (!absorbWebSocket(space.first(n)))
+                continue;
         }
         std::string_view payload;
         while (!mClosing && !mMovingTo) {
@@ -191,10 +205,23 @@ asio::awaitable<void> Session::reader() {
 asio::awaitable<void> Session::writer() {
     std::vector<SharedFrame> batch;
     std::vector<asio::const_buffer> buffers;
+    std::vector<std::array<char, 10>> headers;  // WebSocket frame headers, one per frame
     asio::error_code ec;
     while (!mClosed && !mMovingTo) {
+        if (mWebSocket && !mWebSocket->pending.empty()) {
+            const std::string control = std::exchange(mWebSocket->pending, {});
+            co_await asio::async_write(mSocket, asio::buffer(control),
+                                       asio::redirect_error(asio::use_awaitable, ec));
+            if (ec) break;
+            continue;
+        }
         std::size_t offset = 0;
         if (!mLink->outbox.takeAll(batch, offset)) {
+            if (mFlushing && mWebSocket && !mWebSocket->closeSent) {
+                mWebSocket->closeSent = true;
+                mWebSocket->pending = websocket::closeFrame(mWebSocket->closing);
+                continue;
+            }
             if (mFlushing) {
                 // All said: end our half; the reader waits for the client to end its own.
                 mSocket.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
@@ -206,8 +233,13 @@ asio::awaitable<void> Session::writer() {
             continue;
         }
         buffers.clear();
+        headers.resize(batch.size());
         std::size_t bytes = 0;
-        for (const auto& f : batch) {
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const auto& f = batch[i];
+            if (mWebSocket)
+                buffers.emplace_back(headers[i].data(), websocket::writeHeader(websocket::Opcode::Binary,
+                                                                               f->size(), headers[i]));
             buffers.emplace_back(f->data() + offset, f->size() - offset);
             bytes += f->size() - offset;
             offset = 0;
@@ -478,7 +510,7 @@ void Session::finishMove() {
     mClosed = true;  // this object is done; the connection lives on in its successor
     Carried carried{std::move(mFrames), mBucket, std::move(mFailedNames),
                     mLastReceived,      mState,  std::move(mVersion),
-                    std::move(mRoom),   mLink};
+                    std::move(mRoom),   mLink,   std::move(mWebSocket)};
     mLoop.sessions.erase(this);
     asio::post(target.context, [&core = mCore, &target, protocol, handed = std::move(handed),
                                 carried = std::move(carried)]() mutable {
@@ -511,15 +543,51 @@ void Session::close(Reason reason, bool sayBye) {
     mClosing = true;
     if (mState == State::InRoom) leaveRoom(false);
     mRoom.reset();
+    if (mWebSocket) mWebSocket->closing = websocket::closeCodeFor(reason, mWebSocket->parser.error());
     if (sayBye && !mLink->outbox.closed()) {
         send(Bye{reason});
-        mFlushing = true;
-        mCloseDeadline = Clock::now() + std::chrono::milliseconds(mCore.settings.closeGraceMs);
-        mWakeTimer.cancel();
-        mWatchTimer.cancel();  // the watchdog now keeps the grace deadline
+        flushThenClose();
     } else {
         hardClose();
     }
+}
+
+void Session::flushThenClose() {
+    mFlushing = true;
+    mCloseDeadline = Clock::now() + std::chrono::milliseconds(mCore.settings.closeGraceMs);
+    mWakeTimer.cancel();
+    mWatchTimer.cancel();  // the watchdog now keeps the grace deadline
+}
+
+bool Session::absorbWebSocket(std::span<char> bytes) {
+    websocket::Channel& ws = *mWebSocket;
+    // Pings and further fragments count against the rate limit as messages do.
+    const auto outcome = ws.absorb(bytes, mFrames, [this] { return mBucket.take(Clock::now()); });
+    if (!ws.pending.empty()) wakeWriter();
+    switch (outcome) {
+        case websocket::Channel::Outcome::Open:
+            return true;
+        case websocket::Channel::Outcome::RateLimited:
+            cut(Reason::RateLimit, true);
+            return false;
+        case websocket::Channel::Outcome::PeerClosed:
+            closeByPeer();
+            return false;
+        case websocket::Channel::Outcome::Failed:
+            // A framing fault is told (Bye, then the closing frame); pongs piling up are not read anyway.
+            cut(ws.failure(), ws.parser.error() != websocket::FrameParser::Error::None);
+            return false;
+    }
+    return true;
+}
+
+void Session::closeByPeer() {
+    if (mClosing || mClosed) return;
+    mClosing = true;
+    if (mState == State::InRoom) leaveRoom(false);
+    mRoom.reset();
+    mWebSocket->closing = websocket::CloseCode::Normal;
+    flushThenClose();
 }
 
 void Session::wakeWriter() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <asio/awaitable.hpp>
@@ -17,6 +18,7 @@
 #include "net/server/outbox.h"
 #include "net/server/server_core.h"
 #include "net/server/token_bucket.h"
+#include "net/server/websocket/channel.h"
 
 namespace trickfour::net::server {
 
@@ -58,7 +60,9 @@ class Session : public std::enable_shared_from_this<Session> {
 public:
     using Clock = std::chrono::steady_clock;
 
-    Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket);
+    // With `webSocket` the connection has been upgraded: frames come and go as binary messages.
+    Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket,
+            std::unique_ptr<websocket::Channel> webSocket = nullptr);
     ~Session();
 
     void start();
@@ -83,6 +87,7 @@ private:
         std::string version;
         std::shared_ptr<RoomHost> room;
         std::shared_ptr<SessionLink> link;
+        std::unique_ptr<websocket::Channel> webSocket;
     };
 
 public:
@@ -101,6 +106,12 @@ private:
     void send(const ServerMessage& message);
     void cut(Reason reason, bool sayBye);
     void hardClose();
+    // The writer sends what is queued, then ends the connection (the watchdog keeps the grace time).
+    void flushThenClose();
+    // Parses bytes read from a WebSocket; false when the connection is closing after them.
+    bool absorbWebSocket(std::span<char> bytes);
+    // The peer's closing frame: leave as it does, answering with ours.
+    void closeByPeer();
 
     void joinRandom(const JoinRandom& request);
     void createRoom(CreateRoom request);
@@ -146,12 +157,13 @@ private:
     State mState = State::AwaitHello;
     std::string mVersion;
     std::shared_ptr<RoomHost> mRoom;
-    EventLoop* mMovingTo = nullptr;  // set while the coroutines wind down for a move
-    int mRunning = 0;                // coroutines not yet ended
-    bool mClosing = false;           // no more input is handled
-    bool mFlushing = false;          // the writer ends once the outbox is empty
-    bool mClosed = false;            // socket closed
-    bool mWatching = false;          // the watchdog runs
+    std::unique_ptr<websocket::Channel> mWebSocket;  // none for a plain TCP connection
+    EventLoop* mMovingTo = nullptr;                  // set while the coroutines wind down for a move
+    int mRunning = 0;                                // coroutines not yet ended
+    bool mClosing = false;                           // no more input is handled
+    bool mFlushing = false;                          // the writer ends once the outbox is empty
+    bool mClosed = false;                            // socket closed
+    bool mWatching = false;                          // the watchdog runs
 };
 
 }  // namespace trickfour::net::server

@@ -33,8 +33,8 @@ int ServerSettings::resolvedThreads() const {
 void ServerSettings::check() const {
     if (heartbeatMs < 1 || missedHeartbeats < 1 || callsPerSecond <= 0 || callBurst < 1 ||
         maxMembersPerRoom < 1 || limits.maxFrameBytes < 64 || closeGraceMs < 0 || helloTimeoutMs < 1 ||
-        maxFailedNamesPerMinute < 0 || metricsPort > 65535 || spinMicros < 0 || spinMicros > 1'000'000 ||
-        clusterRoomTtlMs < 100 || clusterTicketMs < 100 || clusterTimeoutMs < 10)
+        maxFailedNamesPerMinute < 0 || metricsPort > 65535 || webSocketPort > 65535 || spinMicros < 0 ||
+        spinMicros > 1'000'000 || clusterRoomTtlMs < 100 || clusterTicketMs < 100 || clusterTimeoutMs < 10)
         throw std::runtime_error("settings: a value is out of range");
     if (static_cast<std::size_t>(maxMembersPerRoom) > limits.maxArrayLength)
         throw std::runtime_error(
@@ -86,6 +86,9 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
                    "threads",
                    "metricsHost",
                    "metricsPort",
+                   "webSocketHost",
+                   "webSocketPort",
+                   "allowedOrigins",
                    "limits",
                    "maxConnections",
                    "maxRooms",
@@ -113,6 +116,9 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     take(root, "threads", s.threads);
     take(root, "metricsHost", s.metricsHost);
     take(root, "metricsPort", s.metricsPort);
+    take(root, "webSocketHost", s.webSocketHost);
+    take(root, "webSocketPort", s.webSocketPort);
+    take(root, "allowedOrigins", s.allowedOrigins);
     take(root, "maxConnections", s.maxConnections);
     take(root, "maxRooms", s.maxRooms);
     take(root, "maxMembersPerRoom", s.maxMembersPerRoom);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/protocol/limits.h"
 
@@ -16,6 +17,13 @@ struct ServerSettings {
     int threads = 0;                  // event loops; 0: the number of cores, at most 8
     std::string metricsHost = "127.0.0.1";
     int metricsPort = -1;  // below 0: no metrics listener; 0: any free port
+    // A second listener for browsers: the same service over WebSocket (binary messages, one
+    // frame each). Below 0: none; 0: any free port.
+    std::string webSocketHost = "127.0.0.1";
+    int webSocketPort = -1;
+    // Browser origins ("https://example.org") whose pages may open a WebSocket here; empty (the
+    // default): any origin, and connections that send none.
+    std::vector<std::string> allowedOrigins;
 
     Limits limits;  // frame size, argument count, name/text/array lengths
     // Connections at once, at most what the open-file limit leaves once raised to its hard limit
