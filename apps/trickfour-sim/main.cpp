@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -90,8 +91,39 @@ int main(int argc, char** argv) {
                    "With --online: how many devices of the room this run plays (1 to 4; the rest can be "
                    "real games)")
         ->check(CLI::Range(1, 4));
-    app.add_option("--latency-ms", onlineOptions.latencyMs, "With --online over the hub: one-way latency")
+    // One value for every device, or four, one per device.
+    auto latencyList = [](const std::string& text) {
+        std::vector<double> list;
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t end = std::min(text.find(',', at), text.size());
+            const std::string item = text.substr(at, end - at);
+            char* stop = nullptr;
+            const double ms = std::strtod(item.c_str(), &stop);
+            if (item.empty() || *stop != '\0' || !(ms >= 0 && ms <= 5000)) return std::vector<double>{};
+            list.push_back(ms);
+            at = end + 1;
+        }
+        if (list.size() != 1 && list.size() != 4) return std::vector<double>{};
+        return list;
+    };
+    std::string latency;
+    app.add_option(
+           "--latency-ms", latency,
+           "With --online over the hub: one-way latency in ms (0 to 5000), one value for every device "
+           "or four comma-separated, one per device (--latency-ms 55,48,35,48)")
+        ->check([latencyList](const std::string& text) {
+            return latencyList(text).empty() ? "expected MS or MS,MS,MS,MS (0 to 5000), got " + text
+                                             : std::string();
+        });
+    app.add_option("--jitter-ms", onlineOptions.jitterMs,
+                   "With --online over the hub: each message's further delay, drawn up to this from the seed")
         ->check(CLI::Range(0.0, 5000.0));
+    app.add_flag(
+        "--owner-leaves", onlineOptions.ownerLeaves,
+        "With --online and --leave-rate: the one who leaves or drops is the room owner, while one of "
+        "its steps is pending (a step drawn at random)");
+    app.add_option("--log-dir", onlineOptions.logDir,
+                   "With --online: write each device's log lines to DIR/device-<n>.log");
     app.add_option("--leave-rate", onlineOptions.leaveRate,
                    "With --online: the chance per deal that one device leaves or drops")
         ->check(CLI::Range(0.0, 1.0));
@@ -117,6 +149,7 @@ int main(int argc, char** argv) {
         onlineOptions.fastHuman = options.fastHuman;
         onlineOptions.ads = options.ads;
         onlineOptions.adFaults = options.adFaults;
+        if (!latency.empty()) onlineOptions.latencyMs = latencyList(latency);
         if (!server.empty()) onlineOptions.servers = serverList(server);
         sim::OnlineSummary o = sim::runOnline(onlineOptions);
         std::printf(

@@ -178,6 +178,7 @@ DeviceGroup::DeviceGroup(GroupSettings settings) : mSettings(std::move(settings)
     if (mSettings.servers.empty()) {
         mHub = std::make_unique<net::LocalHub>([this] { return mNow; });
         mHub->setLatency(mSettings.latencySeconds);
+        mHub->setJitter(mSettings.jitterSeconds, mSettings.jitterSeed);
     }
     for (int i = 0; i < mSettings.devices; ++i) {
         mDevices.push_back(std::make_unique<Device>(i, mSettings.fastHuman));
@@ -216,7 +217,14 @@ void DeviceGroup::startDue() {
             // A device that left stood still; a fresh scene's time-outs would all fall due in its
             // first frame.
             if (d.world().now() + engine::TIME_EPSILON < mNow) d.catchUp(mNow);
-            d.startScene([hub = mHub.get()] { return hub->makeClient(); });
+            const std::optional<double> latency = i < mSettings.deviceLatencies.size()
+                                                      ? std::optional<double>(mSettings.deviceLatencies[i])
+                                                      : std::nullopt;
+            d.startScene([hub = mHub.get(), latency] {
+                std::unique_ptr<net::RoomClient> client = hub->makeClient();
+                if (latency) hub->setLatency(*client, *latency);
+                return client;
+            });
         } else {
             net::TcpClientSettings tcp;
             const game::ServerAddress& server = mSettings.servers[i % mSettings.servers.size()];

@@ -72,6 +72,11 @@ private:
 struct GroupSettings {
     int devices = 4;
     double latencySeconds = 0;
+    // Over the hub: device i's own one-way latency (entry i), in place of latencySeconds.
+    std::vector<double> deviceLatencies;
+    // Over the hub: each message's further delay, drawn up to this from jitterSeed.
+    double jitterSeconds = 0;
+    std::uint64_t jitterSeed = 0;
     bool fastHuman = false;
     // Real trickfour-servers, device i on the (i mod count)-th (a cluster's servers redirect a
     // device to the room's own); the in-process hub when none.

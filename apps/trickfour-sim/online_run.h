@@ -17,7 +17,13 @@ struct OnlineOptions {
     int games = 1;
     std::uint64_t seed = 1;
     int devices = 4;
-    double latencyMs = 0;
+    // One-way latency over the hub: one value for every device, or one per device.
+    std::vector<double> latencyMs{0};
+    // Each message's further delay over the hub, drawn up to this from the seed.
+    double jitterMs = 0;
+    // The one who leaves or drops is the room owner, while one of its steps (drawn at random) is
+    // pending.
+    bool ownerLeaves = false;
     // The chance per deal that one device leaves (by choice) or drops (its connection lost).
     double leaveRate = 0;
     // Real trickfour-servers (devices spread over them, device i on the (i mod count)-th: the
@@ -29,7 +35,10 @@ struct OnlineOptions {
     // deals too; with faults as --ad-faults.
     bool ads = false;
     bool adFaults = false;
-    std::string traceDir;  // one <member>.jsonl per device; none when empty
+    // One <member>.jsonl per device; none when empty. Written as the games go (device-<n>.jsonl,
+    // flushed after every game) and named after the device's member at the end.
+    std::string traceDir;
+    std::string logDir;  // one device-<n>.log per device; none when empty
     std::function<void(int)> progress;
 };
 

@@ -114,6 +114,11 @@ LogCapture::LogCapture() {
     state().captures.fetch_add(1, std::memory_order_relaxed);
 }
 
+LogCapture::LogCapture(LineHandler onLine) : mOnLine(std::move(onLine)) {
+    state().captureSink->add(this);
+    state().captures.fetch_add(1, std::memory_order_relaxed);
+}
+
 LogCapture::~LogCapture() {
     state().captures.fetch_sub(1, std::memory_order_relaxed);
     state().captureSink->remove(this);
@@ -131,6 +136,10 @@ void LogCapture::clear() {
 
 void LogCapture::record(std::string line) {
     std::lock_guard<std::mutex> lock(mMutex);
+    if (mOnLine) {
+        mOnLine(line);
+        return;
+    }
     mLines.push_back(std::move(line));
 }
 

@@ -5,6 +5,7 @@
 #include <spdlog/logger.h>
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -35,7 +36,10 @@ bool logToStderr();
 // Lines may arrive from other threads (the URL opener's reaper logs), so the record is locked.
 class LogCapture {
 public:
+    using LineHandler = std::function<void(const std::string& line)>;
     LogCapture();
+    // Hands each line to `onLine` as it comes (on the logging thread) instead of keeping it.
+    explicit LogCapture(LineHandler onLine);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -53,6 +57,7 @@ public:
 private:
     mutable std::mutex mMutex;
     std::vector<std::string> mLines;
+    LineHandler mOnLine;
 };
 
 }  // namespace engine

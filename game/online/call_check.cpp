@@ -101,7 +101,8 @@ std::string checkContent(const net::event::CallReceived& c, const OnlineTableVie
         return {};
     }
     if (m == call::DEAL) {
-        if (t.isDealRunning()) return "a deal while a deal is under way";
+        if (t.isMatchOver()) return "a deal after the game's last deal";
+        if (t.isDealUnscored()) return "a deal before the last deal was scored";
         auto list = readIdentityList(std::get<net::ByteString>(a[0]));
         if (!list) return "identity bytes that are not a list of seat identities";
         if (list->size() != 4) return "a deal for " + std::to_string(list->size()) + " seats";
@@ -171,13 +172,14 @@ std::string checkContent(const net::event::CallReceived& c, const OnlineTableVie
         return {};
     }
     if (m == call::ON_NEW_ROUND) {
+        if (!t.isDealUnscored()) return "a deal end with no deal to score";
         if (!t.handsEmpty() || t.trickSize() != 0) return "a deal end with cards still in play";
         if (!isCardPermutation(std::get<std::vector<std::int32_t>>(a[0])))
             return "a card order that is not a permutation of 0 to 51";
         return {};
     }
     if (m == call::ON_CONTINUE_WITH_BOTS) {
-        if (t.isDealRunning()) return "a hand-over to bots in the middle of a deal";
+        if (t.isDealUnscored()) return "a hand-over to bots in the middle of a deal";
         return {};
     }
     return "no check for this call";

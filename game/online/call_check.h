@@ -16,7 +16,9 @@ namespace game {
 
 using trickfour::net::MemberNumber;
 
-// What the checks read of this device's room and table. Seats are this device's indices 0 to 3.
+// What the checks read of this device's room and table. Seats are this device's indices 0 to 3. The
+// room's owner and members are those at the call's place in the room's order (the events before it
+// handled, none after it), so every device judges a call alike.
 class OnlineTableView {
 public:
     virtual ~OnlineTableView() = default;
@@ -31,6 +33,10 @@ public:
     virtual bool isSeatConnected(int seat) const = 0;
     // A deal is under way: "deal" has arrived and its last trick has not been taken.
     virtual bool isDealRunning() const = 0;
+    // A deal has been dealt and not yet scored: from "deal" until its "onNewRound".
+    virtual bool isDealUnscored() const = 0;
+    // The game's last deal has been scored.
+    virtual bool isMatchOver() const = 0;
     virtual bool hasBid(int seat) const = 0;
     // The seat whose turn "setTurn" began, or -1 when no turn is open.
     virtual int turnSeat() const = 0;

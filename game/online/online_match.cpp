@@ -115,6 +115,32 @@ void OnlineMatch::update() {
         mPending.pop_front();
         handle(e);
     }
+    if (mOwnerActsWaited && mPending.empty()) {
+        mOwnerActsWaited = false;
+        actAsOwner();
+    }
+}
+
+bool OnlineMatch::mayActAsOwner() {
+    if (mStage != Stage::Seated || !mRoom.isOwner()) return false;
+    // An event received and not yet handled comes before this device's next call in the room's
+    // order: the owner acts once it has handled it, so its call is right where it is judged.
+    if (!mPending.empty()) {
+        mOwnerActsWaited = true;
+        return false;
+    }
+    return true;
+}
+
+void OnlineMatch::actAsOwner() {
+    if (!mayActAsOwner()) return;
+    if (mDueWaited) {
+        mDueWaited = false;
+        runDue();
+    }
+    if (mBidCountEnded) bidForLeftSeats();
+    const int turn = turnSeat();
+    if (turn > 0 && !isSeatConnected(turn) && mController.turnTimer() <= 0) playForLeftSeat(turn);
 }
 
 bool OnlineMatch::holdingEvents() const {
@@ -123,7 +149,7 @@ bool OnlineMatch::holdingEvents() const {
 
 void OnlineMatch::onScoreBoardStep(int /*deal*/) {
     // The owner's next deal (or the hand-over) waited for its own board.
-    if (mStage != Stage::Seated || !mClient->isOwner()) return;
+    if (mStage != Stage::Seated || !mRoom.isOwner()) return;
     if (mDue.step == Step::Deal || mDue.step == Step::ContinueWithBots) scheduleDue();
 }
 
@@ -173,7 +199,7 @@ void OnlineMatch::startWaitTimer() {
 }
 
 void OnlineMatch::initOnlineGame() {
-    net::MemberNumbers members{mClient->members()};
+    net::MemberNumbers members{mRoom.members};
     sendAndRun(call::CANCEL_WAIT_TIMER, {getCardArray(), members});
 }
 
@@ -219,6 +245,7 @@ void OnlineMatch::hideProgress() {
 void OnlineMatch::handle(const net::Event& event) {
     using namespace net::event;
     if (mStage == Stage::Local) return;  // the match goes on here alone
+    trackRoomOrder(event);
     if (std::holds_alternative<Connected>(event)) {
         mClient->setMaxMissedHeartbeats(MAX_RESENDS);
     } else if (auto* failed = std::get_if<ConnectFailed>(&event)) {
@@ -253,21 +280,38 @@ void OnlineMatch::handle(const net::Event& event) {
     }
 }
 
+void OnlineMatch::trackRoomOrder(const net::Event& event) {
+    using namespace net::event;
+    if (auto* joined = std::get_if<JoinedRoom>(&event)) {
+        mRoom.joined(joined->self, joined->owner, joined->members);
+        mOwnCopies.clear();
+    } else if (auto* member = std::get_if<MemberJoined>(&event)) {
+        mRoom.memberJoined(member->member);
+    } else if (auto* left = std::get_if<MemberLeft>(&event)) {
+        mRoom.memberLeft(left->member);
+    } else if (auto* owner = std::get_if<OwnerChanged>(&event)) {
+        mRoom.ownerChanged(owner->owner);
+    } else if (std::holds_alternative<LeftRoom>(event) || std::holds_alternative<ConnectionLost>(event)) {
+        mRoom.left();
+        mOwnCopies.clear();
+    }
+}
+
 void OnlineMatch::onJoinedRoom() {
     mStage = Stage::Waiting;
-    tell([this](OnlineObserver& o) { o.onJoinedRoom(mClient->localMember(), mClient->owner()); });
+    tell([this](OnlineObserver& o) { o.onJoinedRoom(mRoom.self, mRoom.owner); });
     if (const net::RoomInfo* room = mClient->room())
-        logInfo("Online: in room " + room->options.name + " as member " + std::to_string(room->self) + " (" +
-                std::to_string(room->members.size()) + " of " + std::to_string(MIN_PLAYERS) + " members)");
-    if (mClient->isOwner()) {
+        logInfo("Online: in room " + room->options.name + " as member " + std::to_string(mRoom.self) + " (" +
+                std::to_string(mRoom.size()) + " of " + std::to_string(MIN_PLAYERS) + " members)");
+    if (mRoom.isOwner()) {
         // The owner's count starts with the room: "initWaitTimer" to itself, run here at once.
-        mClient->sendTo(mClient->localMember(), call::INIT_WAIT_TIMER, {mWaitTimer});
+        sendToSelf(call::INIT_WAIT_TIMER, {mWaitTimer});
         initWaitTimer(mWaitTimer);
     } else {
         // Every device keeps its own bound; the owner's count replaces it when it comes.
         initWaitTimer(mWaitTimer);
     }
-    if (static_cast<int>(mClient->members().size()) >= MIN_PLAYERS)
+    if (mRoom.size() >= MIN_PLAYERS)
         hideProgress();
     else
         showProgress("Waiting", "Waiting for other players");
@@ -275,9 +319,9 @@ void OnlineMatch::onJoinedRoom() {
 
 void OnlineMatch::onMemberJoined(MemberNumber member) {
     if (mStage != Stage::Waiting) return;
-    const bool full = static_cast<int>(mClient->members().size()) >= MIN_PLAYERS;
+    const bool full = mRoom.size() >= MIN_PLAYERS;
     if (full) hideProgress();
-    if (!mClient->isOwner()) return;
+    if (!mRoom.isOwner()) return;
     mClient->sendTo(member, call::INIT_WAIT_TIMER, {mWaitTimer});
     if (full) {
         mClient->setRoomVisible(false);
@@ -295,19 +339,17 @@ void OnlineMatch::onMemberLeft(MemberNumber member) {
     if (!isSeatConnected(1) && !isSeatConnected(2) && !isSeatConnected(3) &&
         mController.round() <= GamePlayScript::DEALS)
         mController.onEverybodyLeftGame();
-    if (!mClient->isOwner()) return;
-    // A seat whose count already ran out is played now; one that has not bid when the bid count is
-    // over is bid for now.
-    if (seat == turnSeat() && mController.turnTimer() <= 0) playForLeftSeat(seat);
-    if (mBidCountEnded) bidForLeftSeats();
+    // On the owner: a seat whose count already ran out is played now; one that has not bid when the
+    // bid count is over is bid for now.
+    actAsOwner();
 }
 
 void OnlineMatch::onOwnerChanged(MemberNumber owner) {
     tell([owner](OnlineObserver& o) { o.onOwnerChanged(owner); });
-    if (owner != mClient->localMember()) return;
+    if (owner != mRoom.self) return;
     if (mStage == Stage::Waiting) {
         // The old owner's room: this device now fills it.
-        if (static_cast<int>(mClient->members().size()) >= MIN_PLAYERS) {
+        if (mRoom.size() >= MIN_PLAYERS) {
             mClient->setRoomVisible(false);
             initOnlineGame();
         }
@@ -316,9 +358,7 @@ void OnlineMatch::onOwnerChanged(MemberNumber owner) {
     if (mStage != Stage::Seated) return;
     logInfo("Online: this device is the room owner now");
     scheduleDue();
-    if (mBidCountEnded) bidForLeftSeats();
-    const int turn = turnSeat();
-    if (turn > 0 && !isSeatConnected(turn) && mController.turnTimer() <= 0) playForLeftSeat(turn);
+    actAsOwner();
 }
 
 void OnlineMatch::connectionDropped() {
@@ -338,12 +378,36 @@ void OnlineMatch::connectionDropped() {
 // --- Remote calls ---
 
 void OnlineMatch::sendAndRun(std::string_view method, net::Args args) {
-    mClient->sendToAll(method, args);
+    if (mClient->sendToAll(method, args)) {
+        mOwnCopies.push_back({std::string(method), true});
+        tell([&](OnlineObserver& o) { o.onCallSent(std::string(method), args); });
+    }
     apply(std::string(method), args);
 }
 
+bool OnlineMatch::sendInOrder(std::string_view method, net::Args args) {
+    if (!mClient->sendToAll(method, args)) return false;
+    mOwnCopies.push_back({std::string(method), false});
+    tell([&](OnlineObserver& o) { o.onCallSent(std::string(method), args); });
+    return true;
+}
+
+void OnlineMatch::sendToSelf(std::string_view method, net::Args args) {
+    if (mClient->sendTo(mRoom.self, method, std::move(args)))
+        mOwnCopies.push_back({std::string(method), true});
+}
+
 void OnlineMatch::onCall(const net::event::CallReceived& call) {
-    if (call.sender == mClient->localMember()) return;  // run here already, when it was sent
+    if (call.sender == mRoom.self) {
+        // The service's copy of a call of this device's: one run here when it was sent is skipped
+        // (so is one this device did not send through the match); one sent to run in order is
+        // judged now, like any received call.
+        if (mOwnCopies.empty() || mOwnCopies.front().method != call.method) return;
+        const bool ranHere = mOwnCopies.front().ranHere;
+        mOwnCopies.pop_front();
+        if (ranHere) return;
+        if (int seat = seatNamedBy(call); seat >= 0) mActingFor[static_cast<std::size_t>(seat)] = false;
+    }
     std::string why = checkReceivedCall(call, *this);
     if (!why.empty()) {
         logWarn("Online: refused \"" + call.method.substr(0, 64) + "\" from member " +
@@ -352,6 +416,11 @@ void OnlineMatch::onCall(const net::event::CallReceived& call) {
         return;
     }
     apply(call.method, call.args);
+}
+
+int OnlineMatch::seatNamedBy(const net::event::CallReceived& call) const {
+    if (call.args.empty() || !std::holds_alternative<net::ByteString>(call.args[0])) return -1;
+    return seatOfIdentity(call.args[0]);
 }
 
 int OnlineMatch::seatOfIdentity(const net::Value& bytes) const {
@@ -399,8 +468,7 @@ void OnlineMatch::cancelWaitTimer(const std::vector<std::int32_t>& cards,
                                   const std::vector<MemberNumber>& members) {
     cancelInvoke("startWaitTimer");
     hideProgress();
-    GamePlayScript::GuestProfile guest =
-        mController.seatOnlineMembers(cards, members, mClient->localMember());
+    GamePlayScript::GuestProfile guest = mController.seatOnlineMembers(cards, members, mRoom.self);
     mStage = Stage::Seated;
     mDealRunning = false;
     std::array<MemberNumber, 4> seats{};
@@ -457,6 +525,7 @@ void OnlineMatch::deal(const net::ByteString& players) {
     for (std::size_t n = 0; n < 4; ++n) order[n] = seatOfMember((*list)[n].ID);
     mDealRunning = true;
     mDealUnscored = true;
+    mActingFor = {};
     mBidsThisDeal = 0;
     mBidCountEnded = false;
     mAnnouncedSuit = -1;
@@ -476,11 +545,19 @@ void OnlineMatch::humanBid(std::int32_t bid) {
 }
 
 void OnlineMatch::bidForLeftSeats() {
-    if (mStage != Stage::Seated || !mDealRunning || !mClient->isOwner()) return;
+    if (!mDealRunning || !mayActAsOwner()) return;
     for (int s = 1; s < 4; ++s)
         if (!isSeatConnected(s) && !hasBid(s))
-            sendAndRun(call::ON_PLAYER_BIDDING_COMPLETE,
-                       {identityOf(s), std::int32_t{engine::random().range(1, 9)}});
+            actFor(s, call::ON_PLAYER_BIDDING_COMPLETE,
+                   {identityOf(s), std::int32_t{engine::random().range(1, 9)}});
+}
+
+void OnlineMatch::actFor(int seat, std::string_view method, net::Args args) {
+    // The owner's call for another seat runs here only at its place in the room's order: the seat's
+    // own member may have sent its call first, and then every device refuses the owner's.
+    bool& acting = mActingFor[static_cast<std::size_t>(seat)];
+    if (acting) return;  // the last one is still on its way
+    acting = sendInOrder(method, std::move(args));
 }
 
 void OnlineMatch::onPlayerBiddingComplete(int seat, std::int32_t bid) {
@@ -510,16 +587,17 @@ void OnlineMatch::humanPlayed(const Card& card, bool leading) {
 }
 
 void OnlineMatch::otherSeatTimedOut(int seat) {
-    if (mStage == Stage::Seated && mClient->isOwner() && !isSeatConnected(seat)) playForLeftSeat(seat);
+    if (!isSeatConnected(seat)) playForLeftSeat(seat);
 }
 
 void OnlineMatch::playForLeftSeat(int seat) {
-    if (seat != turnSeat()) return;
+    if (seat != turnSeat() || !mayActAsOwner() || mActingFor[static_cast<std::size_t>(seat)]) return;
     Card* card = mController.timeUpCardOf(seat);
     if (!card) return;
     const auto suit = static_cast<std::int32_t>(card->suit());
-    if (trickSize() == 0) sendAndRun(call::SET_SUIT, {suit});
-    sendAndRun(call::ON_CARD_DROPPED, {identityOf(seat), suit, static_cast<std::int32_t>(card->rank())});
+    // The led suit goes first, in order too; the play then marks the seat as acted for.
+    if (trickSize() == 0) sendInOrder(call::SET_SUIT, {suit});
+    actFor(seat, call::ON_CARD_DROPPED, {identityOf(seat), suit, static_cast<std::int32_t>(card->rank())});
 }
 
 void OnlineMatch::onCardDropped(int seat, std::int32_t suit, std::int32_t rank) {
@@ -555,15 +633,15 @@ void OnlineMatch::onNewTrick(int seat) {
 }
 
 void OnlineMatch::onNewRound(const std::vector<std::int32_t>& cards) {
-    mController.applyOnlineNewRound(cards);
     mDealUnscored = false;
+    mController.applyOnlineNewRound(cards);
     mBidsThisDeal = 0;
     mBidCountEnded = false;
     if (mController.round() > GamePlayScript::DEALS) {
         setDue(Step::None);
         return;
     }
-    if (static_cast<int>(mClient->members().size()) >= MIN_PLAYERS)
+    if (mRoom.size() >= MIN_PLAYERS)
         setDue(Step::Deal, -1, 2.5);
     else
         setDue(Step::ContinueWithBots);
@@ -579,8 +657,9 @@ void OnlineMatch::onContinueWithBots() {
 
 void OnlineMatch::setDue(Step step, int seat, double delay) {
     mDue = Due{step, seat, delay};
+    mDueWaited = false;
     cancelOwnerSteps();
-    if (mClient->isOwner()) scheduleDue();
+    if (mRoom.isOwner()) scheduleDue();
 }
 
 void OnlineMatch::cancelOwnerSteps() {
@@ -605,7 +684,13 @@ void OnlineMatch::scheduleDue() {
 }
 
 void OnlineMatch::runDue() {
-    if (mStage != Stage::Seated || !mClient->isOwner()) return;
+    if (mStage != Stage::Seated || !mRoom.isOwner()) return;
+    if (!mPending.empty()) {
+        // Taken up once the events before it are handled (unless one of them sets another step).
+        mDueWaited = true;
+        mOwnerActsWaited = true;
+        return;
+    }
     const Due due = mDue;
     mDue = Due{};
     switch (due.step) {
@@ -643,15 +728,15 @@ void OnlineMatch::runDue() {
 // --- What the checks read ---
 
 MemberNumber OnlineMatch::roomOwner() const {
-    return mClient->owner();
+    return mRoom.owner;
 }
 
 MemberNumber OnlineMatch::localMember() const {
-    return mClient->localMember();
+    return mRoom.self;
 }
 
 std::vector<MemberNumber> OnlineMatch::roomMembers() const {
-    return mClient->members();
+    return mRoom.members;
 }
 
 int OnlineMatch::seatOfMember(MemberNumber member) const {
@@ -673,6 +758,10 @@ bool OnlineMatch::isSeatConnected(int seat) const {
 bool OnlineMatch::hasBid(int seat) const {
     Player* p = mController.onlineSeat(seat);
     return p && p->bid(mController.round()) != 0;
+}
+
+bool OnlineMatch::isMatchOver() const {
+    return mController.round() > GamePlayScript::DEALS;
 }
 
 int OnlineMatch::turnSeat() const {

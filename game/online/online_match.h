@@ -33,6 +33,7 @@
 #include "game/match/match_observer.h"
 #include "game/match/online_link.h"
 #include "game/online/call_check.h"
+#include "game/online/room_order.h"
 #include "net/client/room_client.h"
 
 namespace game {
@@ -51,6 +52,8 @@ public:
     virtual void onOwnerChanged(MemberNumber /*owner*/) {}
     virtual void onCallRefused(MemberNumber /*sender*/, const std::string& /*method*/,
                                const std::string& /*why*/) {}
+    // This device sent a call to the room.
+    virtual void onCallSent(const std::string& /*method*/, const trickfour::net::Args& /*args*/) {}
     // This device plays locally from now on (the wait ran out, the connection failed or dropped).
     virtual void onLocalGame() {}
 };
@@ -126,6 +129,8 @@ public:
     MemberNumber memberOfSeat(int seat) const override;
     bool isSeatConnected(int seat) const override;
     bool isDealRunning() const override { return mDealRunning; }
+    bool isDealUnscored() const override { return mDealUnscored; }
+    bool isMatchOver() const override;
     bool hasBid(int seat) const override;
     int turnSeat() const override;
     int trickSize() const override;
@@ -145,6 +150,14 @@ private:
     };
 
     void handle(const trickfour::net::Event& event);
+    // Moves the room's owner and members on by a member event, in the room's order.
+    void trackRoomOrder(const trickfour::net::Event& event);
+    // This device is the owner where it stands in the room's order, and has handled every event it
+    // has received (otherwise the owner's acts wait for that, and actAsOwner takes them up).
+    bool mayActAsOwner();
+    // What the owner does for seats that left (the bid count or a turn ran out) and a step that
+    // waited for events to be handled.
+    void actAsOwner();
     // The room's events wait while this device deals, and while its own interstitial step after an
     // online deal runs: what they do to the table follows on the table's own pace, in their order.
     bool holdingEvents() const;
@@ -157,6 +170,14 @@ private:
     void apply(const std::string& method, const trickfour::net::Args& args);
     // Sends to every member and applies it here at once.
     void sendAndRun(std::string_view method, trickfour::net::Args args);
+    // Sends to every member; applied here when the service's copy comes back, judged at its place in
+    // the room's order like a received call. False when not sent.
+    bool sendInOrder(std::string_view method, trickfour::net::Args args);
+    void sendToSelf(std::string_view method, trickfour::net::Args args);
+    // The owner's call for another seat (a bid or a play for a seat that left), in order; one at a
+    // time per seat.
+    void actFor(int seat, std::string_view method, trickfour::net::Args args);
+    int seatNamedBy(const trickfour::net::event::CallReceived& call) const;
 
     void cancelWaitTimer(const std::vector<std::int32_t>& cards, const std::vector<MemberNumber>& members);
     void deal(const trickfour::net::ByteString& players);
@@ -211,6 +232,18 @@ private:
     std::vector<OnlineObserver*> mObservers;
     // The service's events in arrival order, handled as soon as nothing holds them back.
     std::deque<trickfour::net::Event> mPending;
+    // The room's owner and members at the last event handled here.
+    RoomOrder mRoom;
+    // This device's calls whose copies the service has still to send back, oldest first.
+    struct OwnCopy {
+        std::string method;
+        bool ranHere = true;  // run when sent (its copy is skipped), or run when its copy comes
+    };
+    std::deque<OwnCopy> mOwnCopies;
+    // A call of the owner's for the seat is on its way (it runs here when its copy comes back).
+    std::array<bool, 4> mActingFor{};
+    bool mOwnerActsWaited = false;  // an owner's act waited for received events to be handled
+    bool mDueWaited = false;        // and the due step was one of them
 };
 
 }  // namespace game

@@ -162,7 +162,7 @@ void BasicRoomClient::apply(ServerMessage message, std::vector<Event>& out) {
             } else if constexpr (std::is_same_v<T, RoomJoined>) {
                 mRoomRequestPending = false;
                 mRoom = RoomInfo{std::move(m.room), m.self, m.owner, std::move(m.members)};
-                out.emplace_back(event::JoinedRoom{});
+                out.emplace_back(event::JoinedRoom{mRoom->self, mRoom->owner, mRoom->members});
             } else if constexpr (std::is_same_v<T, RoomLeft>) {
                 mRoom.reset();
                 mLeaving = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "net/protocol/messages.h"
 
@@ -26,8 +27,15 @@ struct JoinRoomFailed {
 struct CreateRoomFailed {
     Reason reason = Reason::None;
 };
-struct JoinedRoom {};  // this device; the room, members and owner are readable now
-struct LeftRoom {};    // this device
+// This device joined a room; the room, members and owner are readable now. The event carries the
+// room as it stood at that point of the room's order (what poll() leaves readable may already be
+// later: the events after it in the same poll have been applied too).
+struct JoinedRoom {
+    MemberNumber self = 0;
+    MemberNumber owner = 0;
+    std::vector<MemberNumber> members;
+};
+struct LeftRoom {};  // this device
 struct MemberJoined {
     MemberNumber member = 0;
 };

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <queue>
+#include <random>
 #include <unordered_map>
 
 #include "net/client/basic_room_client.h"
@@ -32,6 +33,7 @@ struct Endpoint {
     int room = 0;  // 0: none
     bool inLobby = false;
     double lastDue = 0;
+    double lastSubmitDue = 0;  // a client's messages reach the hub in their sending order
     std::deque<std::pair<double, Incoming>> inbox;  // due time, item; in due order
 };
 
@@ -51,6 +53,8 @@ struct HubCore {
 
     LocalHub::Clock now;
     double latency = 0;
+    double jitter = 0;
+    std::mt19937_64 jitterDraws;
     bool refuse = false;
     std::uint64_t order = 0;
     int nextEndpoint = 1;
@@ -63,10 +67,15 @@ struct HubCore {
     std::function<void(int, double)> sendWatcher;
 
     double latencyOf(const Endpoint& e) const { return e.latency >= 0 ? e.latency : latency; }
+    // One message's way: the latency and a drawn extra delay up to the jitter.
+    double delayOf(const Endpoint& e) {
+        if (jitter <= 0) return latencyOf(e);
+        return latencyOf(e) + std::uniform_real_distribution<double>(0, jitter)(jitterDraws);
+    }
 
     void deliver(int id, Incoming item) {
         Endpoint& e = endpoints[id];
-        double due = std::max(processing + latencyOf(e), e.lastDue);
+        double due = std::max(processing + delayOf(e), e.lastDue);
         e.lastDue = due;
         e.inbox.emplace_back(due, std::move(item));
     }
@@ -74,7 +83,9 @@ struct HubCore {
 
     void submit(int id, std::optional<ClientMessage> message) {
         Endpoint& e = endpoints[id];
-        pending.push({now() + latencyOf(e), order++, id, e.generation, std::move(message)});
+        const double due = std::max(now() + delayOf(e), e.lastSubmitDue);
+        e.lastSubmitDue = due;
+        pending.push({due, order++, id, e.generation, std::move(message)});
     }
 
     void pump() {
@@ -331,6 +342,11 @@ void LocalHub::setLatency(double seconds) {
 void LocalHub::setLatency(const RoomClient& client, double seconds) {
     if (auto it = mCore->clients.find(&client); it != mCore->clients.end())
         mCore->endpoints[it->second].latency = std::max(0.0, seconds);
+}
+
+void LocalHub::setJitter(double seconds, std::uint64_t seed) {
+    mCore->jitter = std::max(0.0, seconds);
+    mCore->jitterDraws.seed(seed);
 }
 
 void LocalHub::refuseConnections(bool refuse) {

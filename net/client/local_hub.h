@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,10 @@ public:
     // One-way latency, each direction: for every client, or for one (overriding the former).
     void setLatency(double seconds);
     void setLatency(const RoomClient& client, double seconds);
+    // Each message's way, either direction, takes a further delay drawn up to `seconds` from a
+    // generator seeded with `seed` (a run replays from its seed); every client's messages keep their
+    // order.
+    void setJitter(double seconds, std::uint64_t seed);
     // Connection attempts fail from now on (or succeed again).
     void refuseConnections(bool refuse);
     // The client's connection drops: it gets ConnectionLost, its room-mates see it leave.

@@ -28,6 +28,12 @@ check 2 --games --games -1
 check 2 --games --games 99999999999
 check 2 --no-such-flag --no-such-flag
 check 0 "" --games 2 --jobs 2 --fast-human
+# Online latency: one value, or four, one per device.
+check 2 --latency-ms --online --latency-ms 55,48
+check 2 --latency-ms --online --latency-ms 55,,35,48
+check 2 --latency-ms --online --latency-ms -5
+check 2 --jitter-ms --online --jitter-ms -1
+check 0 "" --online --games 1 --seed 3 --fast-human --latency-ms 55,48,35,48 --jitter-ms 20
 # A trace that cannot be written (a full disk) fails the run instead of reporting success.
 if [[ -e /dev/full ]]; then
     check 1 "cannot write the trace file" --games 3 --jobs 1 --fast-human --trace /dev/full

@@ -33,37 +33,10 @@
 #include "game/rules/player.h"
 #include "net/server/settings.h"
 #include "net/server/token_bucket.h"
+#include "online_room_support.h"
 #include "online_trace_check.h"
 
 namespace net = trickfour::net;
-
-namespace {
-
-class OnlineRoom : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
-        engine::resources().setAssetFolder(std::nullopt);
-        engine::random().seed(7);
-    }
-    std::unique_ptr<sim::DeviceGroup> makeGroup(int devices, double latency, bool fast = true) {
-        sim::GroupSettings s;
-        s.devices = devices;
-        s.latencySeconds = latency;
-        s.fastHuman = fast;
-        auto g = std::make_unique<sim::DeviceGroup>(s);
-        traces.clear();
-        for (int i = 0; i < devices; ++i) traces.push_back(std::make_unique<std::ostringstream>());
-        for (int i = 0; i < devices; ++i) g->device(i).setTrace(traces[static_cast<std::size_t>(i)].get());
-        return g;
-    }
-    std::vector<std::string> traceTexts() const {
-        std::vector<std::string> out;
-        for (const auto& t : traces) out.push_back(t->str());
-        return out;
-    }
-    std::vector<std::unique_ptr<std::ostringstream>> traces;
-};
 
 TEST_F(OnlineRoom, FourDevicesPlayAWholeGameAndTheirTracesAgree) {
     auto group = makeGroup(4, 0.05);
@@ -246,15 +219,6 @@ TEST_F(OnlineRoom, NoServiceAnsweringGivesTheLocalGameAtOnce) {
     EXPECT_EQ(group->device(0).controller()->gameType(), game::GamePlayScript::GAME_BOTS);
 }
 
-namespace {
-struct RefusalCount : game::OnlineObserver {
-    std::vector<std::string> methods;
-    void onCallRefused(game::MemberNumber, const std::string& method, const std::string&) override {
-        methods.push_back(method);
-    }
-};
-}  // namespace
-
 TEST_F(OnlineRoom, ForgedAndMalformedCallsAreRefusedAndTheMatchGoesOn) {
     auto group = makeGroup(4, 0.05);
     group->startGame();
@@ -300,32 +264,6 @@ TEST_F(OnlineRoom, ForgedAndMalformedCallsAreRefusedAndTheMatchGoesOn) {
     }
     EXPECT_EQ(sim_check::checkOnlineTraces(traceTexts()), "");
 }
-
-namespace {
-// Runs the group until every device still running has finished its game; each must have played by
-// the rules, and the traces must agree up to where each went on alone.
-void finishAndCheck(sim::DeviceGroup& group, const std::function<std::vector<std::string>()>& traces) {
-    bool done = group.runUntil([&] { return group.allGamesOver(); }, 4 * 3600);
-    if (const char* dir = std::getenv("TRICKFOUR_TRACE_DUMP"))
-        for (std::size_t i = 0; i < traces().size(); ++i)
-            std::ofstream(std::string(dir) + "/" + std::to_string(i) + ".jsonl") << traces()[i];
-    ASSERT_TRUE(done);
-    for (int i = 0; i < group.size(); ++i) {
-        if (group.device(i).stopped) continue;
-        SCOPED_TRACE(i);
-        EXPECT_EQ(group.device(i).failure(), "");
-        EXPECT_TRUE(group.device(i).gameOver());
-    }
-    EXPECT_EQ(sim_check::checkOnlineTraces(traces()), "");
-}
-bool inDealWithTricks(sim::DeviceGroup& group, int tricks) {
-    game::GamePlayScript* c = group.device(0).controller();
-    int taken = 0;
-    for (int s = 0; s < 4; ++s)
-        if (game::Player* p = c->onlineSeat(s)) taken += p->tricks(c->round());
-    return c->gameType() == game::GamePlayScript::GAME_ONLINE && taken >= tricks;
-}
-}  // namespace
 
 // Once a deal's tricks are being played, the deal label shows that deal's number, on every device.
 TEST_F(OnlineRoom, TheDealLabelShowsTheDealBeingPlayed) {
@@ -548,17 +486,6 @@ struct DealEndSteps : game::MatchObserver {
     }
 };
 
-game::AdsSettings onlineDealAds(double showSeconds, double neverReportClose, double fill) {
-    game::AdsSettings s;
-    s.onlineDealInterstitial = true;
-    for (adsdk::SimAdBehaviour* b : {&s.simulated.primary, &s.simulated.second, &s.simulated.third}) {
-        b->showSeconds = showSeconds;
-        b->neverReportClose = neverReportClose;
-        b->fill = fill;
-    }
-    return s;
-}
-
 // Four devices with their own ad managers play a whole game; `steps` hears each device's deal ends.
 void playWithAds(sim::DeviceGroup& group, std::array<DealEndSteps, 4>& steps) {
     group.startGame();
@@ -586,11 +513,6 @@ void playWithAds(sim::DeviceGroup& group, std::array<DealEndSteps, 4>& steps) {
     }
 }
 
-struct QuietLog {
-    bool was = engine::logToStderr();
-    QuietLog() { engine::setLogToStderr(false); }  // the ad providers' lines
-    ~QuietLog() { engine::setLogToStderr(was); }
-};
 }  // namespace
 
 TEST_F(OnlineRoom, WithAdsAfterOnlineDealsEachDeviceRunsItsOwnStepOncePerDealAndTheRoomStaysInStep) {
@@ -680,8 +602,6 @@ TEST_F(OnlineRoom, WithoutTheOnlineDealOptionAnOnlineDealEndShowsItsBoardAtOnceA
         EXPECT_EQ(d.boardAt, d.scoredAt);
     }
 }
-
-}  // namespace
 
 namespace {
 // Per connection, what the server's rate limit sees of it: every message the client sends, plus a

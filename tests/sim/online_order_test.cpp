@@ -1,0 +1,169 @@
+// Online play where the room's order matters: owners leaving with steps pending, uneven latencies,
+// and devices holding events under their ads. Every call is judged where it stands in the room's
+// order, so every device takes or refuses it alike and the game ends on every device.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/online/identity_bytes.h"
+#include "game/online/online_calls.h"
+#include "online_room_support.h"
+
+namespace {
+
+// Whether a device has sent a call of a method (with its arguments' first identity, if any).
+struct SentCalls : game::OnlineObserver {
+    std::vector<std::pair<std::string, game::MemberNumber>> calls;
+    void onCallSent(const std::string& method, const trickfour::net::Args& args) override {
+        game::MemberNumber named = 0;
+        if (!args.empty())
+            if (auto* bytes = std::get_if<trickfour::net::ByteString>(&args[0]))
+                if (auto id = game::readSingleIdentity(*bytes)) named = id->ID;
+        calls.emplace_back(method, named);
+    }
+    bool sent(std::string_view method, game::MemberNumber named = 0) const {
+        for (const auto& [m, n] : calls)
+            if (m == method && (named == 0 || n == named)) return true;
+        return false;
+    }
+};
+
+// Refusals on every device of the group, to assert none came about.
+struct Refusals {
+    std::array<RefusalCount, 4> of;
+    void watch(sim::DeviceGroup& group) {
+        for (int i = 0; i < group.size(); ++i)
+            group.device(i).online()->addOnlineObserver(&of[static_cast<std::size_t>(i)]);
+    }
+    void unwatch(sim::DeviceGroup& group) {
+        for (int i = 0; i < group.size(); ++i)
+            if (game::OnlineMatch* o = group.device(i).online())
+                o->removeOnlineObserver(&of[static_cast<std::size_t>(i)]);
+    }
+    std::vector<std::string> all() const {
+        std::vector<std::string> out;
+        for (const RefusalCount& r : of) out.insert(out.end(), r.reasons.begin(), r.reasons.end());
+        return out;
+    }
+};
+
+bool seatedEverywhere(sim::DeviceGroup& group) {
+    return group.everyDevice([](sim::Device& d) { return d.online() && d.online()->isSeated(); });
+}
+
+}  // namespace
+
+// A room whose first device owns it, seated, with every device's refusals and the owner's sends
+// watched; at the end every device still playing has finished, the traces agree and nothing was
+// refused anywhere.
+class OrderedRoom : public OnlineRoom {
+protected:
+    static sim::GroupSettings settings(std::vector<double> latencies) {
+        sim::GroupSettings s;
+        s.devices = 4;
+        s.fastHuman = true;
+        s.deviceLatencies = std::move(latencies);
+        return s;
+    }
+    void seat(const sim::GroupSettings& s) {
+        group = makeGroup(s);
+        group->startGame();
+        ASSERT_TRUE(group->runUntil([&] { return seatedEverywhere(*group); }, 60));
+        refusals.watch(*group);
+        owner = group->device(0).online();
+        ASSERT_EQ(owner->roomOwner(), owner->localMember());
+        owner->addOnlineObserver(&sent);
+    }
+    // The owner leaves the room right behind what it sent last (a closed connection would drop what
+    // is still on its way), and its device stops there.
+    void ownerLeavesTheRoom() {
+        owner->removeOnlineObserver(&sent);
+        owner->client().leaveRoom();
+        group->device(0).stopped = true;
+    }
+    void finish() {
+        if (!group->device(0).stopped) owner->removeOnlineObserver(&sent);
+        finishAndCheck(*group, [this] { return traceTexts(); });
+        refusals.unwatch(*group);
+        EXPECT_EQ(refusals.all(), std::vector<std::string>{});
+    }
+    std::unique_ptr<sim::DeviceGroup> group;
+    game::OnlineMatch* owner = nullptr;
+    Refusals refusals;
+    SentCalls sent;
+};
+
+// The owner plays for a seat whose member left, and leaves in the same frame: the others receive the
+// play, the leave and the new owner in one poll, and take the play, as it came before the leave.
+TEST_F(OrderedRoom, TheOwnersPlayForALeaverJustBeforeItLeavesIsTakenOnEveryDevice) {
+    // The owner's messages reach the service at once: its play and its leave come to the others
+    // together.
+    seat(settings({0, 0.05, 0.05, 0.05}));
+    ASSERT_TRUE(group->runUntil([&] { return inDealWithTricks(*group, 1); }, 600));
+    const game::MemberNumber leaver = group->device(2).online()->localMember();
+    group->leave(2);
+    ASSERT_TRUE(group->runUntil([&] { return sent.sent(game::call::ON_CARD_DROPPED, leaver); }, 120));
+    ownerLeavesTheRoom();
+    finish();
+}
+
+// Uneven latencies, and the owner leaving a moment after it sent a deal's end: the deal is scored
+// once on every device, the next deal is dealt once, by the new owner, from the order it was sent.
+class OwnerLeavesAfterTheDealEnd : public OrderedRoom, public ::testing::WithParamInterface<double> {};
+
+TEST_P(OwnerLeavesAfterTheDealEnd, WithUnevenLatenciesTheRoomScoresItOnceAndDealsOnce) {
+    seat(settings({0.055, 0.048, 0.035, 0.048}));
+    ASSERT_TRUE(group->runUntil([&] { return sent.sent(game::call::ON_NEW_ROUND); }, 3600));
+    if (GetParam() > 0) group->runFor(GetParam());
+    group->leave(0);
+    finish();
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(group->device(i).deals(), 5);  // no deal dealt twice, none skipped
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineRoom, OwnerLeavesAfterTheDealEnd, ::testing::Values(0.0, 0.035, 0.055, 0.1),
+                         [](const auto& info) {
+                             return "After" + std::to_string(int(info.param * 1000)) + "ms";
+                         });
+
+// The owner leaving with each of its delayed steps pending: the new owner takes that step, once.
+class OwnerLeavesWithAStepPending : public OrderedRoom, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OwnerLeavesWithAStepPending, TheNewOwnerTakesItAndTheGameEndsEverywhere) {
+    seat(settings({0.05, 0.05, 0.05, 0.05}));
+    ASSERT_TRUE(group->runUntil([&] { return owner->isInvoking(GetParam()); }, 3600));
+    group->leave(0);
+    finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineRoom, OwnerLeavesWithAStepPending,
+                         ::testing::Values("invokeTakeTheTrick", "invokeNewTrick", "invokeNewRound",
+                                           "invokeNewDeal"),
+                         [](const auto& info) { return std::string(info.param).substr(6); });
+
+// With the interstitial step after online deals, the owner deals the next deal and leaves while
+// another device still shows its ad: that device holds the deal behind its ad and takes it
+// afterwards, judged by the room as it was when the deal was sent, and bids in it.
+TEST_F(OrderedRoom, WithAdsTheOwnerLeavingWhileAnotherDeviceShowsItsAdLeavesNoDeviceBehind) {
+    QuietLog quiet;
+    sim::GroupSettings s = settings({0.05, 0.05, 0.05, 0.05});
+    // The owner's ads take 2 s, the others' 20 s.
+    s.ads = {onlineDealAds(2, 0, 1), onlineDealAds(20, 0, 1), onlineDealAds(20, 0, 1),
+             onlineDealAds(20, 0, 1)};
+    seat(s);
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            if (!sent.sent(game::call::DEAL)) return false;
+            if (group->device(1).controller()->awaitsDealEndBoard()) return true;
+            sent.calls.clear();  // a deal sent while nobody was under an ad
+            return false;
+        },
+        3600));
+    ownerLeavesTheRoom();
+    finish();
+}
