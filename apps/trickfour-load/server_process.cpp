@@ -103,8 +103,10 @@ namespace {
 
 std::vector<std::string> serverArgv(const std::string& binary, int threads, int spinMicros,
                                     std::vector<std::string> extra) {
+    // Every client of the load comes from this host: its per-address limits would stop them.
     std::vector<std::string> argv = {
-        binary, "--listen", "127.0.0.1:{port}", "--threads", std::to_string(threads), "--log-level", "warn"};
+        binary,        "--listen", "127.0.0.1:{port}",    "--threads", std::to_string(threads),
+        "--log-level", "warn",     "--unlimited-address", "127.0.0.1"};
     if (spinMicros >= 0) {
         argv.push_back("--spin-us");
         argv.push_back(std::to_string(spinMicros));

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     std::string advertise;
     std::string webSocket;
     std::vector<std::string> origins;
+    std::vector<std::string> unlimited;
     app.add_option("--listen", listen, "address:port to listen on (default 127.0.0.1:7450)");
     app.add_option("--threads", threads, "event loops (default: cores, at most 8)")
         ->check(CLI::Range(1, 256));
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
         "--allow-origin", origins,
         "a browser origin allowed to connect over WebSocket, e.g. https://cards.example (repeatable; "
         "default: any)");
+    app.add_option("--unlimited-address", unlimited,
+                   "a client address the per-address limits do not apply to (repeatable; default none, "
+                   "loopback counts like any other)");
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
     CLI11_PARSE(app, argc, argv);
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
     if (spinMicros >= 0) settings.spinMicros = spinMicros;
     if (!cluster.empty()) settings.cluster = cluster;
     if (!advertise.empty()) settings.advertise = advertise;
+    for (auto& address : unlimited) settings.unlimitedAddresses.push_back(address);
 
     Server server(settings);
     try {

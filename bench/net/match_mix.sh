@@ -43,7 +43,7 @@ room_server() {  # threads [load tool options] -> the load tool's output
   local t=$1
   shift
   taskset -c "$SERVER_CPUS" "$BUILD/apps/trickfour-server/trickfour-server" --listen "127.0.0.1:$PORT" \
-    --threads "$t" --log-level warn &
+    --threads "$t" --log-level warn --unlimited-address 127.0.0.1 &
   server_pid=$!
   for _ in $(seq 100); do (echo >"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null && break; sleep 0.1; done
   taskset -c "$LOAD_CPUS" "$BUILD/apps/trickfour-load/trickfour-load" --server "127.0.0.1:$PORT" \

@@ -8,6 +8,7 @@ namespace trickfour::net::server {
 
 void Session::joinByName(const JoinByName& request) {
     if (mState != State::InLobby) return send(JoinFailed{busyOrNotInLobby()});
+    if (!joinAllowed()) return send(JoinFailed{Reason::RateLimit});
     if (mCore.cluster) return clusterJoinByName(request);
     Reason why = Reason::None;
     auto room = mCore.lobby.joinByName(mVersion, request.name, why);

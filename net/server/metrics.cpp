@@ -1,5 +1,7 @@
 #include "net/server/metrics.h"
 
+#include <spdlog/fmt/fmt.h>
+
 namespace trickfour::net::server {
 namespace {
 
@@ -43,6 +45,41 @@ const char* cutLabel(Reason r) {
 
 }  // namespace
 
+Metrics::Totals Metrics::totals() const {
+    Totals t;
+    t.callsRelayed = callsRelayed.load();
+    t.callsRefused = callsRefused.load();
+    t.refusedAddressConnections = refusedAddressConnections.load();
+    t.refusedAddressRooms = refusedAddressRooms.load();
+    t.refusedAddressJoins = refusedAddressJoins.load();
+    for (std::size_t r = 0; r < t.cut.size(); ++r) t.cut[r] = connectionsCut[r].load();
+    return t;
+}
+
+std::string summaryLine(const Metrics::Totals& before, const Metrics::Totals& now, std::int64_t connections,
+                        std::size_t rooms, double seconds) {
+    auto since = [](std::uint64_t a, std::uint64_t b) { return b >= a ? b - a : 0; };
+    const double rate =
+        seconds > 0 ? static_cast<double>(since(before.callsRelayed, now.callsRelayed)) / seconds : 0;
+    std::string line = fmt::format(
+        "summary: {} connections, {} rooms, {:.1f} calls/s; refused: {} calls, per "
+        "address {} connections, {} rooms, {} joins; cut:",
+        connections, rooms, rate, since(before.callsRefused, now.callsRefused),
+        since(before.refusedAddressConnections, now.refusedAddressConnections),
+        since(before.refusedAddressRooms, now.refusedAddressRooms),
+        since(before.refusedAddressJoins, now.refusedAddressJoins));
+    bool any = false;
+    for (std::uint8_t r = 0; r <= LAST_REASON; ++r) {
+        const std::uint64_t n = since(before.cut[r], now.cut[r]);
+        if (n == 0) continue;
+        const char* label = cutLabel(static_cast<Reason>(r));
+        line += fmt::format(" {} {}", label ? label : reasonText(static_cast<Reason>(r)), n);
+        any = true;
+    }
+    if (!any) line += " none";
+    return line;
+}
+
 std::string Metrics::prometheusText(std::size_t rooms) const {
     std::string out;
     metric(out, "trickfour_connections_accepted_total", "counter", "Connections accepted.",
@@ -72,6 +109,14 @@ std::string Metrics::prometheusText(std::size_t rooms) const {
             out += '\n';
         }
     }
+    out += "# HELP trickfour_address_refusals_total Requests refused for one client address's own limits.\n";
+    out += "# TYPE trickfour_address_refusals_total counter\n";
+    out += "trickfour_address_refusals_total{limit=\"connections\"} " +
+           std::to_string(refusedAddressConnections.load()) + "\n";
+    out += "trickfour_address_refusals_total{limit=\"rooms\"} " + std::to_string(refusedAddressRooms.load()) +
+           "\n";
+    out += "trickfour_address_refusals_total{limit=\"joins\"} " + std::to_string(refusedAddressJoins.load()) +
+           "\n";
     return out;
 }
 

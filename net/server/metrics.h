@@ -19,6 +19,10 @@ struct Metrics {
     std::atomic<std::uint64_t> acceptsFailed{0};    // out of descriptors and the like
     std::atomic<std::uint64_t> upgradesRefused{0};  // WebSocket opening requests turned away
     std::array<std::atomic<std::uint64_t>, LAST_REASON + 1> connectionsCut{};  // by Reason
+    // Refused for one address's own limits (the connection is also counted as cut for ServerFull).
+    std::atomic<std::uint64_t> refusedAddressConnections{0};
+    std::atomic<std::uint64_t> refusedAddressRooms{0};
+    std::atomic<std::uint64_t> refusedAddressJoins{0};
 
     void cut(Reason reason) { connectionsCut[static_cast<std::size_t>(reason)].fetch_add(1); }
     std::uint64_t cutCount(Reason reason) const {
@@ -27,6 +31,22 @@ struct Metrics {
 
     // The Prometheus text exposition format; `rooms` is read from the lobby by the caller.
     std::string prometheusText(std::size_t rooms) const;
+
+    // The counters the periodic summary compares from one line to the next.
+    struct Totals {
+        std::uint64_t callsRelayed = 0;
+        std::uint64_t callsRefused = 0;
+        std::uint64_t refusedAddressConnections = 0;
+        std::uint64_t refusedAddressRooms = 0;
+        std::uint64_t refusedAddressJoins = 0;
+        std::array<std::uint64_t, LAST_REASON + 1> cut{};
+    };
+    Totals totals() const;
 };
+
+// The info line the server logs every summaryIntervalMs: what it carries now, and what it relayed,
+// refused and cut since `before`, `seconds` ago.
+std::string summaryLine(const Metrics::Totals& before, const Metrics::Totals& now, std::int64_t connections,
+                        std::size_t rooms, double seconds);
 
 }  // namespace trickfour::net::server

@@ -13,6 +13,7 @@
 #include <asio/post.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 
@@ -162,6 +163,28 @@ void runLoop(asio::io_context& context, std::chrono::microseconds spin) {
     }
 }
 
+// One line at info every interval: operators see the load and what was refused without a line
+// per event.
+asio::awaitable<void> summaryLoop(ServerCore& core) {
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::milliseconds(core.settings.summaryIntervalMs);
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    Metrics::Totals before = core.metrics.totals();
+    auto since = Clock::now();
+    asio::error_code ec;
+    while (!core.stopping) {
+        timer.expires_after(interval);
+        co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+        if (ec || core.stopping) co_return;
+        const Metrics::Totals now = core.metrics.totals();
+        const auto at = Clock::now();
+        spdlog::info(summaryLine(before, now, core.metrics.connectionsOpen.load(), core.lobby.roomCount(),
+                                 std::chrono::duration<double>(at - since).count()));
+        before = now;
+        since = at;
+    }
+}
+
 template <class Predicate>
 void waitUntil(Predicate done, std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
@@ -234,6 +257,8 @@ void Server::start() {
                        asio::detached);
         spdlog::info("WebSocket listener on {}:{}", s.webSocketHost, mWebSocketPort);
     }
+    if (s.summaryIntervalMs > 0)
+        asio::co_spawn(mCore->loops[0]->context, summaryLoop(*mCore), asio::detached);
     for (auto& loop : mCore->loops) {
         mListeners->guards.push_back(asio::make_work_guard(loop->context));
         mThreads.emplace_back([loop = loop.get(), spin = std::chrono::microseconds(s.spinMicros)] {

@@ -8,6 +8,7 @@
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 
+#include "net/server/address_limits.h"
 #include "net/server/lobby.h"
 #include "net/server/metrics.h"
 #include "net/server/room.h"
@@ -47,6 +48,7 @@ struct RoomHost : RoomHandle {
     asio::io_context::executor_type executor;
     Room room;
     BudgetShare stored;
+    AddressLimits::Lease heldBy;  // the room counted for its creator's address while it is open
 };
 
 // What a room's options and its lobby listing keep, as counted against the store budget: the
@@ -58,13 +60,16 @@ struct ServerCore {
     explicit ServerCore(ServerSettings s)
         : settings(std::move(s)),
           storeBudget(settings.maxStoredBytes),
-          lobby(settings.maxRooms, settings.maxMembersPerRoom) {}
+          lobby(settings.maxRooms, settings.maxMembersPerRoom),
+          addressLimits(settings) {}
     CacheLimits cacheLimits() {
         return {settings.maxCachedCallsPerRoom, settings.maxCachedBytesPerRoom, &storeBudget};
     }
     ServerSettings settings;
     StoreBudget storeBudget;  // before the lobby: rooms left listed give their share back to it
     Lobby lobby;
+    // Every listener's sessions count here: a session takes its connection's lease as it is made.
+    AddressLimits addressLimits;
     std::size_t connectionCap = 0;  // set by Server::start from the settings and the open-file limit
     Metrics metrics;
     // The lobby shared with other servers; null without a cluster. Held weakly by what may

@@ -92,6 +92,20 @@ void SessionLink::deliver(const SharedFrame& frame) {
     }
 }
 
+namespace {
+
+std::string addressOf(const asio::ip::tcp::socket& socket) {
+    asio::error_code ec;
+    const auto endpoint = socket.remote_endpoint(ec);
+    if (ec) return {};
+    auto address = endpoint.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    return address.to_string();
+}
+
+}  // namespace
+
 Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket,
                  std::unique_ptr<websocket::Channel> webSocket)
     : Session(core, loop, std::move(socket),
@@ -103,7 +117,12 @@ Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket
                       {},
                       nullptr,
                       std::make_shared<SessionLink>(core.settings.maxUnsentBytes, loop),
-                      std::move(webSocket)}) {}
+                      std::move(webSocket),
+                      {},
+                      std::nullopt}) {
+    mAddress = addressOf(mSocket);
+    mConnectionLease = mCore.addressLimits.admitConnection(mAddress);
+}
 
 Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket, Carried carried)
     : mCore(core),
@@ -120,7 +139,9 @@ Session::Session(ServerCore& core, EventLoop& loop, asio::ip::tcp::socket socket
       mState(carried.state),
       mVersion(std::move(carried.version)),
       mRoom(std::move(carried.room)),
-      mWebSocket(std::move(carried.webSocket)) {
+      mWebSocket(std::move(carried.webSocket)),
+      mAddress(std::move(carried.address)),
+      mConnectionLease(std::move(carried.lease)) {
     mCore.metrics.connectionsOpen.fetch_add(1);
 }
 
@@ -143,6 +164,12 @@ void Session::start() {
         mLoop.context, [self] { return self->writer(); }, asio::detached);
     asio::co_spawn(
         mLoop.context, [self] { return self->watchdog(); }, asio::detached);
+    if (!mConnectionLease) {
+        // This address has its connections' worth: it is full for this client, not for others.
+        mCore.metrics.refusedAddressConnections.fetch_add(1, std::memory_order_relaxed);
+        mCore.metrics.cut(Reason::ServerFull);
+        close(Reason::ServerFull, true);
+    }
 }
 
 bool Session::readyToHandOver() const {
@@ -313,6 +340,10 @@ void Session::handle(ClientMessage message) {
             using T = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<T, Hello>) {
                 if (mState != State::AwaitHello) return cut(Reason::ProtocolViolation, true);
+                if (!mCore.settings.versions.empty() &&
+                    std::find(mCore.settings.versions.begin(), mCore.settings.versions.end(), m.version) ==
+                        mCore.settings.versions.end())
+                    return cut(Reason::ProtocolViolation, true);  // a version this server does not serve
                 mVersion = std::move(m.version);
                 mState = State::InLobby;
                 send(Welcome{mCore.settings.heartbeatMs});
@@ -345,8 +376,15 @@ Reason Session::busyOrNotInLobby() const {
     return mState == State::Leaving || mState == State::Matching ? Reason::Busy : Reason::NotInLobby;
 }
 
+bool Session::joinAllowed() {
+    if (mCore.addressLimits.takeJoin(mAddress, Clock::now())) return true;
+    mCore.metrics.refusedAddressJoins.fetch_add(1, std::memory_order_relaxed);
+    return false;
+}
+
 void Session::joinRandom(const JoinRandom& request) {
     if (mState != State::InLobby) return send(JoinFailed{busyOrNotInLobby()});
+    if (!joinAllowed()) return send(JoinFailed{Reason::RateLimit});
     if (mCore.cluster) return clusterJoin(request);
     auto room = mCore.lobby.joinRandom(mVersion, request.expected, request.memberLimit);
     if (!room) return send(JoinRandomFailed{});
@@ -381,6 +419,7 @@ void Session::createRoom(CreateRoom request) {
     if (options.privateRoom) options.visible = false;
     if (coded) options.name = randomTableCode();
     if (!answerFits(options, mCore.settings)) return send(CreateFailed{Reason::BadOptions});
+    if (!joinAllowed()) return send(CreateFailed{Reason::RateLimit});
     // In a cluster a code another server holds already ends in NameTaken; the client asks again.
     if (mCore.cluster) return clusterCreate(std::move(request));
     Reason r = openRoom(options);
@@ -392,12 +431,18 @@ void Session::createRoom(CreateRoom request) {
 }
 
 Reason Session::openRoom(RoomOptions options) {
+    auto heldBy = mCore.addressLimits.holdRoom(mAddress);
+    if (!heldBy) {
+        mCore.metrics.refusedAddressRooms.fetch_add(1, std::memory_order_relaxed);
+        return Reason::TooManyRooms;
+    }
     BudgetShare stored(&mCore.storeBudget);
     if (!stored.grow(roomStoreBytes(options))) return Reason::TooManyRooms;
     // The room runs on its creator's loop: one hop fewer for the creator's own traffic.
     auto host = std::make_shared<RoomHost>(mLoop.context.get_executor(), RoomOptions{}, mCore.cacheLimits(),
                                            &mCore.metrics);
     host->stored = std::move(stored);
+    host->heldBy = std::move(*heldBy);
     Reason r = mCore.lobby.create(mVersion, options, host);
     if (r != Reason::None) return r;
     // The lobby may have named the room. Nothing else reaches it before this: joins to it are
@@ -508,9 +553,8 @@ void Session::finishMove() {
     HandedSocket handed(mSocket.release(ec));
     if (ec) return close(Reason::None, false);
     mClosed = true;  // this object is done; the connection lives on in its successor
-    Carried carried{std::move(mFrames), mBucket, std::move(mFailedNames),
-                    mLastReceived,      mState,  std::move(mVersion),
-                    std::move(mRoom),   mLink,   std::move(mWebSocket)};
+    Carried carried{std::move(mFrames), mBucket, std::move(mFailedNames), mLastReceived, mState, std::move(mVersion),
+                    std::move(mRoom), mLink, std::move(mWebSocket), std::move(mAddress), std::move(mConnectionLease)};
     mLoop.sessions.erase(this);
     asio::post(target.context, [&core = mCore, &target, protocol, handed = std::move(handed),
                                 carried = std::move(carried)]() mutable {
@@ -525,7 +569,7 @@ void Session::finishMove() {
 
 void Session::cut(Reason reason, bool sayBye) {
     mCore.metrics.cut(reason);
-    spdlog::info("connection cut: {}", reasonText(reason));
+    spdlog::debug("connection cut: {}", reasonText(reason));  // counted; the periodic summary tells them
     close(reason, sayBye);
 }
 

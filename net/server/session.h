@@ -88,6 +88,8 @@ private:
         std::shared_ptr<RoomHost> room;
         std::shared_ptr<SessionLink> link;
         std::unique_ptr<websocket::Channel> webSocket;
+        std::string address;                        // the client's, as its limits are kept
+        std::optional<AddressLimits::Lease> lease;  // none: the address had its connections' worth
     };
 
 public:
@@ -117,6 +119,8 @@ private:
     void createRoom(CreateRoom request);
     Reason openRoom(RoomOptions options);
     Reason busyOrNotInLobby() const;
+    // One join or create against the address's rate; false (counted) when it has used it.
+    bool joinAllowed();
     // With a cluster (cluster/cluster_session.cpp): the shared lobby decides, then the seat is
     // taken here or the client is sent to the server that holds the room.
     void clusterJoin(const JoinRandom& request);
@@ -158,6 +162,8 @@ private:
     std::string mVersion;
     std::shared_ptr<RoomHost> mRoom;
     std::unique_ptr<websocket::Channel> mWebSocket;  // none for a plain TCP connection
+    std::string mAddress;
+    std::optional<AddressLimits::Lease> mConnectionLease;
     EventLoop* mMovingTo = nullptr;                  // set while the coroutines wind down for a move
     int mRunning = 0;                                // coroutines not yet ended
     bool mClosing = false;                           // no more input is handled

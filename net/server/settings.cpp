@@ -34,7 +34,8 @@ void ServerSettings::check() const {
     if (heartbeatMs < 1 || missedHeartbeats < 1 || callsPerSecond <= 0 || callBurst < 1 ||
         maxMembersPerRoom < 1 || limits.maxFrameBytes < 64 || closeGraceMs < 0 || helloTimeoutMs < 1 ||
         maxFailedNamesPerMinute < 0 || metricsPort > 65535 || webSocketPort > 65535 || spinMicros < 0 ||
-        spinMicros > 1'000'000 || clusterRoomTtlMs < 100 || clusterTicketMs < 100 || clusterTimeoutMs < 10)
+        spinMicros > 1'000'000 || joinsPerSecondPerAddress <= 0 || joinBurstPerAddress < 1 ||
+        summaryIntervalMs < 0 || clusterRoomTtlMs < 100 || clusterTicketMs < 100 || clusterTimeoutMs < 10)
         throw std::runtime_error("settings: a value is out of range");
     if (static_cast<std::size_t>(maxMembersPerRoom) > limits.maxArrayLength)
         throw std::runtime_error(
@@ -105,6 +106,13 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
                    "helloTimeoutMs",
                    "maxFailedNamesPerMinute",
                    "spinMicros",
+                   "maxConnectionsPerAddress",
+                   "maxRoomsPerAddress",
+                   "joinsPerSecondPerAddress",
+                   "joinBurstPerAddress",
+                   "unlimitedAddresses",
+                   "versions",
+                   "summaryIntervalMs",
                    "cluster",
                    "advertise",
                    "clusterRoomTtlMs",
@@ -134,6 +142,13 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     take(root, "helloTimeoutMs", s.helloTimeoutMs);
     take(root, "maxFailedNamesPerMinute", s.maxFailedNamesPerMinute);
     take(root, "spinMicros", s.spinMicros);
+    take(root, "maxConnectionsPerAddress", s.maxConnectionsPerAddress);
+    take(root, "maxRoomsPerAddress", s.maxRoomsPerAddress);
+    take(root, "joinsPerSecondPerAddress", s.joinsPerSecondPerAddress);
+    take(root, "joinBurstPerAddress", s.joinBurstPerAddress);
+    take(root, "unlimitedAddresses", s.unlimitedAddresses);
+    take(root, "versions", s.versions);
+    take(root, "summaryIntervalMs", s.summaryIntervalMs);
     take(root, "cluster", s.cluster);
     take(root, "advertise", s.advertise);
     take(root, "clusterRoomTtlMs", s.clusterRoomTtlMs);

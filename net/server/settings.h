@@ -54,6 +54,22 @@ struct ServerSettings {
     // since many connected but quiet clients (heartbeats alone) would keep every loop polling.
     int spinMicros = 0;
 
+    // What one client address may take, so that one host cannot lock out the rest: connections
+    // at once, rooms it created that are still open, and joins and creates (a token bucket).
+    // Over the first a connection is told ServerFull; over the others a join or create is
+    // refused (Busy) and the connection stays. Every address counts alike, loopback included,
+    // except those listed in `unlimitedAddresses` (say, a proxy or a load generator's host).
+    std::size_t maxConnectionsPerAddress = 256;
+    std::size_t maxRoomsPerAddress = 64;
+    double joinsPerSecondPerAddress = 20;
+    double joinBurstPerAddress = 60;
+    std::vector<std::string> unlimitedAddresses;
+    // The version texts this server serves; a Hello with another is refused (ProtocolViolation).
+    // Empty (the default): any.
+    std::vector<std::string> versions;
+    // A line at info level this often saying what the server carries and what it refused (0: none).
+    int summaryIntervalMs = 60000;
+
     // Many servers sharing one lobby in Redis ("redis://HOST:PORT"); empty (the default): this
     // server alone, exactly as without it. docs/net.md says how a cluster works.
     std::string cluster;

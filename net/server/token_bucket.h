@@ -25,6 +25,11 @@ public:
         return true;
     }
 
+    // Whether it would hold every token by `now`.
+    bool full(Clock::time_point now) const {
+        return mTokens + std::chrono::duration<double>(now - mLast).count() * mPerSecond >= mBurst;
+    }
+
 private:
     double mPerSecond;
     double mBurst;

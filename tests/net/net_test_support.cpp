@@ -91,7 +91,10 @@ std::vector<event::CallReceived> Peer::calls(const std::string& method, std::siz
     return out;
 }
 
-RawConnection::RawConnection(std::uint16_t port) : mSocket(mContext) {
+RawConnection::RawConnection(std::uint16_t port, const std::string& from) : mSocket(mContext) {
+    const auto source = asio::ip::make_address(from);
+    mSocket.open(source.is_v4() ? asio::ip::tcp::v4() : asio::ip::tcp::v6());
+    mSocket.bind({source, 0});
     mSocket.connect({asio::ip::make_address("127.0.0.1"), port});
 }
 

@@ -83,7 +83,9 @@ private:
 // A hand-driven connection for sending what a well-behaved client never would.
 class RawConnection {
 public:
-    explicit RawConnection(std::uint16_t port);
+    // `from`: the source address (any of 127.0.0.0/8 reaches the server on loopback), so a test
+    // can play several client hosts.
+    explicit RawConnection(std::uint16_t port, const std::string& from = "127.0.0.1");
     void sendBytes(std::string_view bytes);
     void send(const ClientMessage& message) { sendBytes(frameOf(message)); }
     // The next message, skipping pongs; none when the connection closed or the deadline passed.

@@ -45,6 +45,9 @@ std::string ClusterMetrics::prometheusText() const {
     counter("trickfour_cluster_redis_errors_total", "counter",
             "Commands to the cluster store that failed, went unanswered or found it unreachable.",
             std::to_string(redisErrors.load()));
+    counter("trickfour_cluster_store_out_of_memory_total", "counter",
+            "Times the cluster store refused writes at its memory limit (each an outage until it takes one).",
+            std::to_string(storeOutOfMemory.load()));
     counter("trickfour_cluster_store_up", "gauge", "1 while the cluster store is reachable.",
             storeUp.load() ? "1" : "0");
     const std::uint64_t count = claims.load();
@@ -67,7 +70,7 @@ ClusterLobby::ClusterLobby(asio::io_context& loop, ClusterSettings settings)
       mRedis(loop,
              RedisLink::Options{mSettings.redisHost, mSettings.redisPort, mSettings.redisTimeoutMs,
                                 mSettings.maxBackoffMs},
-             mMetrics.redisErrors, mMetrics.storeUp),
+             mMetrics.redisErrors, mMetrics.storeOutOfMemory, mMetrics.storeUp),
       mRefresh(loop) {
     mRedis.onUp([this] {
         sendCancels();
@@ -195,7 +198,7 @@ ClusterLobby::Claim ClusterLobby::readClaim(const std::string& version, const st
                                             std::chrono::steady_clock::time_point started,
                                             const std::optional<RedisReply>& reply) {
     Claim claim;
-    if (!reply) cancelLater(version, ticket);
+    if (!reply) cancelLater(Cancel::Kind::Ticket, version, ticket);
     if (reply) {
         const auto& items = reply->items;
         const bool shaped = reply->type == RedisReply::Type::Array && !items.empty() && items[0].isText();
@@ -244,6 +247,7 @@ void ClusterLobby::create(const std::string& version, const RoomOptions& options
     listing.open = options.open;
     onLoop([this, version, name = options.name, listing, done = std::move(done)]() mutable {
         const std::string tag = keyTag(version);
+        const std::string token = newTicket();
         std::vector<std::string> args = {"EVAL",
                                          CREATE_SCRIPT,
                                          "1",
@@ -255,23 +259,32 @@ void ClusterLobby::create(const std::string& version, const RoomOptions& options
                                          listing.listed,
                                          listing.visible ? "1" : "0",
                                          listing.open ? "1" : "0",
-                                         std::to_string(mSettings.roomTtlMs)};
-        mRedis.command(
-            args, [this, version, listing, done = std::move(done)](std::optional<RedisReply> reply) mutable {
-                if (!reply) return done(Reason::ClusterUnavailable, {});
-                const auto& items = reply->items;
-                if (reply->type == RedisReply::Type::Array && items.size() == 1 && items[0].isInteger() &&
-                    items[0].integer == 0)
-                    return done(Reason::NameTaken, {});
-                if (reply->type != RedisReply::Type::Array || items.size() != 3 || !items[0].isInteger() ||
-                    items[0].integer != 1 || !items[1].isText() || !items[2].isInteger()) {
-                    mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
-                    return done(Reason::ClusterUnavailable, {});
-                }
-                listing.order = items[2].integer;
-                mRooms[{version, items[1].text}] = listing;
-                done(Reason::None, items[1].text);
-            });
+                                         std::to_string(mSettings.roomTtlMs),
+                                         token};
+        mRedis.command(args, [this, version, listing, token,
+                              done = std::move(done)](std::optional<RedisReply> reply) mutable {
+            if (!reply) {
+                // The client is told it failed, so the store must not list it if the create
+                // still runs there later: it is undone (or made void) when the store answers.
+                cancelLater(Cancel::Kind::Create, version, token);
+                return done(Reason::ClusterUnavailable, {});
+            }
+            const auto& items = reply->items;
+            if (reply->type == RedisReply::Type::Array && items.size() == 1 && items[0].isInteger() &&
+                items[0].integer == 0)
+                return done(Reason::NameTaken, {});
+            if (reply->type == RedisReply::Type::Array && items.size() == 1 && items[0].isInteger() &&
+                items[0].integer == 2)
+                return done(Reason::ClusterUnavailable, {});
+            if (reply->type != RedisReply::Type::Array || items.size() != 3 || !items[0].isInteger() ||
+                items[0].integer != 1 || !items[1].isText() || !items[2].isInteger()) {
+                mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
+                return done(Reason::ClusterUnavailable, {});
+            }
+            listing.order = items[2].integer;
+            mRooms[{version, items[1].text}] = listing;
+            done(Reason::None, items[1].text);
+        });
     });
 }
 
@@ -284,7 +297,7 @@ void ClusterLobby::redeem(const std::string& version, const std::string& ticket,
         mRedis.command(args,
                        [this, version, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
                            if (!reply) {
-                               cancelLater(version, ticket);
+                               cancelLater(Cancel::Kind::Ticket, version, ticket);
                                return done(Reason::ClusterUnavailable, {});
                            }
                            const auto& items = reply->items;
@@ -340,7 +353,8 @@ void ClusterLobby::sendSeats(const std::string& version, const std::string& room
                                      mSettings.advertise,
                                      std::to_string(seats),
                                      ticket,
-                                     gone ? "1" : "0"};
+                                     gone ? "1" : "0",
+                                     std::to_string(mSettings.roomTtlMs)};
     mRedis.command(args, [](std::optional<RedisReply>) {});
 }
 
@@ -359,30 +373,34 @@ void ClusterLobby::stateChanged(const std::string& version, const std::string& r
                                          room,
                                          mSettings.advertise,
                                          visible ? "1" : "0",
-                                         open ? "1" : "0"};
+                                         open ? "1" : "0",
+                                         std::to_string(mSettings.roomTtlMs)};
         mRedis.command(args, [](std::optional<RedisReply>) {});
     });
 }
 
-void ClusterLobby::cancelLater(const std::string& version, const std::string& ticket) {
-    mCancels.emplace_back(version, ticket);
+void ClusterLobby::cancelLater(Cancel::Kind kind, const std::string& version, const std::string& id) {
+    mCancels.push_back(Cancel{kind, version, id});
     if (mRedis.up()) sendCancels();
 }
 
 void ClusterLobby::sendCancels() {
-    std::vector<Key> cancels;
+    std::vector<Cancel> cancels;
     cancels.swap(mCancels);
-    for (const auto& [version, ticket] : cancels) {
-        const std::string tag = keyTag(version);
+    for (auto& cancel : cancels) {
+        const std::string tag = keyTag(cancel.version);
+        // Kept as long as what it cancels could still arrive: a promise's or a listing's lifetime.
+        const bool ticket = cancel.kind == Cancel::Kind::Ticket;
         std::vector<std::string> args = {"EVAL",
-                                         CANCEL_SCRIPT,
+                                         ticket ? CANCEL_SCRIPT : CANCEL_CREATE_SCRIPT,
                                          "1",
-                                         tag + ":ticket:" + ticket,
+                                         tag + (ticket ? ":ticket:" : ":create:") + cancel.id,
                                          tag,
-                                         ticket,
-                                         std::to_string(mSettings.ticketMs)};
-        mRedis.command(args, [this, version = version, ticket = ticket](std::optional<RedisReply> reply) {
-            if (!reply) mCancels.emplace_back(version, ticket);  // again after the next connection
+                                         cancel.id,
+                                         std::to_string(ticket ? mSettings.ticketMs : mSettings.roomTtlMs)};
+        args.push_back(ticket ? std::to_string(mSettings.roomTtlMs) : mSettings.advertise);
+        mRedis.command(args, [this, cancel = std::move(cancel)](std::optional<RedisReply> reply) mutable {
+            if (!reply) mCancels.push_back(std::move(cancel));  // again after the next connection
         });
     }
 }

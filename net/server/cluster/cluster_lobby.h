@@ -38,6 +38,7 @@ struct ClusterMetrics {
     std::atomic<std::uint64_t> redirects{0};
     std::atomic<std::uint64_t> claims{0};  // random joins decided by the shared lobby
     std::atomic<std::uint64_t> redisErrors{0};
+    std::atomic<std::uint64_t> storeOutOfMemory{0};  // outages of a store refusing writes at its memory limit
     std::array<std::atomic<std::uint64_t>, CLAIM_BUCKETS_MS.size()> claimBuckets{};
     std::atomic<std::uint64_t> claimMicrosTotal{0};
     std::atomic<bool> storeUp{false};
@@ -117,9 +118,16 @@ private:
     void sendSeats(const std::string& version, const std::string& room, std::int32_t seats,
                    const std::string& ticket, bool gone);
     void refreshAll();
-    // A ticket whose claim or redemption got no answer: given up now if the store is there, else
-    // as soon as it is back (before anything else).
-    void cancelLater(const std::string& version, const std::string& ticket);
+    // What the server gave up waiting for: a ticket whose claim or redemption got no answer, or
+    // a create's token. Given up now if the store is there, else as soon as it is back (before
+    // anything else).
+    struct Cancel {
+        enum class Kind { Ticket, Create };
+        Kind kind;
+        std::string version;
+        std::string id;
+    };
+    void cancelLater(Cancel::Kind kind, const std::string& version, const std::string& id);
     void sendCancels();
     void scheduleRefresh();
     void drainThenClose(std::chrono::steady_clock::time_point deadline, std::function<void()> then);
@@ -135,7 +143,7 @@ private:
     RedisLink mRedis;
     asio::steady_timer mRefresh;
     std::map<Key, Listing> mRooms;  // this server's rooms, on the loop only
-    std::vector<Key> mCancels;      // version, ticket: to give up once the store answers
+    std::vector<Cancel> mCancels;   // to give up once the store answers
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mStopped{false};  // nothing more is posted to the loop
     bool mClosed = false;               // on the loop: the connection is closed

@@ -108,6 +108,7 @@ void Session::clusterCreate(CreateRoom request) {
 void Session::redeemTicket(const RedeemTicket& request) {
     if (mState != State::InLobby) return send(JoinFailed{busyOrNotInLobby()});
     if (!mCore.cluster) return send(JoinFailed{Reason::TicketInvalid});
+    if (!joinAllowed()) return send(JoinFailed{Reason::RateLimit});
     mState = State::Matching;
     std::weak_ptr<ClusterLobby> weak = mCore.cluster;
     mCore.cluster->redeem(

@@ -26,7 +26,10 @@ namespace trickfour::net::server::cluster {
 //   TAG:holds:NAME  sorted set, ticket -> deadline (ms): seats promised to redirected clients
 //   TAG:ticket:ID   the room a ticket's promise is in ("#" before it once redeemed, "" given up),
 //                   expiring with the ticket
+//   TAG:create:TOKEN  the room a create made under its token ("" once given up), expiring with it
 //   TAG:order       the creation counter
+// Every key expires or goes with the room it indexes: sets and the counter live as long as the
+// listings in them are refreshed, so client-chosen versions and dead servers leave nothing behind.
 std::string keyTag(std::string_view version);
 
 // The text a room's listed property is matched by: expected entries must each appear in the
@@ -36,7 +39,8 @@ std::string listedTokens(const Properties& listed);  // " T1 T2 ... " (spaces ar
 std::string expectedTokens(const Properties& expected);
 
 // Lists a new room. KEYS[1] TAG:order. ARGV: tag, name ("" = pick one), inst, limit, listed,
-// visible, open, ttl ms. Returns {1, name, order} or {0} when the name is taken.
+// visible, open, ttl ms, token. Returns {1, name, order}, {0} when the name is taken, or {2} when
+// the create was given up (CANCEL_CREATE_SCRIPT) before it arrived.
 extern const std::string CREATE_SCRIPT;
 // Promises a seat in the oldest matching room with one free (members plus live promises under the
 // limit) under a ticket, looking only at rooms with the first expected property. KEYS[1] TAG:order. ARGV:
@@ -53,12 +57,15 @@ extern const std::string NAMED_CLAIM_SCRIPT;
 extern const std::string REDEEM_SCRIPT;
 // The room's server says how many seats it has (ARGV[4]), taking back a promise it has now
 // counted or will not use (ARGV[5], may be ""); ARGV[6] "1": the room is gone. KEYS[1] the room.
-// ARGV: tag, name, inst, members, ticket, gone.
+// ARGV: tag, name, inst, members, ticket, gone, ttl ms.
 extern const std::string SEAT_SCRIPT;
 // Gives up a ticket whose claim or redemption went unanswered: its promise ends, and a claim
-// arriving later still promises nothing under it. KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, ms.
+// arriving later still promises nothing under it. KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, ms, ttl ms.
 extern const std::string CANCEL_SCRIPT;
-// Visibility or openness changed. KEYS[1] the room. ARGV: tag, name, inst, visible, open.
+// Gives up a create that went unanswered: the room it made (if it ran) is unlisted, and if it has
+// not run yet it makes nothing when it does. KEYS[1] TAG:create:TOKEN. ARGV: tag, token, ms, inst.
+extern const std::string CANCEL_CREATE_SCRIPT;
+// Visibility or openness changed. KEYS[1] the room. ARGV: tag, name, inst, visible, open, ttl ms.
 extern const std::string UPDATE_SCRIPT;
 // Keeps a room listed as its server knows it: state, seat count, time-to-live; a room that is gone
 // (expired, or the store restarted empty) is listed again. KEYS[1] the room. ARGV: tag, name,

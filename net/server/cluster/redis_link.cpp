@@ -107,13 +107,15 @@ RedisReply copyOf(const redisReply& r) {
 }  // namespace
 
 RedisLink::RedisLink(asio::io_context& loop, Options options, std::atomic<std::uint64_t>& errors,
-                     std::atomic<bool>& upFlag)
+                     std::atomic<std::uint64_t>& outOfMemory, std::atomic<bool>& upFlag)
     : mLoop(loop),
       mOptions(std::move(options)),
       mErrors(errors),
+      mOutOfMemoryCount(outOfMemory),
       mUpFlag(upFlag),
       mRetry(loop),
-      mTicker(loop) {}
+      mTicker(loop),
+      mProbe(loop) {}
 
 void RedisLink::setUp(bool up) {
     mUp = up;
@@ -135,6 +137,7 @@ void RedisLink::stop() {
     mStopped = true;
     mRetry.cancel();
     mTicker.cancel();
+    mProbe.cancel();
     endConnection(nullptr);
 }
 
@@ -173,11 +176,46 @@ void RedisLink::connected(bool ok, const char* error) {
             if (reply) endConnection("not a Redis server");
             return;
         }
-        setUp(true);
-        mBackoff = std::chrono::milliseconds(100);
-        if (mOutageLogged) spdlog::info("cluster store {}:{} reachable again", mOptions.host, mOptions.port);
-        mOutageLogged = false;
-        if (mOnUp) mOnUp();
+        if (mFull) return probeLater();  // reachable, but not yet taking writes
+        back();
+    });
+}
+
+void RedisLink::back() {
+    setUp(true);
+    mBackoff = std::chrono::milliseconds(100);
+    if (mOutageLogged) spdlog::info("cluster store {}:{} reachable again", mOptions.host, mOptions.port);
+    mOutageLogged = false;
+    mFull = false;
+    if (mOnUp) mOnUp();
+}
+
+void RedisLink::outOfMemory(const std::string& error) {
+    if (mFull) return;
+    mFull = true;
+    setUp(false);
+    mOutOfMemoryCount.fetch_add(1, std::memory_order_relaxed);
+    if (!mOutageLogged) {
+        spdlog::warn("cluster store {}:{} is out of memory ({}); serving this server's own rooms, retrying",
+                     mOptions.host, mOptions.port, error.substr(0, error.find('.')));
+        mOutageLogged = true;
+    }
+    probeLater();
+}
+
+void RedisLink::probeLater() {
+    if (mStopped) return;
+    mProbe.expires_after(mBackoff);
+    mBackoff = std::min(mBackoff * 2, std::chrono::milliseconds(mOptions.maxBackoffMs));
+    mProbe.async_wait([this](const asio::error_code& ec) {
+        if (ec || mStopped || !mContext || !mFull) return;
+        // A write of a few bytes that expires by itself: taken, the store has room again.
+        send({"SET", "trickfour:probe", "1", "PX", std::to_string(mOptions.timeoutMs)},
+             [this](std::optional<RedisReply> reply) {
+                 if (!mFull || !mContext) return;  // dropped meanwhile: the reconnection probes again
+                 if (reply && reply->isText()) return back();
+                 probeLater();
+             });
     });
 }
 
@@ -277,6 +315,9 @@ void RedisLink::answer(Pending* pending, void* reply) {
     std::optional<RedisReply> copy;
     if (reply) copy = copyOf(*static_cast<redisReply*>(reply));
     if (!copy || copy->type == RedisReply::Type::Error) mErrors.fetch_add(1, std::memory_order_relaxed);
+    // Redis says OOM first in the error of a write refused at maxmemory, a script's write included.
+    if (copy && copy->type == RedisReply::Type::Error && copy->text.find("OOM ") != std::string::npos)
+        outOfMemory(copy->text);
     // Outside hiredis' own call stack, so what the callback does cannot pull the context away under it.
     asio::post(mLoop,
                [done = std::move(owned->done), copy = std::move(copy)]() mutable { done(std::move(copy)); });

@@ -36,6 +36,10 @@ struct RedisReply {
 // sends what hiredis cannot read all end the connection: every command in flight gets no reply,
 // commands meanwhile are answered at once with none, and the link connects again with back-off
 // (100 ms doubling up to the limit). An outage is logged once, its end once.
+//
+// A store that answers but refuses writes for want of memory (Redis at its maxmemory with no
+// eviction) is an outage too: the link counts as down (commands are answered at once with none)
+// and, keeping its connection, tries a small write with the same back-off until one is taken.
 class RedisLink {
 public:
     struct Options {
@@ -47,9 +51,10 @@ public:
     // Null: the command got no answer (not connected, timed out, connection lost).
     using Done = std::function<void(std::optional<RedisReply>)>;
 
-    // `errors` counts failed commands; `upFlag` mirrors up() for other threads (a metric).
+    // `errors` counts failed commands, `outOfMemory` the outages for want of memory; `upFlag`
+    // mirrors up() for other threads (a metric).
     RedisLink(asio::io_context& loop, Options options, std::atomic<std::uint64_t>& errors,
-              std::atomic<bool>& upFlag);
+              std::atomic<std::uint64_t>& outOfMemory, std::atomic<bool>& upFlag);
     ~RedisLink();
     RedisLink(const RedisLink&) = delete;
     RedisLink& operator=(const RedisLink&) = delete;
@@ -82,6 +87,10 @@ private:
     void retryLater();
     void tick();
     void answer(Pending* pending, void* reply);
+    // Back once the store answers: the first PONG, or while it was full, the first write it took.
+    void back();
+    void outOfMemory(const std::string& error);
+    void probeLater();
 
     static void onConnect(const redisAsyncContext* context, int status);
     static void onDisconnect(const redisAsyncContext* context, int status);
@@ -90,10 +99,12 @@ private:
     asio::io_context& mLoop;
     Options mOptions;
     std::atomic<std::uint64_t>& mErrors;
+    std::atomic<std::uint64_t>& mOutOfMemoryCount;
     std::atomic<bool>& mUpFlag;
     std::function<void()> mOnUp;
     asio::steady_timer mRetry;
     asio::steady_timer mTicker;
+    asio::steady_timer mProbe;
     redisAsyncContext* mContext = nullptr;
     std::deque<Clock::time_point> mInFlight;  // deadlines, oldest first: replies come in order
     Clock::time_point mConnectDeadline;
@@ -102,6 +113,7 @@ private:
     bool mFreeing = false;  // hiredis calls back while we free the context ourselves
     bool mStopped = true;
     bool mOutageLogged = false;
+    bool mFull = false;  // the store refused a write for want of memory; none taken since
 };
 
 }  // namespace trickfour::net::server::cluster

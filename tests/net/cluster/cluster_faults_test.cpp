@@ -12,19 +12,6 @@
 namespace trickfour::net::test {
 namespace {
 
-const Properties RT = {{"RT", std::int32_t{1}}};
-
-RoomOptions listedRoom(const std::string& name, int memberLimit) {
-    RoomOptions o = roomNamed(name, memberLimit);
-    o.properties = RT;
-    o.listedKeys = {"RT"};
-    return o;
-}
-
-#define SKIP_WITHOUT_REDIS()         \
-    if (redisServerBinary().empty()) \
-    GTEST_SKIP() << "redis-server is not installed (scripts/setup.sh installs it): cluster tests skipped"
-
 // Something on loopback that is not a room server: a port nobody listens on, one that never
 // accepts, or one that answers every read with bytes that are no Redis reply.
 class Impostor {

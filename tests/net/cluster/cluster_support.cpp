@@ -117,6 +117,13 @@ std::vector<std::string> RedisServer::rooms(const std::string& version) {
     return names;
 }
 
+RoomOptions listedRoom(const std::string& name, int memberLimit) {
+    RoomOptions o = roomNamed(name, memberLimit);
+    o.properties = RT;
+    o.listedKeys = {"RT"};
+    return o;
+}
+
 server::ServerSettings clusterSettings(const std::string& redisUrl) {
     server::ServerSettings s = loopbackSettings();
     s.cluster = redisUrl;

@@ -44,6 +44,14 @@ private:
     redisContext* mAdmin = nullptr;
 };
 
+#define SKIP_WITHOUT_REDIS()         \
+    if (redisServerBinary().empty()) \
+    GTEST_SKIP() << "redis-server is not installed (scripts/setup.sh installs it): cluster tests skipped"
+
+// The one listed property the cluster tests' rooms carry and their joins expect.
+inline const Properties RT = {{"RT", std::int32_t{1}}};
+RoomOptions listedRoom(const std::string& name = "", int memberLimit = 4);
+
 // Settings for a cluster server on loopback with short times, so tests see expiry quickly.
 server::ServerSettings clusterSettings(const std::string& redisUrl);
 

@@ -11,15 +11,6 @@
 namespace trickfour::net::test {
 namespace {
 
-const Properties RT = {{"RT", std::int32_t{1}}};
-
-RoomOptions listedRoom(const std::string& name = "", int memberLimit = 4) {
-    RoomOptions o = roomNamed(name, memberLimit);
-    o.properties = RT;
-    o.listedKeys = {"RT"};
-    return o;
-}
-
 // A redis-server and three servers sharing their lobby through it.
 class Cluster : public ::testing::Test {
 protected:
@@ -149,7 +140,10 @@ TEST_F(Cluster, HiddenOrClosedRoomsAreNotOfferedAndComeBackWhenReopened) {
 // Tickets that outlive a slow run: 500 redirects followed at once take seconds under a sanitizer.
 class ClusterPatientTickets : public Cluster {
 protected:
-    void adjust(server::ServerSettings& s) override { s.clusterTicketMs = 60000; }
+    void adjust(server::ServerSettings& s) override {
+        s.clusterTicketMs = 60000;
+        s.unlimitedAddresses = {"127.0.0.1"};  // a thousand clients from this one host
+    }
 };
 
 // Many clients at once on three servers: 250 creators, then 750 joiners all at the same time.
