@@ -553,8 +553,17 @@ void Session::finishMove() {
     HandedSocket handed(mSocket.release(ec));
     if (ec) return close(Reason::None, false);
     mClosed = true;  // this object is done; the connection lives on in its successor
-    Carried carried{std::move(mFrames), mBucket, std::move(mFailedNames), mLastReceived, mState, std::move(mVersion),
-                    std::move(mRoom), mLink, std::move(mWebSocket), std::move(mAddress), std::move(mConnectionLease)};
+    Carried carried{std::move(mFrames),
+                    mBucket,
+                    std::move(mFailedNames),
+                    mLastReceived,
+                    mState,
+                    std::move(mVersion),
+                    std::move(mRoom),
+                    mLink,
+                    std::move(mWebSocket),
+                    std::move(mAddress),
+                    std::move(mConnectionLease)};
     mLoop.sessions.erase(this);
     asio::post(target.context, [&core = mCore, &target, protocol, handed = std::move(handed),
                                 carried = std::move(carried)]() mutable {

@@ -164,12 +164,12 @@ private:
     std::unique_ptr<websocket::Channel> mWebSocket;  // none for a plain TCP connection
     std::string mAddress;
     std::optional<AddressLimits::Lease> mConnectionLease;
-    EventLoop* mMovingTo = nullptr;                  // set while the coroutines wind down for a move
-    int mRunning = 0;                                // coroutines not yet ended
-    bool mClosing = false;                           // no more input is handled
-    bool mFlushing = false;                          // the writer ends once the outbox is empty
-    bool mClosed = false;                            // socket closed
-    bool mWatching = false;                          // the watchdog runs
+    EventLoop* mMovingTo = nullptr;  // set while the coroutines wind down for a move
+    int mRunning = 0;                // coroutines not yet ended
+    bool mClosing = false;           // no more input is handled
+    bool mFlushing = false;          // the writer ends once the outbox is empty
+    bool mClosed = false;            // socket closed
+    bool mWatching = false;          // the watchdog runs
 };
 
 }  // namespace trickfour::net::server
