@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/net/net_test_support.h"
+#include "tests/net/websocket_client.h"
 
 namespace trickfour::net::test {
 namespace {
@@ -65,6 +66,33 @@ TEST_P(ConnectionsPerAddress, OneAddressFullOfIdleConnectionsIsRefusedAloneAndGe
     EXPECT_TRUE(admitted);
     EXPECT_NE(server->metricsText().find("trickfour_address_refusals_total{limit=\"connections\"} "),
               std::string::npos);
+}
+
+TEST(AddressLimits, ConnectionsOverTcpAndWebSocketCountTogether) {
+    server::ServerSettings s = limited();
+    s.webSocketPort = 0;
+    auto server = startServer(s);
+    // The browser connections come from 127.0.0.1; so do half of the plain ones.
+    std::vector<std::unique_ptr<RawConnection>> plain;
+    std::vector<std::unique_ptr<WebSocketConnection>> browsers;
+    for (int i = 0; i < 3; ++i) {
+        plain.push_back(std::make_unique<RawConnection>(server->port()));
+        plain.back()->hello();
+        browsers.push_back(std::make_unique<WebSocketConnection>(server->webSocketPort()));
+        ASSERT_TRUE(browsers.back()->upgrade());
+        browsers.back()->hello();
+    }
+    WebSocketConnection seventh(server->webSocketPort());
+    ASSERT_TRUE(seventh.upgrade());
+    seventh.send(Hello{"v1.6"});
+    auto bye = seventh.readUntil<Bye>();
+    ASSERT_TRUE(bye);
+    EXPECT_EQ(bye->reason, Reason::ServerFull);
+    RawConnection eighth(server->port());
+    eighth.send(Hello{"v1.6"});
+    EXPECT_TRUE(eighth.readUntil<Bye>());
+    RawConnection honest(server->port(), HOG);  // another host entirely
+    honest.hello();
 }
 
 TEST(AddressLimits, RoomsHeldByOneAddressAreCappedAndComeBackWhenTheyClose) {
