@@ -102,18 +102,8 @@ public:
     // Kept by the face renderer (CardManager); nothing else reads it.
     CardFaceCache& faceCache() { return mFace; }
 
-    // The card object's drag behaviour as the drag lookup (dragOf, in the table's code) last found it,
-    // with its liveness flag: the per-card loops of a game ask for it many times a turn. Nothing else
-    // reads it.
-    struct DragSlot {
-        engine::Component* behaviour = nullptr;
-        std::shared_ptr<bool> alive;
-    };
-    DragSlot& dragSlot() const { return mDrag; }
-
 private:
     CardFaceCache mFace;
-    mutable DragSlot mDrag;
     SUIT mEnSuit = SUIT::Club;
     RANK mEnRank = RANK::Two;
     std::int32_t mPoint = 0;

@@ -39,9 +39,6 @@ inline constexpr const char* ON_BACK = "onBack";
 inline constexpr const char* ON_INTERSTITIAL_CLOSED = "onInterstitialClosed";
 inline constexpr const char* ON_INTERSTITIAL_CLOSE_TIMED_OUT = "onInterstitialCloseTimedOut";
 inline constexpr const char* SHOW_SCORE_BOARD_ON_TRICK_COMPLETE = "showScoreBoardOnTrickComplete";
-// A seat's turn ring.
-inline constexpr const char* START_TURN_RING = "StartTurnTimer";
-inline constexpr const char* STOP_TURN_RING = "StopTurnTimer";
 // The score board's count-down between deals.
 inline constexpr const char* COUNT_STEP = "countStep";
 // The deck's build.

@@ -12,6 +12,7 @@
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
+#include "game/match/rgb_filler.h"
 #include "game/match/score_board.h"
 #include "game/table/drag_drop_item_ex.h"
 
@@ -105,7 +106,7 @@ void GamePlayScript::stopMatchFlow() {
     ++mGameSerial;  // the interstitial step's pending continuation belongs to the old game
     if (mLoadingScreen) mLoadingScreen->setActive(false);
     if (mScoreBoard) mScoreBoard->stopCountDown();
-    if (Player* human = mPlayers[0].get()) human->stopTurnTimer();
+    if (Player* human = mPlayers[0].get()) stopTurnRing(human->mTurnTimer);
     setDragStateForUserCards(false);
     mIsHumanTurn = false;
     if (mBidSlider) mBidSlider->hide();

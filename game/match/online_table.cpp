@@ -16,6 +16,7 @@
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
 #include "game/match/online_link.h"
+#include "game/match/rgb_filler.h"
 #include "game/match/score_board.h"
 #include "game/rules/player_name.h"
 #include "game/rules/trick_winner.h"
@@ -180,7 +181,7 @@ void GamePlayScript::applyOnlineTurn(int seat) {
     }
     if (mTurnIndicator) mTurnIndicator->setText(p->mPosition);
     if (leading) mLeadPlayer = p;
-    p->startTurnTimer();
+    startTurnRing(p->mTurnTimer);
     cancelInvoke(messages::START_TURN_TIMER);
     invoke(messages::START_TURN_TIMER, 0);
     if (seat == 0) notify([&](MatchObserver& o) { o.onHumanTurn(leading); });
@@ -197,7 +198,7 @@ void GamePlayScript::applyLedSuit(SUIT suit) {
 
 void GamePlayScript::endOnlineTurn(int seat) {
     cancelInvoke(messages::START_TURN_TIMER);
-    if (Player* p = onlineSeat(seat)) p->stopTurnTimer();
+    if (Player* p = onlineSeat(seat)) stopTurnRing(p->mTurnTimer);
     if (seat == 0) mIsHumanTurn = false;
     mCurrentPlayer = nullptr;
 }
@@ -323,7 +324,7 @@ void GamePlayScript::continueWithBots(bool midDeal) {
     if (mScoreBoard) mScoreBoard->hide();
     for (std::size_t s = 0; s < mOnlinePlayers.size(); ++s) {
         Player& online = *mOnlinePlayers[s];
-        online.stopTurnTimer();
+        stopTurnRing(online.mTurnTimer);
         online.hideBiddingLabel();
         auto local = std::make_unique<Player>(online);
         local->mResProfilePic = mResProfilePics[s];

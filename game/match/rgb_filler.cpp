@@ -4,7 +4,6 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/sprite.h"
-#include "game/cards/names.h"
 
 namespace game {
 
@@ -24,9 +23,6 @@ const std::string& ringColorProperty() {
 
 RGBFiller::RGBFiller() {
     setReceivesUpdates(false);
-    // The seat record starts and stops its ring by name.
-    named(messages::START_TURN_RING, &RGBFiller::StartTurnTimer);
-    named(messages::STOP_TURN_RING, &RGBFiller::StopTurnTimer);
     colorProperty(
         "playerTurnTimerStart", [this] { return _playerTurnTimerStart; },
         [this](engine::Color c) { _playerTurnTimerStart = c; });
@@ -37,6 +33,15 @@ RGBFiller::RGBFiller() {
     floatProperty(
         "turnTimerFillerAmount", [this] { return _turnTimerFillerAmount; },
         [this](float f) { _turnTimerFillerAmount = f; });
+}
+
+void startTurnRing(engine::GameObject* ringObject) {
+    if (RGBFiller* ring = ringObject ? ringObject->getComponent<RGBFiller>() : nullptr)
+        ring->StartTurnTimer();
+}
+
+void stopTurnRing(engine::GameObject* ringObject) {
+    if (RGBFiller* ring = ringObject ? ringObject->getComponent<RGBFiller>() : nullptr) ring->StopTurnTimer();
 }
 
 void RGBFiller::StartTurnTimer() {

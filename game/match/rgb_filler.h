@@ -11,8 +11,9 @@
 #include "engine/core/vec.h"
 
 namespace engine {
+class GameObject;
 class Sprite;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -47,5 +48,10 @@ private:
     uint64_t colorTweenMid = 0;
     uint64_t colorTweenEnd = 0;
 };
+
+// A run of the ring on a seat's ring object starts or stops; no object, or none with a ring, is
+// skipped.
+void startTurnRing(engine::GameObject* ringObject);
+void stopTurnRing(engine::GameObject* ringObject);
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
 #include "game/match/online_link.h"
+#include "game/match/rgb_filler.h"
 #include "game/rules/trick_winner.h"
 #include "game/table/drag_drop_item_ex.h"
 
@@ -29,7 +30,7 @@ bool holds(const CardList& cards, const Card* card) {
 
 void GamePlayScript::startHumanTurn(bool isLeading) {
     mTurnTimer = 10;
-    if (Player* human = mPlayers[0].get()) human->startTurnTimer();
+    if (Player* human = mPlayers[0].get()) startTurnRing(human->mTurnTimer);
     invoke(messages::START_TURN_TIMER, 0);
     if (mTurnIndicator) mTurnIndicator->setText("Your Turn");
     mIsHumanTurn = true;
@@ -107,7 +108,7 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
         return;
     }
     mIsHumanTurn = false;
-    human->stopTurnTimer();
+    stopTurnRing(human->mTurnTimer);
     cancelInvoke(messages::START_TURN_TIMER);
     // The human's turn is over whatever follows: a bot's play, or the award when this card completes
     // the trick (the label would otherwise stay up through the scoreboard and the next bidding).

@@ -7,7 +7,6 @@
 #include "game/cards/card_list_text.h"
 #include "game/cards/card_manager.h"
 #include "game/cards/deck_manager.h"
-#include "game/cards/names.h"
 #include "game/rules/deal_score.h"
 #include "game/rules/rank_ordering.h"
 
@@ -138,14 +137,6 @@ void Player::showBiddingLabel() {
 
 void Player::hideBiddingLabel() {
     if (mBiddingLabel) mBiddingLabel->gameObject().setActive(false);
-}
-
-void Player::startTurnTimer() {
-    if (mTurnTimer) mTurnTimer->sendMessage(messages::START_TURN_RING);
-}
-
-void Player::stopTurnTimer() {
-    if (mTurnTimer) mTurnTimer->sendMessage(messages::STOP_TURN_RING);
 }
 
 }  // namespace game

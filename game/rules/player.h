@@ -84,12 +84,9 @@ public:
     // Null for an empty hand.
     Card* getRandomThrowCardOnTimeUp(bool isLeading) const;
 
-    // Labels and turn ring. The ring object is told by name ("StartTurnTimer", "StopTurnTimer");
-    // missing objects are skipped.
+    // The bid label (missing: skipped). The turn ring on mTurnTimer is the match's to run.
     void showBiddingLabel();
     void hideBiddingLabel();
-    void startTurnTimer();
-    void stopTurnTimer();
 
     std::int32_t mID = 0;
     // Online: the member number of the room member who holds this seat; -1 when none.

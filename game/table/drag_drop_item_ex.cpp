@@ -13,25 +13,8 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-
-// Looks the behaviour up and keeps it on the card; out of line, so that the kept answer costs only
-// a few instructions.
-[[gnu::noinline]] DragDropItemEx* findDragOf(const Card& card) {
-    DragDropItemEx* found = card.gameObject().getComponent<DragDropItemEx>();
-    if (found) card.dragSlot() = {found, found->aliveWatch().lock()};
-    return found;
-}
-
-}  // namespace
-
 DragDropItemEx* dragOf(const Card* card) {
-    if (!card) return nullptr;
-    // The behaviour found before stays the answer while it lives: the object's first one (the type
-    // is final, and components added later come after it).
-    const Card::DragSlot& slot = card->dragSlot();
-    if (slot.behaviour && *slot.alive) return static_cast<DragDropItemEx*>(slot.behaviour);
-    return findDragOf(*card);
+    return card ? card->gameObject().getComponent<DragDropItemEx>() : nullptr;
 }
 
 int slotDepth(const GameObject* slot) {

@@ -89,3 +89,18 @@ TEST(TurnRing, AStartDuringARunRestartsTheFillFromZeroAndTheColourFromWhereItIs)
     f.backend.runFor(7.5);
     EXPECT_FALSE(f.ring->gameObject().activeSelf()) << "the restarted run ends 10 s after its start";
 }
+
+TEST(TurnRing, TheSeatsRingObjectStartsAndStopsItsRunAndNoRingIsSkipped) {
+    RingFixture f;
+    startTurnRing(nullptr);
+    stopTurnRing(nullptr);
+    engine::GameObject& bare = f.world.createObject("NoRing");
+    startTurnRing(&bare);  // an object without a ring: nothing to run
+    startTurnRing(&f.ring->gameObject());
+    EXPECT_TRUE(f.ring->gameObject().activeSelf());
+    f.backend.runFor(2.5);
+    EXPECT_NEAR(f.sprite->fillAmount(), 0.25f, 1e-4f);
+    stopTurnRing(&f.ring->gameObject());
+    EXPECT_FALSE(f.ring->gameObject().activeSelf());
+    EXPECT_EQ(f.sprite->fillAmount(), 0.0f);
+}

@@ -131,32 +131,14 @@ TEST(PlayerHand, LookupRemoveClearAndSort) {
     EXPECT_TRUE(seat.getCards().empty());
 }
 
-namespace {
-class Ring : public engine::Component {
-public:
-    Ring() {
-        named("StartTurnTimer", [this] { ++starts; });
-        named("StopTurnTimer", [this] { ++stops; });
-    }
-    int starts = 0, stops = 0;
-};
-}  // namespace
-
-TEST(PlayerLabels, BiddingLabelVisibilityAndTheTurnRingByName) {
+TEST(PlayerLabels, BiddingLabelVisibility) {
     engine::World world;
     auto& bidding = world.createObject("bidding").addComponent<engine::Label>();
-    auto& ring = world.createObject("ring").addComponent<Ring>();
     Player seat(0);
     seat.showBiddingLabel();  // nothing assigned yet: skipped
-    seat.startTurnTimer();
     seat.mBiddingLabel = &bidding;
-    seat.mTurnTimer = &ring.gameObject();
     seat.hideBiddingLabel();
     EXPECT_FALSE(bidding.gameObject().activeSelf());
     seat.showBiddingLabel();
     EXPECT_TRUE(bidding.gameObject().activeSelf());
-    seat.startTurnTimer();
-    seat.stopTurnTimer();
-    EXPECT_EQ(ring.starts, 1);
-    EXPECT_EQ(ring.stops, 1);
 }
