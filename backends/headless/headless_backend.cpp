@@ -50,6 +50,10 @@ void HeadlessBackend::key(double time, Key key) {
     insert(Scripted{time, false, {}, key});
 }
 
+void HeadlessBackend::text(double time, std::string typed) {
+    insert(Scripted{time, false, {}, std::nullopt, std::move(typed)});
+}
+
 void HeadlessBackend::drag(double time, int pointerId, Vec2 from, Vec2 to, double seconds, int steps) {
     steps = std::max(steps, 1);
     press(time, pointerId, from);
@@ -71,6 +75,10 @@ void HeadlessBackend::deliver(double frameTime) {
         }
         if (s.key) {
             mWorld.input().pushKey(*s.key);
+            continue;
+        }
+        if (s.text) {
+            mWorld.input().pushText(*s.text);
             continue;
         }
         PointerEvent e = s.event;

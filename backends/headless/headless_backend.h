@@ -3,6 +3,7 @@
 // script of timed pointer and key events, and sounds are recorded instead of played.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
@@ -31,6 +32,8 @@ public:
     void backKey(double time);
     // A key other than the back key going down (arrows, Enter, Space, digits).
     void key(double time, engine::Key key);
+    // Text typed (or pasted) while text input is on.
+    void text(double time, std::string typed);
     // Press at `from`, move in `steps` moves to `to`, release there, spread over `seconds` from `time`.
     void drag(double time, int pointerId, engine::Vec2 from, engine::Vec2 to, double seconds = 0.2,
               int steps = 4);
@@ -49,6 +52,7 @@ private:
         bool back;
         engine::PointerEvent event;
         std::optional<engine::Key> key;
+        std::optional<std::string> text = std::nullopt;
     };
     void insert(const Scripted& s);
     void add(double time, engine::PointerAction action, int pointerId, engine::Vec2 screen);

@@ -119,6 +119,8 @@ bool SdlBackend::start(SdlOpenError& error) {
     mWake = WakeEvent::open();
     platform->setWakeEvent(mWake);
     engine::setPlatform(std::move(platform));
+    // SDL starts with text input on: off until a text field asks for it, so keys stay keys.
+    SDL_StopTextInput();
     updateScreenSize();
 
     mTextures = std::make_unique<TextureCache>(mRenderer);

@@ -1,5 +1,7 @@
 #include "backends/sdl/sdl_input.h"
 
+#include <SDL_clipboard.h>
+#include <SDL_keyboard.h>
 #include <SDL_touch.h>
 
 #include <optional>
@@ -39,6 +41,8 @@ std::optional<engine::Key> keyOf(SDL_Scancode code) {
             return Key::Enter;
         case SDL_SCANCODE_SPACE:
             return Key::Space;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
         case SDL_SCANCODE_0:
         case SDL_SCANCODE_KP_0:
             return Key::Digit0;
@@ -119,12 +123,26 @@ bool SdlInput::handle(const SDL_Event& e, engine::Input& input, Vec2 ppp, Vec2 o
                 input.pushBackKey();
                 return true;
             }
+            // Ctrl+V (or Shift+Insert) pastes while text input is on.
+            const bool paste = (code == SDL_SCANCODE_V && (e.key.keysym.mod & KMOD_CTRL)) ||
+                               (code == SDL_SCANCODE_INSERT && (e.key.keysym.mod & KMOD_SHIFT));
+            if (paste && SDL_IsTextInputActive()) {
+                if (char* text = SDL_GetClipboardText()) {
+                    input.pushText(text);
+                    SDL_free(text);
+                }
+                return true;
+            }
             const std::optional<engine::Key> key = keyOf(code);
-            // A held arrow repeats (to walk along a hand); any other key counts once per press.
-            if (!key || (e.key.repeat && !isArrow(*key))) return false;
+            // A held arrow or Backspace repeats (to walk along a hand, to erase); any other key counts
+            // once per press.
+            if (!key || (e.key.repeat && !isArrow(*key) && *key != engine::Key::Backspace)) return false;
             input.pushKey(*key);
             return true;
         }
+        case SDL_TEXTINPUT:
+            input.pushText(e.text.text);
+            return true;
         default:
             return false;
     }

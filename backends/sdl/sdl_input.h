@@ -1,7 +1,8 @@
 #pragma once
 // SDL events as engine input: the left mouse button as pointer 0, each touching finger as its own
-// pointer (1, 2, ... while it touches), Escape and the phone back key as the back key, and the arrows,
-// Enter, Space and the digits as engine keys. Mouse moves count only while the button is held, so a
+// pointer (1, 2, ... while it touches), Escape and the phone back key as the back key, the arrows,
+// Enter, Space, Backspace and the digits as engine keys, and typed text (with Ctrl+V or Shift+Insert
+// pasting the clipboard) while text input is on. Mouse moves count only while the button is held, so a
 // mouse passing over the window wakes nothing.
 
 #include <SDL_events.h>

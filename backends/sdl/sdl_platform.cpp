@@ -35,6 +35,22 @@ std::function<void()> SdlPlatform::waker() {
     return [wake = mWake] { wake->wake(); };
 }
 
+void SdlPlatform::setTextInput(bool on) {
+    Platform::setTextInput(on);
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+std::string SdlPlatform::clipboardText() {
+    if (!SDL_HasClipboardText()) return "";
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
 bool SdlPlatform::launchUrl(const std::string& url) {
     return engine::spawnUrlOpener(url);
 }

@@ -30,6 +30,9 @@ public:
     // The backend's wake-up event, which waker() queues.
     void setWakeEvent(std::shared_ptr<WakeEvent> wake) { mWake = std::move(wake); }
     std::function<void()> waker() override;
+    // SDL's text input (typed text as SDL_TEXTINPUT events; a phone's keyboard) and its clipboard.
+    void setTextInput(bool on) override;
+    std::string clipboardText() override;
 
 protected:
     bool launchUrl(const std::string& url) override;

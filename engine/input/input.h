@@ -1,11 +1,15 @@
 #pragma once
 // Raw input as the backends deliver it: pointer press, release and move with a pointer id (mouse is
 // pointer 0, touches their own ids) in screen pixels with y down, the back key (Escape on desktop),
-// and the keys the game plays by (arrows, Enter, Space, digits). Events queue until the frame's input
-// phase; the back key reads as down for that one frame, and so does each key pressed.
+// and the keys the game plays by (arrows, Enter, Space, digits, Backspace), and text typed or pasted
+// while a text field asks for text (UTF-8, as the keyboard or input method composes it). Events queue
+// until the frame's input phase; the back key reads as down for that one frame, and so does each key
+// pressed and the text typed.
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/vec.h"
@@ -39,7 +43,8 @@ enum class Key {
     Digit6,
     Digit7,
     Digit8,
-    Digit9
+    Digit9,
+    Backspace
 };
 
 // The digit a key stands for, or -1.
@@ -53,6 +58,8 @@ public:
     void pushPointer(const PointerEvent& e) { mQueued.push_back(e); }
     void pushBackKey() { mBackQueued = true; }
     void pushKey(Key key) { mKeysQueued.push_back(key); }
+    // Text typed (or pasted) while text input is on, UTF-8.
+    void pushText(std::string_view text) { mTextQueued += text; }
 
     // Frame phase: moves the queue into this frame.
     void beginFrame() {
@@ -62,6 +69,8 @@ public:
         mBackQueued = false;
         mFrameKeys.clear();
         mFrameKeys.swap(mKeysQueued);
+        mFrameText.clear();
+        mFrameText.swap(mTextQueued);
     }
     const std::vector<PointerEvent>& frameEvents() const { return mFrameEvents; }
     // The back key went down this frame.
@@ -77,7 +86,11 @@ public:
     // keys read as never pressed, so nothing beneath it answers them.
     void setKeysTaken(bool taken) { mKeysTaken = taken; }
     bool keysTaken() const { return mKeysTaken; }
-    bool hasQueued() const { return !mQueued.empty() || mBackQueued || !mKeysQueued.empty(); }
+    // The text typed this frame, in the order typed (none while the keys are taken).
+    const std::string& frameText() const { return mKeysTaken ? mNoText : mFrameText; }
+    bool hasQueued() const {
+        return !mQueued.empty() || mBackQueued || !mKeysQueued.empty() || !mTextQueued.empty();
+    }
 
 private:
     std::vector<PointerEvent> mQueued;
@@ -85,6 +98,9 @@ private:
     std::vector<Key> mKeysQueued;
     std::vector<Key> mFrameKeys;
     const std::vector<Key> mNoKeys;
+    const std::string mNoText;
+    std::string mTextQueued;
+    std::string mFrameText;
     bool mBackQueued = false;
     bool mBackDown = false;
     bool mKeysTaken = false;

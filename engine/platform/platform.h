@@ -44,6 +44,15 @@ public:
     bool isPaused() const { return mPaused; }
     void setPaused(bool paused) { mPaused = paused; }
 
+    // Text input: on while a text field has the focus (the desktop then delivers typed text; a phone
+    // would show its keyboard). Off by default, so keys stay keys.
+    virtual void setTextInput(bool on) { mTextInput = on; }
+    bool textInput() const { return mTextInput; }
+    // The system clipboard's text ("" when it holds none), for pasting into a text field.
+    virtual std::string clipboardText() { return mClipboard; }
+    // What clipboardText gives on a platform without a system clipboard (headless: tests).
+    void setClipboardText(std::string text) { mClipboard = std::move(text); }
+
     // A function that wakes the frame loop from its idle sleep so that a frame runs soon; any thread
     // may call it, also after the platform is gone (a network client's thread that has queued
     // something for the next poll). The headless loops never sleep: there it does nothing.
@@ -59,6 +68,8 @@ protected:
 private:
     bool mQuitRequested = false;
     bool mPaused = false;
+    bool mTextInput = false;
+    std::string mClipboard;
 };
 
 // The process-wide platform; a HeadlessPlatform until a backend installs its own.

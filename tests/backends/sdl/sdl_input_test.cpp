@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <optional>
 
 #include "backends/sdl/sdl_input.h"
@@ -146,14 +147,22 @@ TEST(SdlInput, ArrowsEnterSpaceAndDigitsAreEngineKeysAndOtherKeysAreNot) {
         std::optional<Key> key;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_LEFT, false, Key::Left},     {SDL_SCANCODE_RIGHT, false, Key::Right},
+        {SDL_SCANCODE_LEFT, false, Key::Left},
+        {SDL_SCANCODE_RIGHT, false, Key::Right},
         {SDL_SCANCODE_LEFT, true, Key::Left},  // a held arrow repeats
-        {SDL_SCANCODE_RETURN, false, Key::Enter},  {SDL_SCANCODE_KP_ENTER, false, Key::Enter},
+        {SDL_SCANCODE_RETURN, false, Key::Enter},
+        {SDL_SCANCODE_KP_ENTER, false, Key::Enter},
         {SDL_SCANCODE_RETURN, true, std::nullopt},  // other keys count once per press
-        {SDL_SCANCODE_SPACE, false, Key::Space},   {SDL_SCANCODE_1, false, Key::Digit1},
-        {SDL_SCANCODE_8, false, Key::Digit8},      {SDL_SCANCODE_0, false, Key::Digit0},
-        {SDL_SCANCODE_KP_3, false, Key::Digit3},   {SDL_SCANCODE_KP_9, false, Key::Digit9},
-        {SDL_SCANCODE_A, false, std::nullopt},     {SDL_SCANCODE_F1, false, std::nullopt},
+        {SDL_SCANCODE_SPACE, false, Key::Space},
+        {SDL_SCANCODE_1, false, Key::Digit1},
+        {SDL_SCANCODE_8, false, Key::Digit8},
+        {SDL_SCANCODE_0, false, Key::Digit0},
+        {SDL_SCANCODE_KP_3, false, Key::Digit3},
+        {SDL_SCANCODE_KP_9, false, Key::Digit9},
+        {SDL_SCANCODE_A, false, std::nullopt},
+        {SDL_SCANCODE_F1, false, std::nullopt},
+        {SDL_SCANCODE_BACKSPACE, false, Key::Backspace},
+        {SDL_SCANCODE_BACKSPACE, true, Key::Backspace},  // a held Backspace erases on
     };
     for (const Case& c : cases) {
         SdlInput in;
@@ -168,4 +177,20 @@ TEST(SdlInput, ArrowsEnterSpaceAndDigitsAreEngineKeysAndOtherKeysAreNot) {
             EXPECT_TRUE(queue.frameKeys().empty()) << c.code;
         }
     }
+}
+
+TEST(SdlInput, TypedTextReachesTheEngineAsText) {
+    SdlInput in;
+    engine::Input queue;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "k7\xC3\xAB");
+    EXPECT_TRUE(in.handle(e, queue, {1, 1}, {800, 600}));
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "m");
+    in.handle(e, queue, {1, 1}, {800, 600});
+    queue.beginFrame();
+    EXPECT_EQ(queue.frameText(), "k7\xC3\xABm");
+    EXPECT_TRUE(queue.frameKeys().empty());
+    queue.beginFrame();
+    EXPECT_EQ(queue.frameText(), "");  // one frame's text
 }
