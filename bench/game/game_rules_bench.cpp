@@ -17,7 +17,7 @@
 #include "game/cards/player_to_card.h"
 #include "game/rules/black_lady.h"
 #include "game/rules/deal_memory.h"
-#include "game/rules/expert_bot.h"
+#include "game/rules/steady_bot.h"
 #include "game/rules/player.h"
 #include "game/rules/trick_winner.h"
 
@@ -132,7 +132,7 @@ BENCHMARK(BM_BotLead);
 void BM_ExpertBid(benchmark::State& state) {
     Hands h;
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(ExpertBot::chooseBid(h.hands[i++ & 63]));
+    for (auto _ : state) benchmark::DoNotOptimize(SteadyBot::chooseBid(h.hands[i++ & 63]));
 }
 BENCHMARK(BM_ExpertBid);
 
@@ -153,7 +153,7 @@ struct ExpertMoments {
             for (std::size_t j = 0; j < deck.size(); ++j) hands[j % 4].push_back(deck[j]);
             DealMemory table;
             for (int s = 0; s < 4; ++s)
-                table.bid(s, ExpertBot::chooseBid(hands[static_cast<std::size_t>(s)]));
+                table.bid(s, SteadyBot::chooseBid(hands[static_cast<std::size_t>(s)]));
             const int stop = engine::random().range(0, 52);
             int seat = 0;
             std::vector<PlayerToCard> trick;
@@ -164,7 +164,7 @@ struct ExpertMoments {
                     moments.push_back({seat, hand, table});
                     break;
                 }
-                Card* card = ExpertBot::chooseCard(seat, hand, table);
+                Card* card = SteadyBot::chooseCard(seat, hand, table);
                 hand.erase(std::find(hand.begin(), hand.end(), card));
                 table.play(seat, *card);
                 trick.emplace_back(&seats[static_cast<std::size_t>(seat)], card);
@@ -186,7 +186,7 @@ void BM_ExpertCard(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& moment = m.moments[i++ & 63];
-        benchmark::DoNotOptimize(ExpertBot::chooseCard(moment.seat, moment.hand, moment.table));
+        benchmark::DoNotOptimize(SteadyBot::chooseCard(moment.seat, moment.hand, moment.table));
     }
 }
 BENCHMARK(BM_ExpertCard);

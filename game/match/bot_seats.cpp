@@ -1,18 +1,18 @@
 #include "game/match/bot_seats.h"
 
 #include "engine/random/random.h"
-#include "game/rules/expert_bot.h"
+#include "game/rules/steady_bot.h"
 #include "game/rules/player.h"
 
 namespace game {
 
 std::int32_t BotSeats::bid(const Player& seat) const {
-    if (level(seat.mID) == BotLevel::Expert) return ExpertBot::chooseBid(seat.getCards());
+    if (level(seat.mID) == BotLevel::Expert) return SteadyBot::chooseBid(seat.getCards());
     return engine::random().range(1, 9);
 }
 
 Card* BotSeats::card(Player& seat) const {
-    if (level(seat.mID) == BotLevel::Expert) return ExpertBot::chooseCard(seat.mID, seat.getCards(), mTable);
+    if (level(seat.mID) == BotLevel::Expert) return SteadyBot::chooseCard(seat.mID, seat.getCards(), mTable);
     return mTable.trick().empty() ? seat.getLeadCard() : seat.getRandomThrowCardOnTimeUp(false);
 }
 

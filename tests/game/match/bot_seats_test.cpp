@@ -90,7 +90,7 @@ private:
 
 }  // namespace
 
-TEST(BotSeats, ExpertBotsPlayOnlyLegalCardsOverManyDeals) {
+TEST(BotSeats, SteadyBotsPlayOnlyLegalCardsOverManyDeals) {
     engine::random().seed(11);
     FourBots table(BotLevel::Expert);
     for (int d = 0; d < 400; ++d) {

@@ -6,7 +6,7 @@
 #include "../card_test_support.h"
 #include "engine/random/random.h"
 #include "game/rules/black_lady.h"
-#include "game/rules/expert_bot.h"
+#include "game/rules/steady_bot.h"
 
 using namespace game;
 using testing_cards::token;
@@ -28,7 +28,7 @@ void replay(DealMemory& table, testing_cards::CardTable& cards, const std::strin
 
 }  // namespace
 
-TEST(ExpertBid, CountsHighCardsTrumpsAndShortSuits) {
+TEST(SteadyBid, CountsHighCardsTrumpsAndShortSuits) {
     struct Row {
         const char* hand;
         std::int32_t bid;
@@ -45,12 +45,12 @@ TEST(ExpertBid, CountsHighCardsTrumpsAndShortSuits) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hand);
         testing_cards::CardTable table;
-        EXPECT_EQ(ExpertBot::chooseBid(table.cards(row.hand)), row.bid)
-            << ExpertBot::handTricks(table.cards(row.hand));
+        EXPECT_EQ(SteadyBot::chooseBid(table.cards(row.hand)), row.bid)
+            << SteadyBot::handTricks(table.cards(row.hand));
     }
 }
 
-TEST(ExpertPlay, WinsWhileShortOfItsBidAndShedsTricksOnceItIsMade) {
+TEST(SteadyPlay, WinsWhileShortOfItsBidAndShedsTricksOnceItIsMade) {
     struct Row {
         const char* what;
         int seat;
@@ -90,6 +90,6 @@ TEST(ExpertPlay, WinsWhileShortOfItsBidAndShedsTricksOnceItIsMade) {
         for (int t = 0; t < row.taken; ++t) table.trickTaken(row.seat);
         replay(table, cards, row.plays);
         const CardList hand = cards.cards(row.hand);
-        EXPECT_EQ(token(ExpertBot::chooseCard(row.seat, hand, table)), row.card);
+        EXPECT_EQ(token(SteadyBot::chooseCard(row.seat, hand, table)), row.card);
     }
 }

@@ -1,37 +1,14 @@
-// The expert's card: while short of its bid it plays to take tricks (sure winners first, the cheapest
+// The steady bot's card: while short of its bid it plays to take tricks (sure winners first, the cheapest
 // card that takes the trick, trumps when out of the led suit); once the bid is made it plays to lose
 // them (the highest card that still loses, low leads into suits others can beat).
 
-#include <bit>
-
 #include "game/rules/black_lady.h"
-#include "game/rules/expert_bot.h"
+#include "game/rules/steady_bot.h"
+#include "game/rules/suit_ranks.h"
 
 namespace game {
 
 namespace {
-
-constexpr std::uint64_t ALL_CARDS = (std::uint64_t{1} << 52) - 1;
-constexpr SUIT SIDE_SUITS[] = {SUIT::Club, SUIT::Diamond, SUIT::Heart};
-
-// The ranks of one suit in a card set, as a 13-bit mask (bit 0 = the two).
-unsigned ranksIn(std::uint64_t cards, SUIT suit) {
-    return static_cast<unsigned>((cards >> (static_cast<int>(suit) * 13)) & 0x1FFF);
-}
-int highest(unsigned ranks) {
-    return ranks ? MIN_RANK + 31 - std::countl_zero(ranks) : 0;
-}
-int lowest(unsigned ranks) {
-    return ranks ? MIN_RANK + std::countr_zero(ranks) : 0;
-}
-// Ranks strictly above / below `rank`; every rank is above 0 (no card).
-unsigned above(unsigned ranks, int rank) {
-    if (rank < MIN_RANK) return ranks;
-    return rank - MIN_RANK + 1 >= 13 ? 0u : ranks & (0x1FFFu << (rank - MIN_RANK + 1));
-}
-unsigned below(unsigned ranks, int rank) {
-    return rank <= MIN_RANK ? 0u : ranks & ((1u << (rank - MIN_RANK)) - 1u);
-}
 
 struct Pick {
     SUIT suit = SUIT::Club;
@@ -212,7 +189,7 @@ private:
 
 }  // namespace
 
-Card* ExpertBot::chooseCard(int seat, const CardList& hand, const DealMemory& table) {
+Card* SteadyBot::chooseCard(int seat, const CardList& hand, const DealMemory& table) {
     if (hand.empty()) return nullptr;
     const std::span<const TrickPlay> trick = table.trick();
     const bool leading = trick.empty();

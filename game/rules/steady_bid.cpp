@@ -1,9 +1,10 @@
-// The expert's bid: counts the tricks a hand should take when spades are trumps.
+// The steady bot's bid: counts the tricks a hand should take when spades are trumps.
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/rules/expert_bot.h"
+#include "game/rules/steady_bot.h"
+#include "game/rules/suit_ranks.h"
 
 namespace game {
 
@@ -14,17 +15,10 @@ struct SuitHolding {
     bool ace = false, king = false, queen = false, jack = false;
 };
 
-SuitHolding holding(const CardList& hand, SUIT suit) {
-    SuitHolding h;
-    for (const Card* card : hand) {
-        if (card->suit() != suit) continue;
-        ++h.length;
-        h.ace |= card->rank() == RANK::Ace;
-        h.king |= card->rank() == RANK::King;
-        h.queen |= card->rank() == RANK::Queen;
-        h.jack |= card->rank() == RANK::Jack;
-    }
-    return h;
+SuitHolding holding(std::uint64_t hand, SUIT suit) {
+    const unsigned ranks = ranksIn(hand, suit);
+    auto has = [ranks](RANK r) { return ((ranks >> (static_cast<int>(r) - MIN_RANK)) & 1u) != 0; };
+    return {countOf(ranks), has(RANK::Ace), has(RANK::King), has(RANK::Queen), has(RANK::Jack)};
 }
 
 // A side suit's high cards win only in the first rounds, before the others run out and trump.
@@ -72,7 +66,11 @@ double spadeTricks(const SuitHolding& s, int voids, int singletons, int doubleto
 
 }  // namespace
 
-double ExpertBot::handTricks(const CardList& hand) {
+double SteadyBot::handTricks(const CardList& hand) {
+    return handTricks(cardBits(hand));
+}
+
+double SteadyBot::handTricks(std::uint64_t hand) {
     double tricks = 0;
     int voids = 0, singletons = 0, doubletons = 0;
     for (SUIT suit : {SUIT::Club, SUIT::Diamond, SUIT::Heart}) {
@@ -85,7 +83,7 @@ double ExpertBot::handTricks(const CardList& hand) {
     return tricks + spadeTricks(holding(hand, SUIT::Spade), voids, singletons, doubletons);
 }
 
-std::int32_t ExpertBot::chooseBid(const CardList& hand) {
+std::int32_t SteadyBot::chooseBid(const CardList& hand) {
     // Rounded a little down: a bid is easier to hold back to than to reach.
     const auto bid = static_cast<std::int32_t>(std::floor(handTricks(hand) + BID_ROUNDING));
     return std::clamp(bid, MIN_BID, MAX_BID);

@@ -1,5 +1,5 @@
 #pragma once
-// The expert bot: bids the tricks its hand should take and plays to make that bid and no more. It
+// The steady bot: bids the tricks its hand should take and plays to make that bid and no more. It
 // sees only what its seat may know: its own hand and the table's public record of the deal (bids,
 // tricks taken, cards played, seats known to be out of a suit). Neither choice draws a random number.
 
@@ -10,7 +10,7 @@
 
 namespace game {
 
-class ExpertBot {
+class SteadyBot {
 public:
     static constexpr std::int32_t MIN_BID = 1;
     static constexpr std::int32_t MAX_BID = 8;
@@ -20,6 +20,8 @@ public:
     // The tricks a hand is worth, before rounding: high cards that win the first rounds of their
     // suit, spades as trumps (honours, length, and the ruffs a short side suit gives).
     static double handTricks(const CardList& hand);
+    // The same over a set of cards (deal_memory.h's 52-bit mask).
+    static double handTricks(std::uint64_t hand);
     // handTricks rounded to a bid of 1 to 8.
     static std::int32_t chooseBid(const CardList& hand);
     // A card of `hand` that the rules allow for the seat at this point of the deal: it wins tricks
