@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,9 +47,10 @@ int main(int argc, char** argv) {
     app.add_flag("--json", json, "Print a JSON summary on stdout");
     app.add_flag("--fast-human", options.fastHuman,
                  "The human seat plays at once instead of waiting for its time-out");
-    app.add_option("--bots", bots,
-                   "Bot level of seats 1-3 (classic or expert), or four levels L0,L1,L2,L3 to seat a bot in "
-                   "seat 0 as well instead of the scripted human");
+    app.add_option(
+        "--bots", bots,
+        "Bot level of seats 1-3 (classic, steady or expert), or four levels L0,L1,L2,L3 to seat a bot in "
+        "seat 0 as well instead of the scripted human");
     app.add_flag("--ads", options.ads,
                  "Run the ad manager on simulated providers (seeded by --seed): interstitials between deals "
                  "(with --online: every device its own, after the online deals too)");
@@ -218,17 +220,32 @@ int main(int argc, char** argv) {
         return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," +
                std::to_string(v[3]);
     };
+    // Each seat's mean deal score, and the half width of its 95 % interval (normal approximation).
+    std::string means, halfWidths;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double n = s.deals > 0 ? s.deals : 1;
+        const double mean = static_cast<double>(s.scoreTenths[k]) / 10.0 / n;
+        const double square = static_cast<double>(s.scoreSquares[k]) / 100.0 / n;
+        const double spread = std::sqrt(std::max(0.0, square - mean * mean));
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%.3f", k ? "," : "", mean);
+        means += text;
+        std::snprintf(text, sizeof text, "%s%.3f", k ? "," : "", 1.96 * spread / std::sqrt(n));
+        halfWidths += text;
+    }
     const auto& a = s.adCounts;
     if (json) {
         std::printf(
             "{\"games\":%d,\"deals\":%d,\"wall_seconds\":%.6f,\"wall_ms_per_game\":%.4f,\"wins\":[%s],"
-            "\"exact_bids\":[%s],\"beaten_bids\":[%s],\"missed_bids\":[%s],\"scoreboard_steps\":%d,"
+            "\"exact_bids\":[%s],\"beaten_bids\":[%s],\"missed_bids\":[%s],\"mean_deal_score\":[%s],"
+            "\"mean_deal_score_ci95\":[%s],\"scoreboard_steps\":%d,"
             "\"ads\":{\"shown\":%d,\"closed\":%d,\"timeouts\":%d,\"nothing_shown\":%d,\"no_ad\":%d},\"ok\":%"
             "s}\n",
             s.games, s.deals, s.wallSeconds, s.games ? s.wallSeconds * 1000.0 / s.games : 0.0,
             perSeat(s.wins).c_str(), perSeat(s.exact).c_str(), perSeat(s.beaten).c_str(),
-            perSeat(s.missed).c_str(), a[sim::SCOREBOARD_STEPS], a[sim::AD_SHOWN], a[sim::AD_CLOSED],
-            a[sim::AD_TIMEOUT], a[sim::AD_NOTHING_SHOWN], a[sim::NO_AD], s.ok() ? "true" : "false");
+            perSeat(s.missed).c_str(), means.c_str(), halfWidths.c_str(), a[sim::SCOREBOARD_STEPS],
+            a[sim::AD_SHOWN], a[sim::AD_CLOSED], a[sim::AD_TIMEOUT], a[sim::AD_NOTHING_SHOWN], a[sim::NO_AD],
+            s.ok() ? "true" : "false");
     } else {
         std::printf("%d games, %d deals in %.3f s (%.3f ms a game); wins by seat: %d %d %d %d\n", s.games,
                     s.deals, s.wallSeconds, s.games ? s.wallSeconds * 1000.0 / s.games : 0.0, s.wins[0],
@@ -236,6 +253,8 @@ int main(int argc, char** argv) {
         std::printf("bids made exactly by seat: %d %d %d %d; beaten: %d %d %d %d; missed: %d %d %d %d\n",
                     s.exact[0], s.exact[1], s.exact[2], s.exact[3], s.beaten[0], s.beaten[1], s.beaten[2],
                     s.beaten[3], s.missed[0], s.missed[1], s.missed[2], s.missed[3]);
+        std::printf("mean deal score by seat: %s (95 %% interval: +/- %s)\n", means.c_str(),
+                    halfWidths.c_str());
         std::printf(
             "scoreboard steps: %d; interstitials shown %d, closed %d, timed out %d; nothing shown %d; "
             "no ad %d\n",

@@ -22,9 +22,9 @@ namespace sim {
 namespace {
 
 // One game's result on the wire: 32-bit numbers (game, deals, winner, the exact, beaten and missed
-// bids of the four seats, the six ad counts, failure length, trace length), then the failure text and
-// the trace text.
-constexpr std::size_t NUMBERS = 3 + 3 * 4 + 6 + 2;
+// bids of the four seats, their score sums and sums of squares, the six ad counts, failure length,
+// trace length), then the failure text and the trace text.
+constexpr std::size_t NUMBERS = 3 + 5 * 4 + 6 + 2;
 constexpr std::size_t HEADER_BYTES = NUMBERS * sizeof(std::int32_t);
 
 // Appends one result to `out`.
@@ -34,7 +34,7 @@ void encode(const GameResult& r, std::string& out) {
     n[k++] = r.game;
     n[k++] = r.deals;
     n[k++] = r.winner;
-    for (const auto* counts : {&r.exact, &r.beaten, &r.missed})
+    for (const auto* counts : {&r.exact, &r.beaten, &r.missed, &r.scoreTenths, &r.scoreSquares})
         for (int c : *counts) n[k++] = c;
     for (int c : r.adCounts) n[k++] = c;
     n[k++] = static_cast<std::int32_t>(r.failure.size());
@@ -56,7 +56,7 @@ bool decode(const std::string& buffer, std::size_t& at, GameResult& r) {
     r.game = n[k++];
     r.deals = n[k++];
     r.winner = n[k++];
-    for (auto* counts : {&r.exact, &r.beaten, &r.missed})
+    for (auto* counts : {&r.exact, &r.beaten, &r.missed, &r.scoreTenths, &r.scoreSquares})
         for (int& c : *counts) c = n[k++];
     for (int& c : r.adCounts) c = n[k++];
     r.failure.assign(buffer, at + HEADER_BYTES, failureBytes);

@@ -1,6 +1,7 @@
 #include "apps/trickfour-sim/simulator.h"
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -55,9 +56,12 @@ public:
         adCounts[AD_NOTHING_SHOWN] += o == "nothing_shown";
         adCounts[NO_AD] += o == "no_ad";
     }
-    void onScore(int seat, std::int32_t bid, std::int32_t tricks, float) override {
+    void onScore(int seat, std::int32_t bid, std::int32_t tricks, float score) override {
         const auto k = static_cast<std::size_t>(seat & 3);
         ++(tricks == bid ? exactBids : tricks > bid ? beatenBids : missedBids)[k];
+        const auto tenths = static_cast<int>(std::lround(static_cast<double>(score) * 10.0));
+        scoreTenths[k] += tenths;
+        scoreSquares[k] += tenths * tenths;
         if (seat == 0) trickSum = 0;
         trickSum += tricks;
         if (seat == 3 && trickSum != 13) fail("a deal's trick counts sum to " + std::to_string(trickSum));
@@ -73,6 +77,7 @@ public:
     }
     int deals = 0, tricksThisDeal = 0, trickSum = 0, lastWinner = -1;
     std::array<int, 4> exactBids{}, beatenBids{}, missedBids{};
+    std::array<int, 4> scoreTenths{}, scoreSquares{};
     std::array<int, 6> adCounts{};
     bool stepDone = false;
     bool over = false;
@@ -126,7 +131,8 @@ std::optional<Seating> parseSeating(std::string_view text, std::string& error) {
             text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         const std::optional<game::BotLevel> level = game::botLevelFromName(name);
         if (!level) {
-            error = "unknown bot level \"" + std::string(name) + "\" (the levels are classic and expert)";
+            error = "unknown bot level \"" + std::string(name) + "\" (the levels are " +
+                    game::botLevelNames() + ")";
             return std::nullopt;
         }
         levels.push_back(*level);
@@ -225,6 +231,8 @@ GameResult GameTable::play(int g) {
     result.exact = checker.exactBids;
     result.beaten = checker.beatenBids;
     result.missed = checker.missedBids;
+    result.scoreTenths = checker.scoreTenths;
+    result.scoreSquares = checker.scoreSquares;
     result.adCounts = checker.adCounts;
     result.trace = std::move(traceText).str();
     controller->removeObserver(&checker);
@@ -249,6 +257,8 @@ bool SummaryBuilder::add(const GameResult& r) {
         mSummary.exact[s] += r.exact[s];
         mSummary.beaten[s] += r.beaten[s];
         mSummary.missed[s] += r.missed[s];
+        mSummary.scoreTenths[s] += r.scoreTenths[s];
+        mSummary.scoreSquares[s] += r.scoreSquares[s];
     }
     for (std::size_t k = 0; k < r.adCounts.size(); ++k) mSummary.adCounts[k] += r.adCounts[k];
     if (!r.failure.empty()) {

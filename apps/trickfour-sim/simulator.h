@@ -70,6 +70,9 @@ struct Summary {
     std::array<int, 4> wins{};
     // Per seat, the deals where it took exactly its bid, more (beaten), or fewer (missed).
     std::array<int, 4> exact{}, beaten{}, missed{};
+    // Per seat, its deal scores in tenths of a point, added up, and their squares added up (the mean
+    // score of a deal and its spread).
+    std::array<std::int64_t, 4> scoreTenths{}, scoreSquares{};
     // Deals whose scoreboard step ran (exactly once each, or the run fails), and how the
     // interstitial steps went (AdCount order).
     std::array<int, 6> adCounts{};
@@ -83,6 +86,7 @@ struct GameResult {
     int deals = 0;
     int winner = -1;
     std::array<int, 4> exact{}, beaten{}, missed{};
+    std::array<int, 4> scoreTenths{}, scoreSquares{};  // as in Summary, over this game's deals
     std::array<int, 6> adCounts{};
     std::string failure;  // "game g: why", or empty
     std::string trace;    // the game's JSON lines, when the run writes a trace

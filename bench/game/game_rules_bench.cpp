@@ -1,6 +1,6 @@
 // The rules and the bot choices on bare seat records: the legal-card split, the trick winner, the
-// bot's card over random hands, the expert's bid and card, and one whole deal played by four
-// rank-chooser seats.
+// bot's card over random hands, the steady and expert bots' bids and cards, the bot time of a whole
+// game of four experts, and one whole deal played by four rank-chooser seats.
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +17,9 @@
 #include "game/cards/player_to_card.h"
 #include "game/rules/black_lady.h"
 #include "game/rules/deal_memory.h"
-#include "game/rules/steady_bot.h"
+#include "game/rules/expert_bot.h"
 #include "game/rules/player.h"
+#include "game/rules/steady_bot.h"
 #include "game/rules/trick_winner.h"
 
 using namespace game;
@@ -129,23 +130,32 @@ void BM_BotLead(benchmark::State& state) {
 }
 BENCHMARK(BM_BotLead);
 
-void BM_ExpertBid(benchmark::State& state) {
+void BM_SteadyBid(benchmark::State& state) {
     Hands h;
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(SteadyBot::chooseBid(h.hands[i++ & 63]));
 }
+BENCHMARK(BM_SteadyBid);
+
+void BM_ExpertBid(benchmark::State& state) {
+    Hands h;
+    std::vector<std::uint64_t> hands;
+    for (const CardList& hand : h.hands) hands.push_back(cardBits(hand));
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ExpertBot::chooseBid(hands[i++ & 63]));
+}
 BENCHMARK(BM_ExpertBid);
 
-// 64 moments of deals played by four expert seats, stopped before a random play of a random trick:
+// 64 moments of deals played by four steady seats, stopped before a random play of a random trick:
 // the seat to play, its hand and the table's record.
-struct ExpertMoments {
+struct SteadyMoments {
     struct Moment {
         int seat = 0;
         CardList hand;
         DealMemory table;
     };
     std::vector<Moment> moments;
-    ExpertMoments() {
+    SteadyMoments() {
         engine::random().seed(2);
         while (moments.size() < 64) {
             CardList deck = bareDeck().shuffled();
@@ -179,9 +189,9 @@ struct ExpertMoments {
     }
 };
 
-void BM_ExpertCard(benchmark::State& state) {
+void BM_SteadyCard(benchmark::State& state) {
     engine::logger().set_level(spdlog::level::info);  // the trick winner's lines while the moments are made
-    ExpertMoments m;
+    SteadyMoments m;
     engine::logger().set_level(spdlog::level::debug);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -189,7 +199,75 @@ void BM_ExpertCard(benchmark::State& state) {
         benchmark::DoNotOptimize(SteadyBot::chooseCard(moment.seat, moment.hand, moment.table));
     }
 }
+BENCHMARK(BM_SteadyCard);
+
+// A game of four experts on plain values, as the bots see it: each seat's hand a card set and the
+// table's record, five deals of bids and 52 cards each.
+struct ExpertGame {
+    std::array<std::array<std::uint64_t, 4>, 5> deals{};
+    ExpertGame() {
+        engine::random().seed(4);
+        for (auto& hands : deals) {
+            CardList deck = bareDeck().shuffled();
+            for (std::size_t j = 0; j < deck.size(); ++j) hands[j % 4] |= cardBit(*deck[j]);
+        }
+    }
+    // Plays deals `first` to `last` - 1; `beforeCard` sees each decision before it is taken. Returns
+    // the tricks seat 0 took, so nothing is optimised away.
+    template <typename BeforeCard>
+    int play(std::size_t first, std::size_t last, BeforeCard&& beforeCard) const {
+        int taken = 0;
+        for (std::size_t d = first; d < last; ++d) {
+            std::array<std::uint64_t, 4> hands = deals[d];
+            DealMemory table;
+            for (int s = 0; s < 4; ++s)
+                table.bid(s, ExpertBot::chooseBid(hands[static_cast<std::size_t>(s)]));
+            int seat = 0;
+            for (int played = 0; played < 52; ++played) {
+                std::uint64_t& hand = hands[static_cast<std::size_t>(seat)];
+                beforeCard(seat, hand, table);
+                const ExpertCard c = ExpertBot::chooseCard(seat, hand, table);
+                hand &= ~cardBit(c.suit, c.rank);
+                table.play(seat, c.suit, c.rank);
+                seat = (seat + 3) % 4;
+                if (table.trick().size() == 4) {
+                    seat = leadingPlay(table.trick()).seat;
+                    table.trickTaken(seat);
+                }
+            }
+            taken += table.tricksOf(0);
+        }
+        return taken;
+    }
+};
+
+void BM_ExpertCard(benchmark::State& state) {
+    // The 52 decisions of one deal of an expert game, in turn.
+    struct Moment {
+        int seat;
+        std::uint64_t hand;
+        DealMemory table;
+    };
+    std::vector<Moment> moments;
+    ExpertGame().play(0, 1, [&](int seat, std::uint64_t hand, const DealMemory& table) {
+        moments.push_back({seat, hand, table});
+    });
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Moment& m = moments[i++ % moments.size()];
+        benchmark::DoNotOptimize(ExpertBot::chooseCard(m.seat, m.hand, m.table));
+    }
+}
 BENCHMARK(BM_ExpertCard);
+
+// Every bid and card of a five-deal game of four experts (20 bids, 260 cards), with the record kept.
+void BM_ExpertWholeGameBotTime(benchmark::State& state) {
+    const ExpertGame game;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            game.play(0, game.deals.size(), [](int, std::uint64_t, const DealMemory&) {}));
+}
+BENCHMARK(BM_ExpertWholeGameBotTime)->Unit(benchmark::kMicrosecond);
 
 // One deal: draw-shuffle, deal 13 per seat, random bids, 13 tricks with every seat playing the rank
 // chooser's card (play goes 0, 3, 2, 1 from the leader), each trick awarded, every seat scored.

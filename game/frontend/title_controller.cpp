@@ -140,12 +140,12 @@ void TitleScene::onResumeNO() {
 }
 
 std::string TitleScene::botLevelCaption(BotLevel level) {
-    return level == BotLevel::Expert ? "Bots: Expert" : "Bots: Classic";
+    return "Bots: " + std::string(botLevelLabel(level));
 }
 
 void TitleScene::onBotLevel() {
     playSound();
-    const BotLevel next = storedBotLevel() == BotLevel::Expert ? BotLevel::Classic : BotLevel::Expert;
+    const BotLevel next = nextBotLevel(storedBotLevel());
     storeBotLevel(next);
     if (mBotLevelCaption) mBotLevelCaption->setText(botLevelCaption(next));
 }

@@ -54,10 +54,10 @@ public:
     void onQuitAppNo();
     void onResumeYES();
     void onResumeNO();
-    // The bot level control: classic and expert in turn, stored at once; its caption names the level.
+    // The bot level control: the levels of BOT_LEVELS in turn, stored at once; its caption names the level.
     void onBotLevel();
     void onStatistics();
-    // "Bots: Classic" or "Bots: Expert".
+    // "Bots: Classic", "Bots: Steady" or "Bots: Expert".
     static std::string botLevelCaption(BotLevel level);
     // The back key: close the open prompt, else the progress indicator and, 0.8 s later, the quit
     // dialog. The quit control of the screen does the same.

@@ -9,6 +9,7 @@
 #include "game/match/match_observer.h"
 #include "game/rules/bot_level.h"
 #include "game/rules/deal_memory.h"
+#include "game/rules/expert_bot.h"
 
 namespace game {
 
@@ -25,11 +26,20 @@ public:
     // The record of a new table, before any deal (a scene played again from its beginning).
     void forgetTable() { mTable = DealMemory{}; }
 
-    // The seat's bid: classic draws 1 to 8 from the shared random generator, expert bids its hand.
+    // The seat's bid: classic draws 1 to 8 from the shared random generator, steady and expert bid
+    // from the hand.
     std::int32_t bid(const Player& seat) const;
     // The seat's card for the current trick; classic leads with the lead chooser and follows with the
     // rank chooser. Null for an empty hand.
     Card* card(Player& seat) const;
+
+    // What the expert would do in this seat's place, whatever the seat's level: the hint's answers.
+    struct Hint {
+        Card* card = nullptr;
+        ExpertReason reason = ExpertReason::LeadsLow;
+    };
+    std::int32_t expertBid(const Player& seat) const;
+    Hint expertCard(const Player& seat) const;
 
     void onDealt(int deal, const std::array<CardList, 4>& hands) override;
     void onBid(int seat, std::int32_t bid) override;

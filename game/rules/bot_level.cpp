@@ -8,14 +8,40 @@
 
 namespace game {
 
+namespace {
+
+const BotLevelEntry& entry(BotLevel level) {
+    for (const BotLevelEntry& e : BOT_LEVELS)
+        if (e.level == level) return e;
+    return BOT_LEVELS.front();
+}
+
+}  // namespace
+
 std::string_view botLevelName(BotLevel level) {
-    return level == BotLevel::Expert ? "expert" : "classic";
+    return entry(level).name;
+}
+
+std::string_view botLevelLabel(BotLevel level) {
+    return entry(level).label;
 }
 
 std::optional<BotLevel> botLevelFromName(std::string_view name) {
-    if (name == "classic") return BotLevel::Classic;
-    if (name == "expert") return BotLevel::Expert;
+    for (const BotLevelEntry& e : BOT_LEVELS)
+        if (e.name == name) return e.level;
     return std::nullopt;
+}
+
+BotLevel nextBotLevel(BotLevel level) {
+    for (std::size_t i = 0; i < BOT_LEVELS.size(); ++i)
+        if (BOT_LEVELS[i].level == level) return BOT_LEVELS[(i + 1) % BOT_LEVELS.size()].level;
+    return DEFAULT_BOT_LEVEL;
+}
+
+std::string botLevelNames() {
+    std::string names;
+    for (const BotLevelEntry& e : BOT_LEVELS) names += (names.empty() ? "" : ", ") + std::string(e.name);
+    return names;
 }
 
 BotLevel storedBotLevel() {

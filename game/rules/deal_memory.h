@@ -34,6 +34,10 @@ struct TrickPlay {
     int rank = 0;
 };
 
+// The play taking a trick so far (the trick not empty): the highest spade, else the highest card of
+// the led suit.
+TrickPlay leadingPlay(std::span<const TrickPlay> trick);
+
 class DealMemory {
 public:
     static constexpr int SEATS = 4;
@@ -45,6 +49,7 @@ public:
     // A card played to the current trick. A follower that does not follow the led suit is void in it
     // (and, when it plays no spade either, void in spades too).
     void play(int seat, const Card& card);
+    void play(int seat, SUIT suit, int rank);
     // The current trick went to `winner`; the next trick starts empty.
     void trickTaken(int winner);
 

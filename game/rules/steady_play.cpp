@@ -53,14 +53,10 @@ private:
         }
         return false;
     }
-    // The card taking the trick so far: the highest spade, else the highest card of the led suit.
+    // The card taking the trick so far.
     Pick trickWinner() const {
-        Pick best{mTrick[0].suit, mTrick[0].rank};
-        for (const TrickPlay& p : mTrick) {
-            const bool trumpsBest = p.suit == SUIT::Spade && best.suit != SUIT::Spade;
-            if (trumpsBest || (p.suit == best.suit && p.rank > best.rank)) best = {p.suit, p.rank};
-        }
-        return best;
+        const TrickPlay best = leadingPlay(mTrick);
+        return {best.suit, best.rank};
     }
 
     Pick leadToWin() const {

@@ -38,6 +38,9 @@ TEST(SimBots, TheBotsTextSeatsOneLevelOrFour) {
     const Row rows[] = {
         {"expert", true, BotLevel::Expert, false, BotLevel::Classic},
         {"classic", true, BotLevel::Classic, false, BotLevel::Classic},
+        {"steady", true, BotLevel::Steady, false, BotLevel::Classic},
+        {"expert,steady,steady,steady", true, BotLevel::Steady, true, BotLevel::Expert},
+        {"Steady", false, {}, false, {}},
         {"expert,classic,classic,classic", true, BotLevel::Classic, true, BotLevel::Expert},
         {"classic,expert,expert,expert", true, BotLevel::Expert, true, BotLevel::Classic},
         {"Expert", false, {}, false, {}},
@@ -66,7 +69,8 @@ TEST(SimBots, TheBotsTextSeatsOneLevelOrFour) {
 
 TEST(SimBots, ExpertGamesFollowTheRulesPlayByPlayAndReplayFromTheirSeed) {
     engine::setLogToStderr(false);
-    for (const char* bots : {"expert", "expert,expert,expert,expert", "expert,classic,expert,classic"}) {
+    for (const char* bots : {"expert", "expert,expert,expert,expert", "expert,classic,expert,classic",
+                             "steady", "steady,expert,classic,steady"}) {
         SCOPED_TRACE(bots);
         std::ostringstream a, b;
         const sim::Summary s = play(bots, 20, 7, &a);
@@ -81,14 +85,29 @@ TEST(SimBots, ExpertGamesFollowTheRulesPlayByPlayAndReplayFromTheirSeed) {
     }
 }
 
-TEST(SimBots, FourExpertsMakeTheirBidsExactlyFarMoreOftenThanFourClassicBots) {
+TEST(SimBots, FourSteadyBotsMakeTheirBidsExactlyFarMoreOftenThanFourClassicBots) {
     engine::setLogToStderr(false);
-    const sim::Summary expert = play("expert,expert,expert,expert", 100, 3);
+    const sim::Summary expert = play("steady,steady,steady,steady", 100, 3);
     const sim::Summary classic = play("classic,classic,classic,classic", 100, 3);
     int e = 0, c = 0;
     for (int k = 0; k < 4; ++k)
         e += expert.exact[static_cast<std::size_t>(k)], c += classic.exact[static_cast<std::size_t>(k)];
     EXPECT_GT(e, 2 * c);
+}
+
+// A short tournament on the real match, seeded, so it replays the same games: the expert wins far more
+// than the quarter its seat gives it against three steady bots, and four experts outscore four steady
+// bots on the same deals.
+TEST(SimBots, OneExpertWinsMostGamesAgainstThreeSteadyAndFourExpertsOutscoreFourSteady) {
+    engine::setLogToStderr(false);
+    const sim::Summary one = play("expert,steady,steady,steady", 200, 1);
+    ASSERT_TRUE(one.ok()) << one.failure;
+    EXPECT_GT(one.wins[0], 200 * 40 / 100);
+    const sim::Summary experts = play("expert,expert,expert,expert", 100, 2);
+    const sim::Summary steady = play("steady,steady,steady,steady", 100, 2);
+    std::int64_t e = 0, s = 0;
+    for (std::size_t k = 0; k < 4; ++k) e += experts.scoreTenths[k], s += steady.scoreTenths[k];
+    EXPECT_GT(e, s * 3 / 2);
 }
 
 TEST(TraceCheck, CatchesEachKindOfBrokenPlay) {

@@ -37,9 +37,12 @@ TEST(TitleBotLevel, TheControlNamesTheStoredLevelAndSwitchesItForTheNextGame) {
     FrontFixture f(game::TITLE_SCENE);
     EXPECT_EQ(caption(f), "Bots: Classic");  // nothing stored: classic
     f.click("BotLevel");
+    EXPECT_EQ(caption(f), "Bots: Steady");
+    EXPECT_EQ(f.prefsStore->getString(game::PREF_KEY_BOT_LEVEL), "steady");
+    f.click("BotLevel");
     EXPECT_EQ(caption(f), "Bots: Expert");
     EXPECT_EQ(f.prefsStore->getString(game::PREF_KEY_BOT_LEVEL), "expert");
-    EXPECT_EQ(f.plays(game::testing::CLICK), 1u);
+    EXPECT_EQ(f.plays(game::testing::CLICK), 2u);
 
     // The game scene's bot seats play at the stored level; seat 0 stays the human's.
     f.click("Play");
@@ -70,7 +73,7 @@ TEST(TitleBotLevel, AnUnknownStoredLevelIsLoggedAndPlaysClassic) {
         }
         EXPECT_EQ(game::storedBotLevel(), BotLevel::Classic);
         f.click("BotLevel");  // the next choice after classic
-        EXPECT_EQ(f.prefsStore->getString(game::PREF_KEY_BOT_LEVEL), "expert");
+        EXPECT_EQ(f.prefsStore->getString(game::PREF_KEY_BOT_LEVEL), "steady");
     }
 }
 

@@ -1,6 +1,6 @@
-// The bot seats on bare seat records, fed the match's events by hand: whole deals of four expert bots
-// over random deals, checking every card against the rules and every decision against a table where
-// the other seats' hands are hidden or dealt differently.
+// The bot seats on bare seat records, fed the match's events by hand: whole deals of four steady or
+// four expert bots over random deals, checking every card against the rules and every decision
+// against a table where the other seats' hands are hidden or dealt differently.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,8 @@ public:
         }
         for (Player& p : mSeats) {
             if (p.tricks(1) == p.bid(1)) ++mExact;
+            p.calculateScores(1);
+            mScore += static_cast<double>(p.score(1));
             p.resetDeals();
         }
     }
@@ -82,6 +84,7 @@ public:
     std::array<Player, 4> mSeats{Player(0), Player(1), Player(2), Player(3)};
     BotSeats mBots;
     int mExact = 0;
+    double mScore = 0;  // every seat's deal scores added up
 
 private:
     testing_cards::CardTable mCards;
@@ -92,7 +95,7 @@ private:
 
 TEST(BotSeats, SteadyBotsPlayOnlyLegalCardsOverManyDeals) {
     engine::random().seed(11);
-    FourBots table(BotLevel::Expert);
+    FourBots table(BotLevel::Steady);
     for (int d = 0; d < 400; ++d) {
         table.playDeal();
         if (testing::Test::HasFatalFailure()) return;
@@ -100,6 +103,21 @@ TEST(BotSeats, SteadyBotsPlayOnlyLegalCardsOverManyDeals) {
     // Four seats that bid their hands and play to them make their bids exactly far more often than
     // one deal in eight, which is what random bids give.
     EXPECT_GT(table.mExact, 400 * 4 / 4);  // a quarter of the 1600 seat-deals
+}
+
+TEST(BotSeats, ExpertBotsPlayOnlyLegalCardsAndOutscoreSteadyBotsOnTheSameDeals) {
+    engine::random().seed(14);
+    FourBots expert(BotLevel::Expert);
+    for (int d = 0; d < 400; ++d) {
+        expert.playDeal();
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    engine::random().seed(14);  // the same 400 deals
+    FourBots steady(BotLevel::Steady);
+    for (int d = 0; d < 400; ++d) steady.playDeal();
+    // Playing for the score: a seat that only makes its bid scores 1; one that beats it scores the bid.
+    EXPECT_GT(expert.mScore, 1.5 * steady.mScore);
+    EXPECT_LT(expert.mExact, steady.mExact);
 }
 
 TEST(BotSeats, ClassicSeatsKeepTheRandomBidsAndTheFixedChoosers) {
@@ -115,43 +133,55 @@ TEST(BotSeats, ClassicSeatsKeepTheRandomBidsAndTheFixedChoosers) {
     });
 }
 
-TEST(BotSeats, TheExpertDecidesTheSameWithTheOtherHandsHiddenOrDealtOtherwise) {
-    engine::random().seed(13);
-    FourBots table(BotLevel::Expert);
-    int decisions = 0, differentDeals = 0;
-    auto check = [&](int seat) {
-        Player& me = table.mSeats[static_cast<std::size_t>(seat)];
-        Card* seen = table.mBots.card(me);
-        const std::int32_t bid = table.mBots.bid(me);
-        std::array<CardList, 4> kept;
-        CardList others;
-        for (Player& p : table.mSeats) {
-            if (p.mID == seat) continue;
-            kept[static_cast<std::size_t>(p.mID)] = p.getCards();
-            others.insert(others.end(), p.getCards().begin(), p.getCards().end());
-            p.clearCards();
-        }
-        // Hidden: the other seats hold nothing.
-        EXPECT_EQ(table.mBots.card(me), seen);
-        EXPECT_EQ(table.mBots.bid(me), bid);
-        // Dealt otherwise: the same unseen cards, shuffled among the other seats in the same counts.
-        CardList shuffled = DeckManager::ShuffleDeck(others);
-        std::size_t next = 0;
-        for (Player& p : table.mSeats) {
-            if (p.mID == seat) continue;
-            for (std::size_t k = 0; k < kept[static_cast<std::size_t>(p.mID)].size(); ++k)
-                p.mMeld.addCard(shuffled[next++]);
-            differentDeals += p.getCards() != kept[static_cast<std::size_t>(p.mID)];
-        }
-        EXPECT_EQ(table.mBots.card(me), seen);
-        for (Player& p : table.mSeats) {
-            if (p.mID == seat) continue;
-            p.clearCards();
-            p.mMeld.addCards(kept[static_cast<std::size_t>(p.mID)]);
-        }
-        ++decisions;
-    };
-    for (int d = 0; d < 40; ++d) table.playDeal(check);
-    EXPECT_EQ(decisions, 40 * 52);
-    EXPECT_GT(differentDeals, decisions);  // the other hands really were different
+TEST(BotSeats, SteadyAndExpertDecideTheSameWithTheOtherHandsHiddenOrDealtOtherwise) {
+    for (BotLevel level : {BotLevel::Steady, BotLevel::Expert}) {
+        SCOPED_TRACE(std::string(botLevelName(level)));
+        engine::random().seed(13);
+        FourBots table(level);
+        int decisions = 0, differentDeals = 0;
+        auto check = [&](int seat) {
+            Player& me = table.mSeats[static_cast<std::size_t>(seat)];
+            Card* seen = table.mBots.card(me);
+            const std::int32_t bid = table.mBots.bid(me);
+            // The hint asks the expert whatever the seat's level; its reason must not move either.
+            const BotSeats::Hint hint = table.mBots.expertCard(me);
+            const std::int32_t hintBid = table.mBots.expertBid(me);
+            auto same = [&] {
+                EXPECT_EQ(table.mBots.card(me), seen);
+                EXPECT_EQ(table.mBots.bid(me), bid);
+                EXPECT_EQ(table.mBots.expertCard(me).card, hint.card);
+                EXPECT_EQ(table.mBots.expertCard(me).reason, hint.reason);
+                EXPECT_EQ(table.mBots.expertBid(me), hintBid);
+            };
+            std::array<CardList, 4> kept;
+            CardList others;
+            for (Player& p : table.mSeats) {
+                if (p.mID == seat) continue;
+                kept[static_cast<std::size_t>(p.mID)] = p.getCards();
+                others.insert(others.end(), p.getCards().begin(), p.getCards().end());
+                p.clearCards();
+            }
+            // Hidden: the other seats hold nothing.
+            same();
+            // Dealt otherwise: the same unseen cards, shuffled among the other seats in the same counts.
+            CardList shuffled = DeckManager::ShuffleDeck(others);
+            std::size_t next = 0;
+            for (Player& p : table.mSeats) {
+                if (p.mID == seat) continue;
+                for (std::size_t k = 0; k < kept[static_cast<std::size_t>(p.mID)].size(); ++k)
+                    p.mMeld.addCard(shuffled[next++]);
+                differentDeals += p.getCards() != kept[static_cast<std::size_t>(p.mID)];
+            }
+            same();
+            for (Player& p : table.mSeats) {
+                if (p.mID == seat) continue;
+                p.clearCards();
+                p.mMeld.addCards(kept[static_cast<std::size_t>(p.mID)]);
+            }
+            ++decisions;
+        };
+        for (int d = 0; d < 40; ++d) table.playDeal(check);
+        EXPECT_EQ(decisions, 40 * 52);
+        EXPECT_GT(differentDeals, decisions);  // the other hands really were different
+    }
 }

@@ -4,29 +4,14 @@
 #include <sstream>
 
 #include "../card_test_support.h"
+#include "deal_replay.h"
 #include "engine/random/random.h"
 #include "game/rules/black_lady.h"
 #include "game/rules/steady_bot.h"
 
 using namespace game;
+using testing_cards::replay;
 using testing_cards::token;
-
-namespace {
-
-// Feeds a DealMemory from short texts: "seat:token" pieces in play order, "|" ending a trick with its
-// winner given as "|w".
-void replay(DealMemory& table, testing_cards::CardTable& cards, const std::string& plays) {
-    std::istringstream in(plays);
-    for (std::string piece; in >> piece;) {
-        if (piece[0] == '|') {
-            table.trickTaken(piece[1] - '0');
-            continue;
-        }
-        table.play(piece[0] - '0', *cards.card(piece.substr(2)));
-    }
-}
-
-}  // namespace
 
 TEST(SteadyBid, CountsHighCardsTrumpsAndShortSuits) {
     struct Row {
