@@ -36,6 +36,7 @@ struct LoadWorker::Member {
     MemberNumber self = 0;
     std::uint32_t seq = 0;
     std::int64_t phaseNs = 0;
+    std::int64_t pingPhaseNs = 0;  // when in each heartbeat interval it pings
     std::int64_t lastSent = 0;
     std::vector<std::int32_t> lastSeen = std::vector<std::int32_t>(17, -1);  // by sender number
     // Match mix: this member's seat, its next call to send, and the next call it awaits from each
@@ -86,12 +87,14 @@ void LoadWorker::run() {
         mPeriodNs = static_cast<std::int64_t>(1e9 / mPlan.rate);
         std::mt19937_64 random(1234567u + static_cast<unsigned>(mIndex));
         std::uniform_int_distribution<std::int64_t> phase(0, mPeriodNs - 1);
+        std::uniform_int_distribution<std::int64_t> pingPhase(0, HEARTBEAT_NS - 1);
         const std::string hello = frameOf(ClientMessage{Hello{"load"}});
         for (int g = mIndex; g < mPlan.rooms * mPlan.members; g += mPlan.threads) {
             auto m = std::make_unique<Member>(mContext);
             m->room = g / mPlan.members;
             m->creator = g % mPlan.members == 0;
             m->phaseNs = phase(random);
+            m->pingPhaseNs = pingPhase(random);
             const auto& [host, port] = mPlan.servers[static_cast<std::size_t>(g) % mPlan.servers.size()];
             connect(*m, host, port);
             queue(*m, hello);
@@ -103,12 +106,15 @@ void LoadWorker::run() {
     }
     for (auto& m : mMembers) {
         mBySchedule.push_back(m.get());
+        mByPing.push_back(m.get());
         read(*m);
         flush(*m);
     }
     std::sort(mBySchedule.begin(), mBySchedule.end(),
               [](auto* a, auto* b) { return a->phaseNs < b->phaseNs; });
-    mLastPingPass = nowNs();
+    std::sort(mByPing.begin(), mByPing.end(),
+              [](auto* a, auto* b) { return a->pingPhaseNs < b->pingPhaseNs; });
+    mPingStart = nowNs();
     mTimer.expires_after(std::chrono::milliseconds(1));
     mTimer.async_wait([this](const asio::error_code& ec) {
         if (!ec) tick();
@@ -305,12 +311,17 @@ void LoadWorker::tick() {
             }
         }
     }
-    // Heartbeats for members that have been quiet for a second (during the setup, mostly).
-    if (now - mLastPingPass > 500'000'000) {
-        mLastPingPass = now;
-        static const std::string ping = frameOf(ClientMessage{Ping{}});
-        for (auto& m : mMembers)
-            if (now - m->lastSent > 1'000'000'000) queue(*m, ping);
+    // Heartbeats as real clients send them: every member once a heartbeat on a clock of its own
+    // (its own phase in the interval), whatever else it sends, never many members in one pass.
+    static const std::string ping = frameOf(ClientMessage{Ping{}});
+    for (std::size_t budget = mByPing.size(); budget > 0 && !mByPing.empty(); --budget) {
+        Member& m = *mByPing[mPingCursor];
+        if (mPingStart + m.pingPhaseNs + mPingCycle * HEARTBEAT_NS > now) break;
+        queue(m, ping);
+        if (++mPingCursor == mByPing.size()) {
+            mPingCursor = 0;
+            ++mPingCycle;
+        }
     }
     for (Member* d : mDirty) {
         d->dirty = false;

@@ -100,7 +100,12 @@ private:
     std::size_t mCursor = 0;
     std::int64_t mCycle = 0;
     std::int64_t mPeriodNs = 0;
-    std::int64_t mLastPingPass = 0;
+    // Heartbeats: every member pings once per HEARTBEAT_NS at its own phase, in phase order.
+    static constexpr std::int64_t HEARTBEAT_NS = 1'000'000'000;  // the server's default heartbeat
+    std::vector<Member*> mByPing;
+    std::size_t mPingCursor = 0;
+    std::int64_t mPingCycle = 0;
+    std::int64_t mPingStart = 0;
     bool mSending = false;
     std::vector<std::pair<std::int64_t, Member*>> mMixDue;  // a min-heap on the next call's moment
 };

@@ -48,6 +48,9 @@ std::string ClusterMetrics::prometheusText() const {
     counter("trickfour_cluster_store_out_of_memory_total", "counter",
             "Times the cluster store refused writes at its memory limit (each an outage until it takes one).",
             std::to_string(storeOutOfMemory.load()));
+    counter("trickfour_cluster_joins_waiting", "gauge",
+            "Joins, creates and redemptions waiting on this server for their turn at the cluster store.",
+            std::to_string(joinsWaiting.load()));
     counter("trickfour_cluster_store_up", "gauge", "1 while the cluster store is reachable.",
             storeUp.load() ? "1" : "0");
     const std::uint64_t count = claims.load();
@@ -164,10 +167,10 @@ void ClusterLobby::claim(const std::string& version, const Properties& expected,
                                          std::to_string(mSettings.ticketMs),
                                          std::to_string(mSettings.roomTtlMs)};
         const std::string ticket = args[8];
-        mRedis.command(
-            args, [this, version, started, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
-                done(readClaim(version, ticket, started, reply));
-            });
+        paced(args,
+              [this, version, started, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
+                  done(readClaim(version, ticket, started, reply));
+              });
     });
 }
 
@@ -187,10 +190,10 @@ void ClusterLobby::claimNamed(const std::string& version, const std::string& nam
                                          ticket,
                                          std::to_string(mSettings.ticketMs),
                                          std::to_string(mSettings.roomTtlMs)};
-        mRedis.command(
-            args, [this, version, started, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
-                done(readClaim(version, ticket, started, reply));
-            });
+        paced(args,
+              [this, version, started, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
+                  done(readClaim(version, ticket, started, reply));
+              });
     });
 }
 
@@ -261,8 +264,8 @@ void ClusterLobby::create(const std::string& version, const RoomOptions& options
                                          listing.open ? "1" : "0",
                                          std::to_string(mSettings.roomTtlMs),
                                          token};
-        mRedis.command(args, [this, version, listing, token,
-                              done = std::move(done)](std::optional<RedisReply> reply) mutable {
+        paced(args, [this, version, listing, token,
+                     done = std::move(done)](std::optional<RedisReply> reply) mutable {
             if (!reply) {
                 // The client is told it failed, so the store must not list it if the create
                 // still runs there later: it is undone (or made void) when the store answers.
@@ -294,24 +297,23 @@ void ClusterLobby::redeem(const std::string& version, const std::string& ticket,
         const std::string tag = keyTag(version);
         std::vector<std::string> args = {"EVAL", REDEEM_SCRIPT,      "1", tag + ":ticket:" + ticket, tag,
                                          ticket, mSettings.advertise};
-        mRedis.command(args,
-                       [this, version, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
-                           if (!reply) {
-                               cancelLater(Cancel::Kind::Ticket, version, ticket);
-                               return done(Reason::ClusterUnavailable, {});
-                           }
-                           const auto& items = reply->items;
-                           if (reply->type != RedisReply::Type::Array || items.size() != 2 ||
-                               !items[0].isInteger() || !items[1].isText()) {
-                               mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
-                               return done(Reason::ClusterUnavailable, {});
-                           }
-                           if (items[0].integer != 1) {
-                               spdlog::info("ticket refused: {}", items[1].text);
-                               return done(Reason::TicketInvalid, {});
-                           }
-                           done(Reason::None, items[1].text);
-                       });
+        paced(args, [this, version, ticket, done = std::move(done)](std::optional<RedisReply> reply) {
+            if (!reply) {
+                cancelLater(Cancel::Kind::Ticket, version, ticket);
+                return done(Reason::ClusterUnavailable, {});
+            }
+            const auto& items = reply->items;
+            if (reply->type != RedisReply::Type::Array || items.size() != 2 || !items[0].isInteger() ||
+                !items[1].isText()) {
+                mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
+                return done(Reason::ClusterUnavailable, {});
+            }
+            if (items[0].integer != 1) {
+                spdlog::info("ticket refused: {}", items[1].text);
+                return done(Reason::TicketInvalid, {});
+            }
+            done(Reason::None, items[1].text);
+        });
     });
 }
 
@@ -377,6 +379,25 @@ void ClusterLobby::stateChanged(const std::string& version, const std::string& r
                                          std::to_string(mSettings.roomTtlMs)};
         mRedis.command(args, [](std::optional<RedisReply>) {});
     });
+}
+
+void ClusterLobby::paced(std::vector<std::string> args, RedisLink::Done done) {
+    mPaced.push_back(Paced{std::move(args), std::move(done)});
+    sendPaced();
+}
+
+void ClusterLobby::sendPaced() {
+    while (mPacedInFlight < MAX_PACED_IN_FLIGHT && !mPaced.empty()) {
+        Paced next = std::move(mPaced.front());
+        mPaced.pop_front();
+        ++mPacedInFlight;
+        mRedis.command(next.args, [this, done = std::move(next.done)](std::optional<RedisReply> reply) {
+            --mPacedInFlight;
+            done(std::move(reply));
+            sendPaced();
+        });
+    }
+    mMetrics.joinsWaiting.store(mPaced.size(), std::memory_order_relaxed);
 }
 
 void ClusterLobby::cancelLater(Cancel::Kind kind, const std::string& version, const std::string& id) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,7 @@ struct ClusterMetrics {
     std::array<std::atomic<std::uint64_t>, CLAIM_BUCKETS_MS.size()> claimBuckets{};
     std::atomic<std::uint64_t> claimMicrosTotal{0};
     std::atomic<bool> storeUp{false};
+    std::atomic<std::size_t> joinsWaiting{0};  // joins and creates queued for the store on this server
 
     void noteClaim(std::chrono::microseconds took);
     std::string prometheusText() const;
@@ -130,6 +132,11 @@ private:
     void cancelLater(Cancel::Kind kind, const std::string& version, const std::string& id);
     void sendCancels();
     void scheduleRefresh();
+    // Joins, creates and redemptions: at most MAX_PACED_IN_FLIGHT at the store at once, the rest
+    // waiting here in order. A storm of joins then queues on this server, where waiting costs
+    // nothing, instead of in the store, where each would be given up past clusterTimeoutMs.
+    void paced(std::vector<std::string> args, RedisLink::Done done);
+    void sendPaced();
     void drainThenClose(std::chrono::steady_clock::time_point deadline, std::function<void()> then);
     std::string roomKey(const std::string& version, const std::string& room) const;
     static std::string newTicket();
@@ -144,6 +151,13 @@ private:
     asio::steady_timer mRefresh;
     std::map<Key, Listing> mRooms;  // this server's rooms, on the loop only
     std::vector<Cancel> mCancels;   // to give up once the store answers
+    struct Paced {
+        std::vector<std::string> args;
+        RedisLink::Done done;
+    };
+    static constexpr int MAX_PACED_IN_FLIGHT = 32;
+    std::deque<Paced> mPaced;
+    int mPacedInFlight = 0;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mStopped{false};  // nothing more is posted to the loop
     bool mClosed = false;               // on the loop: the connection is closed

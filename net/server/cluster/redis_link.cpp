@@ -1,5 +1,7 @@
 #include "net/server/cluster/redis_link.h"
 
+#include <algorithm>
+
 #include <hiredis/async.h>
 #include <hiredis/hiredis.h>
 
@@ -156,6 +158,7 @@ void RedisLink::connect() {
     redisAsyncSetDisconnectCallback(context, &RedisLink::onDisconnect);
     mContext = context;
     mConnectDeadline = Clock::now() + std::chrono::milliseconds(mOptions.timeoutMs);
+    mLastAnswer = Clock::now();
     // hiredis asks for the connection's first write itself; the connect callback follows.
 }
 
@@ -258,13 +261,29 @@ void RedisLink::retryLater() {
     });
 }
 
+void RedisLink::giveUpOverdue(Clock::time_point now) {
+    const auto timeout = std::chrono::milliseconds(mOptions.timeoutMs);
+    for (Pending* pending : mInFlight) {
+        if (now - pending->sent <= timeout) break;  // the rest were sent later
+        if (pending->givenUp) continue;
+        pending->givenUp = true;
+        mErrors.fetch_add(1, std::memory_order_relaxed);
+        asio::post(mLoop, [done = std::move(pending->done)] { done(std::nullopt); });
+    }
+}
+
 void RedisLink::tick() {
     if (mStopped) return;
     const auto now = Clock::now();
-    if (mContext && !mUp && mInFlight.empty() && now > mConnectDeadline)
+    const auto silent = std::chrono::milliseconds(mOptions.timeoutMs) * OUTAGE_TIMEOUTS;
+    if (mContext && !mUp && mInFlight.empty() && now > mConnectDeadline) {
         endConnection("no answer to the connection");
-    else if (mContext && !mInFlight.empty() && now > mInFlight.front())
-        endConnection("a command went unanswered");
+    } else if (mContext && !mInFlight.empty()) {
+        giveUpOverdue(now);
+        // Slow is not away: only a store that has answered nothing for a while is.
+        if (now - std::max(mLastAnswer, mInFlight.front()->sent) > silent)
+            endConnection("the store stopped answering");
+    }
     mTicker.expires_after(std::chrono::milliseconds(std::max(5, mOptions.timeoutMs / 4)));
     mTicker.async_wait([this](const asio::error_code& ec) {
         if (!ec) tick();
@@ -292,7 +311,7 @@ void RedisLink::send(const std::vector<std::string>& args, Done done) {
         argv.push_back(a.data());
         lengths.push_back(a.size());
     }
-    auto* pending = new Pending{this, std::move(done)};
+    auto* pending = new Pending{this, std::move(done), Clock::now()};
     if (redisAsyncCommandArgv(mContext, &RedisLink::onReply, pending, static_cast<int>(argv.size()),
                               argv.data(), lengths.data()) != REDIS_OK) {
         Done failed = std::move(pending->done);
@@ -301,7 +320,7 @@ void RedisLink::send(const std::vector<std::string>& args, Done done) {
         asio::post(mLoop, [failed = std::move(failed)] { failed(std::nullopt); });
         return;
     }
-    mInFlight.push_back(Clock::now() + std::chrono::milliseconds(mOptions.timeoutMs));
+    mInFlight.push_back(pending);
 }
 
 void RedisLink::onReply(redisAsyncContext*, void* reply, void* privdata) {
@@ -311,13 +330,17 @@ void RedisLink::onReply(redisAsyncContext*, void* reply, void* privdata) {
 
 void RedisLink::answer(Pending* pending, void* reply) {
     std::unique_ptr<Pending> owned(pending);
-    if (!mInFlight.empty()) mInFlight.pop_front();
+    if (auto it = std::find(mInFlight.begin(), mInFlight.end(), pending); it != mInFlight.end())
+        mInFlight.erase(it);
+    if (reply) mLastAnswer = Clock::now();
     std::optional<RedisReply> copy;
     if (reply) copy = copyOf(*static_cast<redisReply*>(reply));
-    if (!copy || copy->type == RedisReply::Type::Error) mErrors.fetch_add(1, std::memory_order_relaxed);
+    if (!owned->givenUp && (!copy || copy->type == RedisReply::Type::Error))
+        mErrors.fetch_add(1, std::memory_order_relaxed);
     // Redis says OOM first in the error of a write refused at maxmemory, a script's write included.
     if (copy && copy->type == RedisReply::Type::Error && copy->text.find("OOM ") != std::string::npos)
         outOfMemory(copy->text);
+    if (owned->givenUp) return;  // too late: its caller has gone on without it
     // Outside hiredis' own call stack, so what the callback does cannot pull the context away under it.
     asio::post(mLoop,
                [done = std::move(owned->done), copy = std::move(copy)]() mutable { done(std::move(copy)); });

@@ -32,10 +32,12 @@ struct RedisReply {
 // One connection to Redis through hiredis, driven by an Asio event loop: hiredis does the
 // protocol, this class only tells it when the socket is ready. Everything runs on that loop.
 //
-// A command that gets no answer within the time-out, a connection that drops or a server that
-// sends what hiredis cannot read all end the connection: every command in flight gets no reply,
-// commands meanwhile are answered at once with none, and the link connects again with back-off
-// (100 ms doubling up to the limit). An outage is logged once, its end once.
+// A command that gets no answer within the time-out is given up: its caller is told there is no
+// reply (and its late reply, when it comes, is dropped), but a slow answer is not an outage and
+// the connection stays. A store that answers nothing for OUTAGE_TIMEOUTS time-outs, a connection
+// that drops or a server that sends what hiredis cannot read end the connection: every command in
+// flight gets no reply, commands meanwhile are answered at once with none, and the link connects
+// again with back-off (100 ms doubling up to the limit). An outage is logged once, its end once.
 //
 // A store that answers but refuses writes for want of memory (Redis at its maxmemory with no
 // eviction) is an outage too: the link counts as down (commands are answered at once with none)
@@ -69,6 +71,9 @@ public:
 
     void command(const std::vector<std::string>& args, Done done);
 
+    // How many time-outs without any answer make the store count as away.
+    static constexpr int OUTAGE_TIMEOUTS = 4;
+
     struct Watch;
 
 private:
@@ -76,6 +81,8 @@ private:
     struct Pending {
         RedisLink* link;
         Done done;
+        Clock::time_point sent;
+        bool givenUp = false;  // its caller was told there is no reply
     };
 
     void connect();
@@ -86,6 +93,7 @@ private:
     void endConnection(const char* why);
     void retryLater();
     void tick();
+    void giveUpOverdue(Clock::time_point now);
     void answer(Pending* pending, void* reply);
     // Back once the store answers: the first PONG, or while it was full, the first write it took.
     void back();
@@ -106,7 +114,8 @@ private:
     asio::steady_timer mTicker;
     asio::steady_timer mProbe;
     redisAsyncContext* mContext = nullptr;
-    std::deque<Clock::time_point> mInFlight;  // deadlines, oldest first: replies come in order
+    std::deque<Pending*> mInFlight;  // oldest first: replies come in order
+    Clock::time_point mLastAnswer;   // of anything on this connection
     Clock::time_point mConnectDeadline;
     std::chrono::milliseconds mBackoff{100};
     bool mUp = false;

@@ -116,7 +116,12 @@ TEST(ClusterStore, AStoreOutOfMemoryIsAnOutageUntilItTakesWritesAgain) {
     EXPECT_EQ(joiner->room()->options.name, "t");
 }
 
-TEST(ClusterStore, ACreateTheServerGaveUpNeverListsARoomAfterTheStoreAnswers) {
+// How long the store stalls: past a command's time-out only (the connection stays), or long
+// enough to count as away (the connection ends and the create's cancel goes on the next one).
+class GivenUpCreate : public ::testing::TestWithParam<const char*> {};
+INSTANTIATE_TEST_SUITE_P(Stall, GivenUpCreate, ::testing::Values("0.5", "1"));
+
+TEST_P(GivenUpCreate, NeverListsARoomAfterTheStoreAnswers) {
     SKIP_WITHOUT_REDIS();
     RedisServer redis;
     server::ServerSettings s = clusterSettings(redis.url());
@@ -129,7 +134,7 @@ TEST(ClusterStore, ACreateTheServerGaveUpNeverListsARoomAfterTheStoreAnswers) {
     joiner.connect();
     ASSERT_TRUE(eventually([&] { return storeUp(*holder) && storeUp(*other); }));
 
-    redis.send({"DEBUG", "SLEEP", "1"});  // the store stalls; the create reaches it meanwhile
+    redis.send({"DEBUG", "SLEEP", GetParam()});  // the store stalls; the create reaches it meanwhile
     creator->createRoom(listedRoom("t", 4));
     EXPECT_EQ(creator.waitFor<event::CreateRoomFailed>().reason, Reason::ClusterUnavailable);
     EXPECT_EQ(redis.answer(), "OK");
@@ -144,6 +149,35 @@ TEST(ClusterStore, ACreateTheServerGaveUpNeverListsARoomAfterTheStoreAnswers) {
     // The name is free again for a create that succeeds.
     creator.create(listedRoom("t", 4));
     EXPECT_EQ(redis.rooms(), std::vector<std::string>{"t"});
+}
+
+TEST(ClusterStore, ASlowAnswerIsGivenUpWithoutCountingTheStoreAwayForEveryone) {
+    SKIP_WITHOUT_REDIS();
+    RedisServer redis;
+    server::ServerSettings s = clusterSettings(redis.url());
+    s.clusterTimeoutMs = 200;
+    auto holder = startServer(s);
+    auto other = startServer(s);
+    Peer owner(holder->port()), slow(other->port());
+    owner.connect();
+    slow.connect();
+    owner.create(listedRoom("t", 3));
+    ASSERT_TRUE(eventually([&] { return storeUp(*holder) && storeUp(*other); }));
+
+    redis.send({"DEBUG", "SLEEP", "0.5"});  // longer than a command's time-out, shorter than an outage
+    slow->joinRandomRoom(RT, 3);
+    EXPECT_EQ(slow.waitFor<event::JoinRoomFailed>().reason, Reason::ClusterUnavailable);
+    EXPECT_TRUE(storeUp(*other));  // that one answer was slow; the store is not away
+    EXPECT_EQ(redis.answer(), "OK");
+    // The late claim's promise was taken back; the next joins are served at once, and exactly.
+    ASSERT_TRUE(eventually([&] { return redis.integer({"ZCARD", "{trickfour:v1.6}:holds:t"}) == 0; }));
+    EXPECT_TRUE(slow.joinRandom(RT, 3));
+    Peer third(other->port()), fourth(holder->port());
+    third.connect();
+    fourth.connect();
+    EXPECT_TRUE(third.joinRandom(RT, 3));
+    EXPECT_FALSE(fourth.joinRandom(RT, 3));
+    EXPECT_EQ(redis.command({"HGET", "{trickfour:v1.6}:room:t", "members"}), "3");
 }
 
 }  // namespace
