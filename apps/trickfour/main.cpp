@@ -143,6 +143,12 @@ int main(int argc, char** argv) {
         online.port = address->port;
     }
     game::setConnectSeconds(online.connectSeconds);
+    game::setSilentSeatMargin(online.silentSeatMarginSeconds);
+    {
+        engine::PictureLimits limits = game::profilePictureLimits();
+        limits.allowLocalAddresses = online.allowLocalPictureAddresses;
+        game::setProfilePictureLimits(limits);
+    }
     if (seed) {
         // A seeded game is the local one (a room's other players cannot be replayed), dealt from the seed.
         game::Utilities::setFixedSeed(*seed);

@@ -3,9 +3,12 @@
 #include <SDL_image.h>
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+
 #include <cstdint>
 #include <utility>
 
+#include "backends/download/address_check.h"
 #include "backends/download/picture_decode.h"
 
 namespace backends::download {
@@ -17,6 +20,7 @@ struct CurlPictureDownloader::Job {
     CURL* easy = nullptr;
     std::vector<std::uint8_t> body;
     bool overCap = false;
+    std::string refusedAddress;  // why a connection was not opened, when the address was refused
     char error[CURL_ERROR_SIZE] = {};
 
     ~Job() {
@@ -44,6 +48,21 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return job->transfer->cancelled() ? 1 : 0;
 }
 
+// Every connection libcurl opens passes here with the address it goes to (after the name is resolved,
+// for each redirect too): a refused one is never opened.
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* job = static_cast<CurlPictureDownloader::Job*>(user);
+    if (!job->limits.allowLocalAddresses) {
+        const std::string kind = localAddressKind(&address->addr);
+        if (!kind.empty()) {
+            job->refusedAddress = "the address " + addressText(&address->addr) +
+                                  (kind == "unspecified" ? " is an " : " is a ") + kind + " address";
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return socket(address->family, address->socktype, address->protocol);
+}
+
 long milliseconds(double seconds) {
     return seconds <= 0 ? 1L : static_cast<long>(seconds * 1000.0 + 0.5);
 }
@@ -57,6 +76,11 @@ bool configure(CurlPictureDownloader::Job& job) {
               curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
               curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
     // Everything else has a sound default when an option is missing; the protocols do not.
+    if (!ok) return false;
+    ok = curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket) == CURLE_OK &&
+         curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &job) == CURLE_OK &&
+         // No proxy: the address judged is the one the picture comes from.
+         curl_easy_setopt(e, CURLOPT_PROXY, "") == CURLE_OK;
     if (!ok) return false;
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.maxRedirects));
@@ -78,6 +102,7 @@ bool configure(CurlPictureDownloader::Job& job) {
 }
 
 std::string transferFailure(const CurlPictureDownloader::Job& job, CURLcode code) {
+    if (!job.refusedAddress.empty()) return job.refusedAddress;
     if (job.overCap || code == CURLE_FILESIZE_EXCEEDED)
         return "more than " + std::to_string(job.limits.maxBytes) + " bytes";
     if (code == CURLE_OPERATION_TIMEDOUT) return "no picture within the time-out";

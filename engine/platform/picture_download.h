@@ -24,6 +24,10 @@ struct PictureLimits {
     double timeoutSeconds = 10;          // the whole transfer, redirects included
     double connectTimeoutSeconds = 5;
     int maxRedirects = 3;
+    // Connections to loopback, private, link-local or unspecified addresses are refused (an address
+    // another player gives must not reach this machine's or its network's services), judged by the
+    // address each connection really goes to, redirects included. Local tests allow them.
+    bool allowLocalAddresses = false;
 };
 
 // What one download shares between its asker (the main thread) and the downloader (its own thread).

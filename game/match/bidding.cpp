@@ -16,6 +16,12 @@ using namespace engine;
 void GamePlayScript::onSeeCards() {
     if (mBidPromptDlg) mBidPromptDlg->setActive(false);
     turnUpPlayerCards();
+    if (mGameType == GAME_ONLINE && onlineSeat(0) && onlineSeat(0)->bid(mRound) != 0) {
+        // The room owner bid for this device's human already (it was silent past its count): no
+        // chooser, but the bid count's end still comes for the seats that left.
+        notify([&](MatchObserver& o) { o.onBidChooserOpened(); });
+        return;
+    }
     if (mBidSlider) mBidSlider->show();
     mIsShowingBidPrompt = true;
     if (mGameType == GAME_ONLINE) {

@@ -47,7 +47,7 @@ void GamePlayScript::showInterstitialAd(bool exit) {
     if (mProgressMsg) mProgressMsg->setText(PLEASE_WAIT);
     if (mLoadingScreen) mLoadingScreen->setActive(true);
     logInfo("Adhelper is null");
-    after(1.2, [this, exit, game = mGameSerial] {
+    after(INTERSTITIAL_LOADING_SECONDS, [this, exit, game = mGameSerial] {
         if (exit) {
             if (mLoadingScreen) mLoadingScreen->setActive(false);
             world().scenes().loadScene(TITLE_SCENE);

@@ -184,7 +184,13 @@ public:
     void applyOnlineProfilePicture(int seat, std::shared_ptr<const engine::Picture> picture);
     // "deal": lap by lap, the n-th card of a lap to seat seatOrder[n].
     void dealOnline(const std::array<int, 4>& seatOrder);
-    void applyOnlineBid(int seat, std::int32_t bid);
+    // `forTheHuman`: the room owner's bid for this device's human, who did not bid in time.
+    void applyOnlineBid(int seat, std::int32_t bid, bool forTheHuman = false);
+    // The longest an online deal's end may keep a device from the table (its interstitial step).
+    double onlineDealEndStepBound() const {
+        return mOnlineDealInterstitial ? INTERSTITIAL_LOADING_SECONDS + mInterstitialCloseTimeout : 0.0;
+    }
+    static constexpr double INTERSTITIAL_LOADING_SECONDS = 1.2;
     void closeBidChooser();
     // The room owner's human leads the first trick of a deal.
     void startOnlineLead();

@@ -143,14 +143,16 @@ void GamePlayScript::dealOnline(const std::array<int, 4>& seatOrder) {
     startRoutine(dealCardsTo(order, ONLINE_DEAL));
 }
 
-void GamePlayScript::applyOnlineBid(int seat, std::int32_t bid) {
+void GamePlayScript::applyOnlineBid(int seat, std::int32_t bid, bool forTheHuman) {
     Player* p = onlineSeat(seat);
     if (!p) return;
+    // The human's own bid was reported when it was made; one the room owner made for a human who did
+    // not bid in time closes the chooser (or keeps it from opening).
+    if (forTheHuman) closeBidChooser();
     p->setBids(mRound, bid);
     p->hideBiddingLabel();
     if (p->mScoreLabel) p->mScoreLabel->setText("0/" + std::to_string(bid));
-    // The human's own bid was reported when it was made.
-    if (seat != 0) notify([&](MatchObserver& o) { o.onBid(seat, bid); });
+    if (seat != 0 || forTheHuman) notify([&](MatchObserver& o) { o.onBid(seat, bid); });
 }
 
 void GamePlayScript::closeBidChooser() {
@@ -211,6 +213,8 @@ bool GamePlayScript::applyOnlinePlay(int seat, SUIT suit, RANK rank) {
     CardManager::Instance()->setCardEnabled(card, true);
     throwCard_2(p, card);
     mTrickCards.push_back(card);
+    // The room owner played for this device's human, whose count ran out without a play.
+    if (seat == 0) setDragStateForUserCards(false);
     return true;
 }
 

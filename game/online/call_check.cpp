@@ -48,10 +48,14 @@ int namedSeat(const net::Value& arg, const OnlineTableView& table, std::string& 
     return seat;
 }
 
-// A seat's call: from its member, or from the owner for a seat whose member is gone.
-std::string checkSeatSender(int seat, MemberNumber sender, const OnlineTableView& table) {
+// A seat's call: from its member, or (a bid or a play) from the owner, for a seat whose member left
+// or stayed silent past its count and a margin. Whichever comes first in the room's order counts:
+// the other is then a second bid or a play out of turn.
+enum class OwnerMay { Act, Not };
+std::string checkSeatSender(int seat, MemberNumber sender, const OnlineTableView& table,
+                            OwnerMay owner = OwnerMay::Act) {
     if (table.memberOfSeat(seat) == sender) return {};
-    if (sender == table.roomOwner() && !table.isSeatConnected(seat)) return {};
+    if (owner == OwnerMay::Act && sender == table.roomOwner()) return {};
     return "a call for the seat of member " + std::to_string(table.memberOfSeat(seat)) +
            " from another member";
 }
@@ -93,7 +97,7 @@ std::string checkContent(const net::event::CallReceived& c, const OnlineTableVie
     if (m == call::ON_UPDATE_PLAYER_PROFILE) {
         int seat = namedSeat(a[0], t, why);
         if (seat < 0) return why;
-        if (auto s = checkSeatSender(seat, c.sender, t); !s.empty()) return s;
+        if (auto s = checkSeatSender(seat, c.sender, t, OwnerMay::Not); !s.empty()) return s;
         std::int32_t avatar = std::get<std::int32_t>(a[1]);
         if (avatar < 1 || avatar > AVATAR_MAX) return "an avatar number of " + std::to_string(avatar);
         if (std::get<std::string>(a[3]).size() > PROFILE_URL_MAX) return "a picture address too long";

@@ -82,6 +82,14 @@ OnlineMatch::OnlineMatch(GamePlayScript& controller, std::unique_ptr<net::RoomCl
         mBidCountEnded = true;
         bidForLeftSeats();
     });
+    named("bidForSilentSeats", [this] {
+        mSilentBidsDue = true;
+        bidForLeftSeats();
+    });
+    named("playForSilentSeat", [this] {
+        mSilentTurnDue = true;
+        if (turnSeat() == mSilentSeat) playForSeat(mSilentSeat);
+    });
     for (const char* name : OWNER_STEPS) named(name, &OnlineMatch::runDue);
     mController.setOnlineLink(this);
     mController.addObserver(this);
@@ -138,9 +146,10 @@ void OnlineMatch::actAsOwner() {
         mDueWaited = false;
         runDue();
     }
-    if (mBidCountEnded) bidForLeftSeats();
+    if (mBidCountEnded || mSilentBidsDue) bidForLeftSeats();
     const int turn = turnSeat();
-    if (turn > 0 && !isSeatConnected(turn) && mController.turnTimer() <= 0) playForLeftSeat(turn);
+    if (turn > 0 && !isSeatConnected(turn) && mController.turnTimer() <= 0) playForSeat(turn);
+    if (turn > 0 && mSilentTurnDue && turn == mSilentSeat) playForSeat(turn);
 }
 
 bool OnlineMatch::holdingEvents() const {
@@ -212,6 +221,8 @@ void OnlineMatch::goLocal(bool disconnect) {
     cancelInvoke("startWaitTimer");
     cancelInvoke("onConnectTimeOut");
     cancelInvoke("bidForLeftSeats");
+    cancelInvoke("bidForSilentSeats");
+    cancelInvoke("playForSilentSeat");
     cancelOwnerSteps();
     if (disconnect && mClient->isConnected()) mClient->disconnect();
     mStage = Stage::Local;
@@ -407,6 +418,16 @@ void OnlineMatch::onCall(const net::event::CallReceived& call) {
         mOwnCopies.pop_front();
         if (ranHere) return;
         if (int seat = seatNamedBy(call); seat >= 0) mActingFor[static_cast<std::size_t>(seat)] = false;
+    } else if (ownCallOvertaken(call)) {
+        // The owner's call for this device's human came before the human's own in the room's order:
+        // every other device takes the owner's and refuses the human's, which already ran here. This
+        // device cannot follow the room any more; it leaves and plays on alone.
+        logWarn("Online: the room owner's \"" + call.method +
+                "\" for this device's seat came before this "
+                "device's own; leaving the room and playing on locally");
+        leaveAndDisconnect();
+        connectionDropped();
+        return;
     }
     std::string why = checkReceivedCall(call, *this);
     if (!why.empty()) {
@@ -415,7 +436,23 @@ void OnlineMatch::onCall(const net::event::CallReceived& call) {
         tell([&](OnlineObserver& o) { o.onCallRefused(call.sender, call.method, why); });
         return;
     }
+    // Another member's call for this device's human: the owner's for a seat that stayed silent.
+    mHumanActedFor = call.sender != mRoom.self && seatNamedBy(call) == 0;
     apply(call.method, call.args);
+    mHumanActedFor = false;
+}
+
+bool OnlineMatch::ownCallOvertaken(const net::event::CallReceived& call) const {
+    // Only the owner may act for this device's human; anybody else's call is judged (and refused).
+    if (call.sender != mRoom.owner) return false;
+    const bool forTheHuman =
+        call.method == call::SET_SUIT ||
+        ((call.method == call::ON_PLAYER_BIDDING_COMPLETE || call.method == call::ON_CARD_DROPPED) &&
+         seatNamedBy(call) == 0);
+    if (!forTheHuman) return false;
+    // This device's own call of that kind is still on its way: the owner's came first.
+    return std::any_of(mOwnCopies.begin(), mOwnCopies.end(),
+                       [&](const OwnCopy& c) { return c.ranHere && c.method == call.method; });
 }
 
 int OnlineMatch::seatNamedBy(const net::event::CallReceived& call) const {
@@ -528,6 +565,7 @@ void OnlineMatch::deal(const net::ByteString& players) {
     mActingFor = {};
     mBidsThisDeal = 0;
     mBidCountEnded = false;
+    mSilentBidsDue = false;
     mAnnouncedSuit = -1;
     setDue(Step::None);
     mController.dealOnline(order);
@@ -537,6 +575,11 @@ void OnlineMatch::onBidChooserOpened() {
     if (mStage != Stage::Seated) return;
     // Every device keeps the bid count's end, so whichever is the owner then bids for seats that left.
     invoke("bidForLeftSeats", BID_COUNT_SECONDS);
+    // A member that stays connected and never bids (a stuck device) is bid for a margin later: one
+    // device cannot stop the other three.
+    // After a deal's end the others may still be in their interstitial step: its bound is added.
+    const double step = mController.round() > 1 ? mController.onlineDealEndStepBound() : 0.0;
+    invoke("bidForSilentSeats", BID_COUNT_SECONDS + silentSeatMargin() + step);
 }
 
 void OnlineMatch::humanBid(std::int32_t bid) {
@@ -547,7 +590,7 @@ void OnlineMatch::humanBid(std::int32_t bid) {
 void OnlineMatch::bidForLeftSeats() {
     if (!mDealRunning || !mayActAsOwner()) return;
     for (int s = 1; s < 4; ++s)
-        if (!isSeatConnected(s) && !hasBid(s))
+        if ((mSilentBidsDue || !isSeatConnected(s)) && !hasBid(s))
             actFor(s, call::ON_PLAYER_BIDDING_COMPLETE,
                    {identityOf(s), std::int32_t{engine::random().range(1, 9)}});
 }
@@ -562,13 +605,20 @@ void OnlineMatch::actFor(int seat, std::string_view method, net::Args args) {
 
 void OnlineMatch::onPlayerBiddingComplete(int seat, std::int32_t bid) {
     if (seat < 0) return;
-    mController.applyOnlineBid(seat, bid);
+    mController.applyOnlineBid(seat, bid, seat == 0 && mHumanActedFor);
     mBidsThisDeal += 1;
     if (mBidsThisDeal == MIN_PLAYERS) setDue(Step::StartGame);
 }
 
+void OnlineMatch::endSilentTurn() {
+    cancelInvoke("playForSilentSeat");
+    mSilentSeat = -1;
+    mSilentTurnDue = false;
+}
+
 void OnlineMatch::setTurn(int seat) {
     if (seat < 0) return;
+    endSilentTurn();
     setDue(Step::None);
     mController.applyOnlineTurn(seat);
 }
@@ -587,10 +637,17 @@ void OnlineMatch::humanPlayed(const Card& card, bool leading) {
 }
 
 void OnlineMatch::otherSeatTimedOut(int seat) {
-    if (!isSeatConnected(seat)) playForLeftSeat(seat);
+    if (!isSeatConnected(seat)) {
+        playForSeat(seat);
+        return;
+    }
+    // A member still connected has the margin to send its play; then the owner plays for it too.
+    mSilentSeat = seat;
+    cancelInvoke("playForSilentSeat");
+    invoke("playForSilentSeat", silentSeatMargin());
 }
 
-void OnlineMatch::playForLeftSeat(int seat) {
+void OnlineMatch::playForSeat(int seat) {
     if (seat != turnSeat() || !mayActAsOwner() || mActingFor[static_cast<std::size_t>(seat)]) return;
     Card* card = mController.timeUpCardOf(seat);
     if (!card) return;
@@ -602,7 +659,8 @@ void OnlineMatch::playForLeftSeat(int seat) {
 
 void OnlineMatch::onCardDropped(int seat, std::int32_t suit, std::int32_t rank) {
     if (seat < 0) return;
-    if (seat == 0) {
+    endSilentTurn();
+    if (seat == 0 && !mHumanActedFor) {
         mController.endOnlineTurn(0);  // this device's human: thrown when it was played
     } else if (!mController.applyOnlinePlay(seat, static_cast<SUIT>(suit), static_cast<RANK>(rank))) {
         logWarn("Online: seat " + std::to_string(seat) + " does not hold the card it played");
@@ -637,6 +695,7 @@ void OnlineMatch::onNewRound(const std::vector<std::int32_t>& cards) {
     mController.applyOnlineNewRound(cards);
     mBidsThisDeal = 0;
     mBidCountEnded = false;
+    mSilentBidsDue = false;
     if (mController.round() > GamePlayScript::DEALS) {
         setDue(Step::None);
         return;

@@ -178,6 +178,9 @@ private:
     // time per seat.
     void actFor(int seat, std::string_view method, trickfour::net::Args args);
     int seatNamedBy(const trickfour::net::event::CallReceived& call) const;
+    // Another member's call for this device's human arrived while the human's own call of that kind,
+    // run here already, is still on its way to the room.
+    bool ownCallOvertaken(const trickfour::net::event::CallReceived& call) const;
 
     void cancelWaitTimer(const std::vector<std::int32_t>& cards, const std::vector<MemberNumber>& members);
     void deal(const trickfour::net::ByteString& players);
@@ -203,7 +206,8 @@ private:
     void runDue();
     void bidForLeftSeats();
     // On the owner: the seat whose turn ran out and whose member is gone is played now.
-    void playForLeftSeat(int seat);
+    void playForSeat(int seat);
+    void endSilentTurn();
     void cancelOwnerSteps();
     // No more room calls are handled here; `disconnect` leaves the service too.
     void goLocal(bool disconnect = true);
@@ -224,6 +228,10 @@ private:
     bool mDealRunning = false;
     bool mDealUnscored = false;  // from "deal" until its "onNewRound"
     bool mBidCountEnded = false;
+    bool mSilentBidsDue = false;  // the bid count and its margin are over: every seat is bid for
+    int mSilentSeat = -1;         // the connected seat whose turn ran out, played for after the margin
+    bool mSilentTurnDue = false;  // and its margin is over
+    bool mHumanActedFor = false;  // the call being applied is the owner's for this device's human
     int mBidsThisDeal = 0;
     int mAnnouncedSuit = -1;
     Due mDue;

@@ -65,6 +65,20 @@ OnlineSettings parseOnlineSettings(std::string_view json, const std::string& sou
                             ": \"CONNECT_TIMEOUT_SECONDS\" is not a number of seconds from 0 to 60; using " +
                             std::to_string(s.connectSeconds));
     }
+    if (auto it = doc.find("SILENT_SEAT_MARGIN_SECONDS"); it != doc.end()) {
+        if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 600)
+            s.silentSeatMarginSeconds = it->get<double>();
+        else
+            engine::logWarn(
+                source + ": \"SILENT_SEAT_MARGIN_SECONDS\" is not a number of seconds from 0 to 600; using " +
+                std::to_string(s.silentSeatMarginSeconds));
+    }
+    if (auto it = doc.find("ALLOW_LOCAL_PICTURE_ADDRESSES"); it != doc.end()) {
+        if (it->is_boolean())
+            s.allowLocalPictureAddresses = it->get<bool>();
+        else
+            engine::logWarn(source + ": \"ALLOW_LOCAL_PICTURE_ADDRESSES\" is not true or false; using false");
+    }
     return s;
 }
 
@@ -91,6 +105,18 @@ void setConnectSeconds(double seconds) {
 
 double connectSeconds() {
     return gConnectSeconds;
+}
+
+namespace {
+double gSilentSeatMargin = DEFAULT_SILENT_SEAT_MARGIN_SECONDS;
+}  // namespace
+
+void setSilentSeatMargin(double seconds) {
+    gSilentSeatMargin = seconds;
+}
+
+double silentSeatMargin() {
+    return gSilentSeatMargin;
 }
 
 namespace {

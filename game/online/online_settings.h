@@ -3,7 +3,8 @@
 // may take before the local game starts instead. Read from the front end's settings file
 // (settings.json), e.g.
 //
-//     { "SERVER_ADDRESS": "127.0.0.1:7450", "CONNECT_TIMEOUT_SECONDS": 3 }
+//     { "SERVER_ADDRESS": "127.0.0.1:7450", "CONNECT_TIMEOUT_SECONDS": 3,
+//       "SILENT_SEAT_MARGIN_SECONDS": 5, "ALLOW_LOCAL_PICTURE_ADDRESSES": false }
 //
 // and overridden by the game's --server HOST:PORT flag. A missing or bad value keeps the default and
 // is logged. The room service itself is chosen by the program: the game installs a TCP client, tests
@@ -22,6 +23,8 @@
 
 namespace game {
 
+inline constexpr double DEFAULT_SILENT_SEAT_MARGIN_SECONDS = 5.0;
+
 struct OnlineSettings {
     static constexpr const char* DEFAULT_HOST = "127.0.0.1";
     static constexpr std::uint16_t DEFAULT_PORT = 7450;
@@ -31,6 +34,10 @@ struct OnlineSettings {
     std::uint16_t port = DEFAULT_PORT;
     // The attempt is given up after this long (engine time) without reaching the lobby.
     double connectSeconds = DEFAULT_CONNECT_SECONDS;
+    double silentSeatMarginSeconds = DEFAULT_SILENT_SEAT_MARGIN_SECONDS;  // see silentSeatMargin()
+    // Other players' profile pictures may come from loopback, private, link-local or unspecified
+    // addresses (for local tests only; refused by default).
+    bool allowLocalPictureAddresses = false;
 };
 
 struct ServerAddress {
@@ -51,6 +58,10 @@ const RoomClientFactory& roomClientFactory();
 // The connection bound every game scene uses.
 void setConnectSeconds(double seconds);
 double connectSeconds();
+// How long after a connected member's bid or turn count has run out the room owner bids or plays
+// for it ("SILENT_SEAT_MARGIN_SECONDS", default 5): a stuck or hostile device cannot stop the room.
+void setSilentSeatMargin(double seconds);
+double silentSeatMargin();
 // The limits on another player's profile picture (its size in bytes and pixels, the time-outs, the
 // redirects). The defaults are engine::PictureLimits'.
 void setProfilePictureLimits(const engine::PictureLimits& limits);

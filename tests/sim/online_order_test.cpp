@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/match_observer.h"
 #include "game/online/identity_bytes.h"
 #include "game/online/online_calls.h"
 #include "online_room_support.h"
@@ -165,5 +166,44 @@ TEST_F(OrderedRoom, WithAdsTheOwnerLeavingWhileAnotherDeviceShowsItsAdLeavesNoDe
         },
         3600));
     ownerLeavesTheRoom();
+    finish();
+}
+
+// A member that stays connected but never bids or plays (a stuck or hostile device) does not stop
+// the room: the owner bids for it when the bid count and the margin are over (15 + 5 s after its own
+// chooser opened) and plays for it 9 + 5 s into each of its turns; the other three finish the game.
+TEST_F(OrderedRoom, AConnectedMemberThatNeverActsIsBidAndPlayedForByTheOwnerAfterItsCountAndAMargin) {
+    seat(settings({0.05, 0.05, 0.05, 0.05}));
+    sim::Device& stuck = group->device(2);
+    const game::MemberNumber member = stuck.online()->localMember();
+    // Times on the owner's clock: its chooser opening, the turns it gives the stuck seat, and its
+    // bids and plays for that seat.
+    struct Times : game::OnlineObserver, game::MatchObserver {
+        const engine::World* world = nullptr;
+        game::MemberNumber member = 0;
+        std::vector<double> chooser, turns, bids, plays;
+        void onBidChooserOpened() override { chooser.push_back(world->now()); }
+        void onCallSent(const std::string& method, const trickfour::net::Args& args) override {
+            auto* bytes = args.empty() ? nullptr : std::get_if<trickfour::net::ByteString>(&args[0]);
+            auto id = bytes ? game::readSingleIdentity(*bytes) : std::nullopt;
+            if (!id || id->ID != member) return;
+            if (method == game::call::SET_TURN) turns.push_back(world->now());
+            if (method == game::call::ON_PLAYER_BIDDING_COMPLETE) bids.push_back(world->now());
+            if (method == game::call::ON_CARD_DROPPED) plays.push_back(world->now());
+        }
+    } times;
+    times.world = &group->device(0).world();
+    times.member = member;
+    owner->addOnlineObserver(&times);
+    group->device(0).controller()->addObserver(&times);
+    stuck.stopped = true;  // its frames stand still; its connection stays
+    ASSERT_TRUE(group->runUntil([&] { return times.plays.size() >= 2; }, 600));
+    owner->removeOnlineObserver(&times);
+    group->device(0).controller()->removeObserver(&times);
+    ASSERT_FALSE(times.chooser.empty());
+    ASSERT_EQ(times.bids.size(), 1u);
+    EXPECT_NEAR(times.bids[0] - times.chooser[0], 15.0 + 5.0, 0.05);
+    ASSERT_GE(times.turns.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(times.plays[k] - times.turns[k], 9.0 + 5.0, 0.05) << k;
     finish();
 }

@@ -62,6 +62,7 @@ protected:
         engine::PictureLimits limits;
         limits.timeoutSeconds = 5;
         limits.maxSide = 64;
+        limits.allowLocalAddresses = true;  // the test server is on loopback
         game::setProfilePictureLimits(limits);
         engine::setPictureDownloader(watched);
         sim::GroupSettings s;
@@ -257,3 +258,21 @@ TEST_F(ProfilePicture, ANewerProfileCallOrTheSceneEndDropsAPictureOnItsWay) {
 }
 
 }  // namespace
+
+// By default another member's picture address on this machine is not fetched: no request reaches the
+// loopback server, each device logs why, and the seat keeps its avatar.
+TEST_F(ProfilePicture, APictureAddressOnThisMachineIsNotFetchedUnlessTheSettingAllowsIt) {
+    watched->real = std::make_shared<backends::download::CurlPictureDownloader>();
+    game::setProfilePictureLimits({});
+    engine::LogCapture log;
+    const game::MemberNumber member = device(1).online()->localMember();
+    const std::string avatar = profileSprite(0, member)->pictureName();
+    sendPictureProfile(1, server.url("/me.png?marker"));
+    group->runFor(0.2);
+    ASSERT_EQ(watched->transfers.size(), 3u);
+    ASSERT_TRUE(watched->allFinished(20s));
+    group->runFor(0.1);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(log.count("the address 127.0.0.1 is a loopback address"), 3u);
+    for (int i : {0, 2, 3}) EXPECT_EQ(profileSprite(i, member)->pictureName(), avatar) << i;
+}

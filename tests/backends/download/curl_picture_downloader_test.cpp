@@ -1,6 +1,10 @@
 #include "backends/download/curl_picture_downloader.h"
+#include "backends/download/address_check.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +31,7 @@ engine::PictureLimits testLimits() {
     l.timeoutSeconds = 0.5;  // the slow server's case waits this long, no more
     l.connectTimeoutSeconds = 2;
     l.maxRedirects = 2;
+    l.allowLocalAddresses = true;  // the test server is on loopback
     return l;
 }
 
@@ -195,3 +200,70 @@ TEST_F(PictureDownload, DestroyingTheDownloaderFinishesEveryTransfer) {
 }
 
 }  // namespace
+
+// Without the local tests' setting, an address that resolves to this machine or its networks is
+// never connected to, whatever its name: the check is on the address each connection goes to.
+TEST_F(PictureDownload, LoopbackPrivateAndLinkLocalAddressesAreRefusedBeforeAnyConnection) {
+    const std::string port = std::to_string(server.port());
+    engine::PictureLimits limits = testLimits();
+    limits.allowLocalAddresses = false;
+    const std::pair<std::string, std::string> cases[] = {
+        {server.url("/good.png"), "the address 127.0.0.1 is a loopback address"},
+        {"http://localhost:" + port + "/good.png", "is a loopback address"},
+        {"http://[::1]:" + port + "/good.png", "the address ::1 is a loopback address"},
+        {"http://0.0.0.0:" + port + "/good.png", "the address 0.0.0.0 is an unspecified address"},
+        {"http://10.1.2.3:" + port + "/good.png", "the address 10.1.2.3 is a private address"},
+        {"http://169.254.169.254/latest", "the address 169.254.169.254 is a link-local address"},
+    };
+    for (const auto& [url, failure] : cases) {
+        SCOPED_TRACE(url);
+        const int before = server.connections();
+        engine::PictureRequest request = engine::downloadPicture(url, limits);
+        ASSERT_TRUE(request.waitFinished(BOUND));
+        EXPECT_EQ(request.picture(), nullptr);
+        EXPECT_NE(request.failure().find(failure), std::string::npos) << request.failure();
+        EXPECT_EQ(server.connections(), before);
+    }
+}
+
+TEST(LocalAddressKind, NamesTheAddressesAPictureMayNotComeFrom) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"127.0.0.1", "loopback"},
+        {"127.255.0.9", "loopback"},
+        {"0.0.0.0", "unspecified"},
+        {"10.0.0.1", "private"},
+        {"172.16.0.1", "private"},
+        {"172.31.255.255", "private"},
+        {"192.168.1.1", "private"},
+        {"169.254.0.5", "link-local"},
+        {"172.32.0.1", ""},
+        {"172.15.0.1", ""},
+        {"8.8.8.8", ""},
+        {"192.169.0.1", ""},
+        {"::1", "loopback"},
+        {"::", "unspecified"},
+        {"fc00::1", "private"},
+        {"fd12:3456::1", "private"},
+        {"fe80::1", "link-local"},
+        {"febf::1", "link-local"},
+        {"::ffff:127.0.0.1", "loopback"},
+        {"::ffff:192.168.0.1", "private"},
+        {"::ffff:8.8.8.8", ""},
+        {"2001:db8::1", ""},
+        {"fec0::1", ""},
+    };
+    for (const auto& [text, kind] : cases) {
+        SCOPED_TRACE(text);
+        sockaddr_storage storage{};
+        if (std::string(text).find(':') == std::string::npos) {
+            auto* in = reinterpret_cast<sockaddr_in*>(&storage);
+            in->sin_family = AF_INET;
+            ASSERT_EQ(inet_pton(AF_INET, text, &in->sin_addr), 1);
+        } else {
+            auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+            in6->sin6_family = AF_INET6;
+            ASSERT_EQ(inet_pton(AF_INET6, text, &in6->sin6_addr), 1);
+        }
+        EXPECT_EQ(backends::download::localAddressKind(reinterpret_cast<const sockaddr*>(&storage)), kind);
+    }
+}

@@ -74,6 +74,9 @@ net::event::CallReceived callOf(MemberNumber sender, std::string_view method, ne
 TEST(ReceivedCallCheck, CallsByTheRulesPass) {
     FakeTable t;
     EXPECT_EQ(checkReceivedCall(callOf(30, call::ON_CARD_DROPPED, {id(30), 2, 14}), t), "");  // a follow
+    // The owner, for a seat still connected whose count and margin ran out: first in the room's
+    // order counts.
+    EXPECT_EQ(checkReceivedCall(callOf(10, call::ON_CARD_DROPPED, {id(30), 2, 14}), t), "");
     t.bid[2] = false;
     EXPECT_EQ(checkReceivedCall(callOf(40, call::ON_PLAYER_BIDDING_COMPLETE, {id(40), 8}), t), "");
     t.bid[2] = true;
@@ -120,7 +123,8 @@ TEST(ReceivedCallCheck, ForgedAndMalformedCallsAreRefusedForTheirReason) {
          "who is not the room owner"},
         {"play for another seat", At::Follow, callOf(40, call::ON_CARD_DROPPED, {id(30), 2, 14}),
          "a call for the seat of member 30 from another member"},
-        {"owner plays for a connected seat", At::Follow, callOf(10, call::ON_CARD_DROPPED, {id(30), 2, 14}),
+        {"the owner's profile for another seat", At::Follow,
+         callOf(10, call::ON_UPDATE_PLAYER_PROFILE, {id(30), 3, true, std::string(), std::string("x")}),
          "a call for the seat of member 30 from another member"},
         {"play out of turn", At::Follow, callOf(40, call::ON_CARD_DROPPED, {id(40), 2, 14}),
          "a play for seat 2, whose turn it is not"},
