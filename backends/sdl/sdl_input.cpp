@@ -46,6 +46,8 @@ std::optional<engine::Key> keyOf(SDL_Scancode code) {
         case SDL_SCANCODE_0:
         case SDL_SCANCODE_KP_0:
             return Key::Digit0;
+        case SDL_SCANCODE_H:
+            return Key::H;
         default:
             break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Raw input as the backends deliver it: pointer press, release and move with a pointer id (mouse is
 // pointer 0, touches their own ids) in screen pixels with y down, the back key (Escape on desktop),
-// and the keys the game plays by (arrows, Enter, Space, digits, Backspace), and text typed or pasted
+// and the keys the game plays by (arrows, Enter, Space, digits, Backspace, H), and text typed or pasted
 // while a text field asks for text (UTF-8, as the keyboard or input method composes it). Events queue
 // until the frame's input phase; the back key reads as down for that one frame, and so does each key
 // pressed and the text typed.
@@ -44,7 +44,8 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
-    Backspace
+    Backspace,
+    H
 };
 
 // The digit a key stands for, or -1.

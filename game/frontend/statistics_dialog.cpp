@@ -35,6 +35,7 @@ StatisticsDialog::Rows StatisticsDialog::rows(const Statistics& s) {
         {"Best game total", s.gamesPlayed > 0 ? tenths(s.bestTotalTenths) : "-"},
         {"Winning run", std::to_string(s.winRun)},
         {"Best winning run", std::to_string(s.bestWinRun)},
+        {"Games with a hint", std::to_string(s.gamesWithHint)},
     }};
 }
 

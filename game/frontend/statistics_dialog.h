@@ -18,7 +18,7 @@ namespace game {
 
 class StatisticsDialog : public Dialog {
 public:
-    static constexpr std::size_t ROWS = 8;
+    static constexpr std::size_t ROWS = 9;
     using Rows = std::array<std::pair<std::string, std::string>, ROWS>;
 
     // The panel's rows, caption and value, for a record.

@@ -257,6 +257,7 @@ public:
     ScoreBoard* scoreBoard() const { return mScoreBoard; }
     // The level of each bot seat and the table record the bots decide from.
     BotSeats& bots() { return mBots; }
+    StatisticsRecorder& statistics() { return mStatistics; }
 
     // --- Scene references (assigned when the scene is built) ---
     std::array<engine::GameObject*, 13> mCardTargetFront{}, mCardTargetLeft{}, mCardTargetTop{},

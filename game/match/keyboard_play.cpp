@@ -7,7 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 #include "game/match/game_play_script.h"
-#include "game/table/drag_drop_item_ex.h"
+#include "game/match/hand_lift.h"
 
 namespace game {
 
@@ -17,24 +17,6 @@ namespace {
 
 bool holds(const CardList& cards, const Card* card) {
     return std::find(cards.begin(), cards.end(), card) != cards.end();
-}
-
-// The slot a card of the hand rests in, or null.
-engine::GameObject* slotOf(const Card& card) {
-    const auto* drag = card.gameObject().getComponent<DragDropItemEx>();
-    return drag ? drag->mCurrentTargetLocation : nullptr;
-}
-
-// Moves a card of the hand to `lift` above its slot. A move still running into the slot (the hand
-// settling after the deal or a play) would end after this one and undo it, so it ends here; the card
-// takes the slot's angle at once.
-void moveAboveSlot(Card& card, float lift) {
-    engine::GameObject* slot = slotOf(card);
-    if (!slot) return;
-    engine::GameObject& obj = card.gameObject();
-    obj.world().tweens().cancelAll(obj);
-    obj.setWorldEuler(slot->worldEuler());
-    engine::tween(obj).moveTo(slot->worldPosition() + engine::Vec3{0, lift, 0}, KeyboardPlay::LIFT_SECONDS);
 }
 
 }  // namespace
@@ -89,7 +71,7 @@ void KeyboardPlay::choose(Card* card) {
     if (card == mChosen) return;
     forgetChoice();
     mChosen = card;
-    if (engine::GameObject* slot = slotOf(*card))
+    if (engine::GameObject* slot = handSlotOf(*card))
         engine::tween(card->gameObject())
             .moveTo(slot->worldPosition() + engine::Vec3{0, LIFT, 0}, LIFT_SECONDS);
 }

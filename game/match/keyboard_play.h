@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/input/input.h"
 #include "game/cards/card.h"
+#include "game/match/hand_lift.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class KeyboardPlay : public engine::Component {
 public:
     // How far the chosen card rises above its slot, in UI units, and how fast.
     static constexpr float LIFT = 30.0f;
-    static constexpr double LIFT_SECONDS = 0.08;
+    static constexpr double LIFT_SECONDS = HAND_LIFT_SECONDS;
 
     explicit KeyboardPlay(GamePlayScript& controller) : mController(controller) {}
 

@@ -18,6 +18,7 @@
 #include "game/frontend/widget_builders.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
+#include "game/match/hint_play.h"
 #include "game/match/keyboard_play.h"
 #include "game/match/rgb_filler.h"
 #include "game/match/score_board.h"
@@ -141,6 +142,18 @@ void buildBidChooser(World& w, GameObject& root, GamePlayScript& gp, BidSlider& 
     gp.mBidPromptDlg = &prompt;
 }
 
+// The hint's button by the hand, its reason above the hand and the expert's bid on the chooser.
+void buildHint(World& w, GameObject& root, HintPlay& hint, GameObject& bidDialog) {
+    hint.mButton = &button(w, &root, "HintButton", "UI/button_blue", "Hint", layout::HINT_BUTTON,
+                           layout::HINT_BUTTON_SIZE, DEPTH_CONTROLS, [&hint] { hint.showHint(); });
+    Label& reason = label(w, &root, "HintReason", "", layout::HINT_REASON, 24, DEPTH_SEATS + 1, GOLD);
+    reason.gameObject().setActive(false);
+    hint.mReason = &reason;
+    Label& bid = label(w, &bidDialog, "expertBid", "", {135, 36, 0}, 22, DEPTH_BID + 2, SOFT_WHITE);
+    bid.gameObject().setActive(false);
+    hint.mBid = &bid;
+}
+
 void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard& board) {
     GameObject& panel =
         sprite(w, &root, "ScoreBoard", "UI/panel_large", {0, 0, 0}, {900, 600}, DEPTH_SCOREBOARD)
@@ -259,6 +272,7 @@ void buildGameScene(World& w) {
     ScoreBoard& board = controller.addComponent<ScoreBoard>();
     controller.addComponent<AudioSource>();
     controller.addComponent<KeyboardPlay>(gp);
+    HintPlay& hint = controller.addComponent<HintPlay>(gp);
     // Online play when the program has installed a room service; the local game otherwise.
     if (const RoomClientFactory& makeClient = roomClientFactory())
         if (auto client = makeClient()) controller.addComponent<OnlineMatch>(gp, std::move(client));
@@ -299,6 +313,7 @@ void buildGameScene(World& w) {
     gp.mTurnIndicator = &label(w, &root, "turn", "", layout::TURN_LABEL, 28, DEPTH_SEATS + 1, GOLD);
 
     buildBidChooser(w, root, gp, bid);
+    buildHint(w, root, hint, *bid.mDialog);
     buildScoreBoard(w, root, gp, board);
     buildPassing(w, root, gp, *drops);
 

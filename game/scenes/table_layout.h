@@ -56,6 +56,10 @@ inline constexpr engine::Vec3 TURN_LABEL{0, -150, 0};
 inline constexpr engine::Vec3 HAND_AREA_CENTRE{0, -262, 0};
 inline constexpr engine::Vec3 HAND_AREA_SIZE{760, 200, 10};
 inline constexpr engine::Vec3 PASS_AREA_CENTRE{0, -120, 0};
+// The hint: its button right of the hand, its reason above the hand.
+inline constexpr engine::Vec3 HINT_BUTTON{410, -300, 0};
+inline constexpr engine::Vec2 HINT_BUTTON_SIZE{120, 50};
+inline constexpr engine::Vec3 HINT_REASON{0, -118, 0};
 inline constexpr engine::Vec3 PASS_AREA_SIZE{360, 90, 10};
 
 }  // namespace game::layout

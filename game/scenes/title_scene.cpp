@@ -62,7 +62,7 @@ void statisticsPanel(World& w, GameObject& root, GameObject& controller, int dep
     scene::label(w, &panel, "title", "Statistics", {0, 225, 0}, 40, depth + 1);
     const StatisticsDialog::Rows rows = StatisticsDialog::rows({});
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const float y = 160.0f - 42.0f * static_cast<float>(i);
+        const float y = 168.0f - 40.0f * static_cast<float>(i);
         Label& caption = scene::label(w, &panel, "caption" + std::to_string(i), rows[i].first, {-270, y, 0},
                                       28, depth + 1);
         caption.setAlign(TextAlign::Left);

@@ -163,6 +163,8 @@ TEST(SdlInput, ArrowsEnterSpaceAndDigitsAreEngineKeysAndOtherKeysAreNot) {
         {SDL_SCANCODE_F1, false, std::nullopt},
         {SDL_SCANCODE_BACKSPACE, false, Key::Backspace},
         {SDL_SCANCODE_BACKSPACE, true, Key::Backspace},  // a held Backspace erases on
+        {SDL_SCANCODE_H, false, Key::H},
+        {SDL_SCANCODE_H, true, std::nullopt},
     };
     for (const Case& c : cases) {
         SdlInput in;

@@ -57,6 +57,6 @@ TEST(KeyInput, DigitsOfTheRowAndTheKeypadAreOneKeyAndOtherKeysAreNoDigit) {
     EXPECT_EQ(digitOf(Key::Digit1), 1);
     EXPECT_EQ(digitOf(Key::Digit8), 8);
     EXPECT_EQ(digitOf(Key::Digit9), 9);
-    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter, Key::Space})
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter, Key::Space, Key::H})
         EXPECT_EQ(digitOf(k), -1);
 }

@@ -85,11 +85,12 @@ TEST(TitleStatistics, ThePanelShowsTheStoredRecordAndResetAsksFirst) {
                                        {Statistics::PREF_KEY_BIDS_MISSED, std::int32_t{9}},
                                        {Statistics::PREF_KEY_BEST_TOTAL_TENTHS, std::int32_t{-15}},
                                        {Statistics::PREF_KEY_WIN_RUN, std::int32_t{1}},
-                                       {Statistics::PREF_KEY_BEST_WIN_RUN, std::int32_t{2}}});
+                                       {Statistics::PREF_KEY_BEST_WIN_RUN, std::int32_t{2}},
+                                       {Statistics::PREF_KEY_GAMES_WITH_HINT, std::int32_t{5}}});
     EXPECT_EQ(value(f, 0), "hidden");
     f.click("Statistics");
-    const char* shown[] = {"8", "3 (38 %)", "11", "20", "9", "-1.5", "1", "2"};
-    for (int row = 0; row < 8; ++row) EXPECT_EQ(value(f, row), shown[row]) << row;
+    const char* shown[] = {"8", "3 (38 %)", "11", "20", "9", "-1.5", "1", "2", "5"};
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(value(f, row), shown[row]) << row;
 
     // Reset, then No: nothing changes.
     f.clickIn("StatisticsDialog", "Reset");
@@ -105,8 +106,8 @@ TEST(TitleStatistics, ThePanelShowsTheStoredRecordAndResetAsksFirst) {
     // Reset, then Yes: every counter is 0 and the panel shows it.
     f.clickIn("StatisticsDialog", "Reset");
     f.clickIn("ResetStatisticsDialog", "yes");
-    const char* zero[] = {"0", "0", "0", "0", "0", "-", "0", "0"};
-    for (int row = 0; row < 8; ++row) EXPECT_EQ(value(f, row), zero[row]) << row;
+    const char* zero[] = {"0", "0", "0", "0", "0", "-", "0", "0", "0"};
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(value(f, row), zero[row]) << row;
     EXPECT_FALSE(f.prefsStore->hasKey(Statistics::PREF_KEY_GAMES_PLAYED));
 
     // The back key closes the panel; the next one goes on to the quit dialog as before.
