@@ -98,7 +98,7 @@ private:
     std::vector<PointerEvent> mFrameEvents;
     std::vector<Key> mKeysQueued;
     std::vector<Key> mFrameKeys;
-    const std::vector<Key> mNoKeys;
+    const std::vector<Key> mNoKeys{};
     const std::string mNoText;
     std::string mTextQueued;
     std::string mFrameText;
