@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libx11-dev libfontconfig-dev libasio-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libcairo2-dev
-  libhiredis-dev redis-server libcurl4-openssl-dev
+  libhiredis-dev redis-server redis-sentinel libcurl4-openssl-dev
   xvfb xdotool x11-apps imagemagick procps
 )
 

@@ -223,8 +223,10 @@ void Server::start() {
     else
         spdlog::info("connection cap {} (open-file limit {})", mCore->connectionCap, files);
     cluster::ClusterSettings shared;
-    if (!s.cluster.empty() && !cluster::parseRedisAddress(s.cluster, shared.redisHost, shared.redisPort))
-        throw std::invalid_argument("--cluster wants redis://HOST:PORT, got \"" + s.cluster + "\"");
+    if (!s.cluster.empty() && !cluster::parseClusterAddress(s.cluster, shared))
+        throw std::invalid_argument(
+            "--cluster wants redis://HOST:PORT or redis-sentinel://HOST:PORT,HOST:PORT,.../NAME, got \"" +
+            s.cluster + "\"");
     bindListening(mListeners->acceptor, endpointOf(s.listenHost, s.listenPort));
     mPort = mListeners->acceptor.local_endpoint().port();
     if (!s.cluster.empty()) {

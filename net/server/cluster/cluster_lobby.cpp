@@ -26,6 +26,41 @@ bool parseRedisAddress(const std::string& url, std::string& host, std::uint16_t&
     return splitHostPort(rest, host, port) && port != 0;
 }
 
+bool parseSentinelAddress(const std::string& url,
+                          std::vector<std::pair<std::string, std::uint16_t>>& sentinels,
+                          std::string& primaryName) {
+    const std::string scheme = "redis-sentinel://";
+    if (url.compare(0, scheme.size(), scheme) != 0) return false;
+    const std::string rest = url.substr(scheme.size());
+    const auto slash = rest.rfind('/');
+    if (slash == std::string::npos || slash + 1 == rest.size()) return false;
+    primaryName = rest.substr(slash + 1);
+    sentinels.clear();
+    for (std::size_t at = 0; at <= slash;) {
+        std::size_t end = rest.find(',', at);
+        if (end == std::string::npos || end > slash) end = slash;
+        const std::string item = rest.substr(at, end - at);
+        std::string host;
+        std::uint16_t port = 26379;
+        if (item.find(':') == std::string::npos || (item.front() == '[' && item.back() == ']'))
+            host = item.size() >= 2 && item.front() == '[' ? item.substr(1, item.size() - 2) : item;
+        else if (!splitHostPort(item, host, port) || port == 0)
+            return false;
+        if (host.empty()) return false;
+        sentinels.emplace_back(host, port);
+        at = end + 1;
+    }
+    return !sentinels.empty();
+}
+
+bool parseClusterAddress(const std::string& url, ClusterSettings& settings) {
+    if (parseRedisAddress(url, settings.redisHost, settings.redisPort)) return true;
+    if (!parseSentinelAddress(url, settings.sentinels, settings.primaryName)) return false;
+    settings.redisHost = settings.sentinels.front().first;  // until the sentinels answer
+    settings.redisPort = 0;
+    return true;
+}
+
 void ClusterMetrics::noteClaim(std::chrono::microseconds took) {
     claims.fetch_add(1, std::memory_order_relaxed);
     claimMicrosTotal.fetch_add(static_cast<std::uint64_t>(took.count()), std::memory_order_relaxed);
@@ -72,7 +107,7 @@ ClusterLobby::ClusterLobby(asio::io_context& loop, ClusterSettings settings)
       mSettings(std::move(settings)),
       mRedis(loop,
              RedisLink::Options{mSettings.redisHost, mSettings.redisPort, mSettings.redisTimeoutMs,
-                                mSettings.maxBackoffMs},
+                                mSettings.maxBackoffMs, mSettings.sentinels, mSettings.primaryName},
              mMetrics.redisErrors, mMetrics.storeOutOfMemory, mMetrics.storeUp),
       mRefresh(loop) {
     mRedis.onUp([this] {

@@ -26,10 +26,19 @@ struct ClusterSettings {
     int ticketMs = 5000;        // a redirect's seat is held this long
     int redisTimeoutMs = 1000;  // a command unanswered this long ends the connection
     int maxBackoffMs = 2000;
+    // Redis with Sentinel: the primary is asked of these (redisHost and redisPort are unused then).
+    std::vector<std::pair<std::string, std::uint16_t>> sentinels;
+    std::string primaryName;
 };
 
 // Parses "redis://HOST:PORT" (the port may be left out: 6379). False when it is not that.
 bool parseRedisAddress(const std::string& url, std::string& host, std::uint16_t& port);
+// Parses "redis-sentinel://H1:P1,H2:P2,.../NAME" (ports may be left out: 26379). False when it is not that.
+bool parseSentinelAddress(const std::string& url,
+                          std::vector<std::pair<std::string, std::uint16_t>>& sentinels,
+                          std::string& primaryName);
+// Either form into the settings; false when it is neither.
+bool parseClusterAddress(const std::string& url, ClusterSettings& settings);
 // Parses "HOST:PORT" (the host possibly in brackets).
 bool parseHostPort(const std::string& text, std::string& host, std::uint16_t& port);
 

@@ -126,6 +126,8 @@ void RedisLink::setUp(bool up) {
 
 RedisLink::~RedisLink() {
     stop();
+    *mAlive = false;
+    if (mLookup.joinable()) mLookup.join();
 }
 
 void RedisLink::start() {
@@ -144,6 +146,51 @@ void RedisLink::stop() {
 }
 
 void RedisLink::connect() {
+    if (mStopped || mContext || mLooking) return;
+    if (!mOptions.sentinels.empty()) return lookUpPrimary();
+    connectTo();
+}
+
+void RedisLink::lookUpPrimary() {
+    mLooking = true;
+    if (mLookup.joinable()) mLookup.join();  // the last lookup has posted its answer already
+    mLookup = std::thread([this, alive = mAlive, sentinels = mOptions.sentinels, name = mOptions.primaryName,
+                           timeoutMs = mOptions.timeoutMs] {
+        const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        std::string host, why = "no sentinel answered";
+        std::uint16_t port = 0;
+        for (const auto& [sentinelHost, sentinelPort] : sentinels) {
+            redisContext* c = redisConnectWithTimeout(sentinelHost.c_str(), sentinelPort, timeout);
+            if (c && !c->err && redisSetTimeout(c, timeout) == REDIS_OK) {
+                auto* reply = static_cast<redisReply*>(
+                    redisCommand(c, "SENTINEL get-master-addr-by-name %b", name.data(), name.size()));
+                if (reply && reply->type == REDIS_REPLY_ARRAY && reply->elements == 2 &&
+                    reply->element[0]->type == REDIS_REPLY_STRING &&
+                    reply->element[1]->type == REDIS_REPLY_STRING) {
+                    host.assign(reply->element[0]->str, reply->element[0]->len);
+                    port = static_cast<std::uint16_t>(std::atoi(reply->element[1]->str));
+                } else if (reply) {
+                    why = "the sentinels know no primary named \"" + name + "\"";
+                }
+                if (reply) freeReplyObject(reply);
+            }
+            if (c) redisFree(c);
+            if (port != 0) break;
+        }
+        asio::post(mLoop, [this, alive, host, port, why] {
+            if (!*alive || mStopped) return;
+            mLooking = false;
+            if (port == 0) return dropped(why.c_str());
+            if (host != mOptions.host || port != mOptions.port)
+                spdlog::info("cluster store: the sentinels name {}:{} as the primary", host, port);
+            mOptions.host = host;
+            mOptions.port = port;
+            connectTo();
+        });
+    });
+}
+
+void RedisLink::connectTo() {
     if (mStopped || mContext) return;
     redisAsyncContext* context = redisAsyncConnect(mOptions.host.c_str(), mOptions.port);
     if (!context) return dropped("out of memory");
@@ -179,7 +226,20 @@ void RedisLink::connected(bool ok, const char* error) {
             if (reply) endConnection("not a Redis server");
             return;
         }
+        if (!mOptions.sentinels.empty()) return checkRole();
         if (mFull) return probeLater();  // reachable, but not yet taking writes
+        back();
+    });
+}
+
+void RedisLink::checkRole() {
+    // What a sentinel said may be old news: a store that is a replica now would refuse every write.
+    send({"ROLE"}, [this](std::optional<RedisReply> reply) {
+        if (!reply) return;
+        const bool primary = reply->type == RedisReply::Type::Array && !reply->items.empty() &&
+                             reply->items[0].isText() && reply->items[0].text == "master";
+        if (!primary) return endConnection("not the primary (any more)");
+        if (mFull) return probeLater();
         back();
     });
 }
@@ -340,6 +400,12 @@ void RedisLink::answer(Pending* pending, void* reply) {
     // Redis says OOM first in the error of a write refused at maxmemory, a script's write included.
     if (copy && copy->type == RedisReply::Type::Error && copy->text.find("OOM ") != std::string::npos)
         outOfMemory(copy->text);
+    // A primary demoted by a failover: the next connection asks the sentinels again.
+    if (copy && copy->type == RedisReply::Type::Error && copy->text.find("READONLY") != std::string::npos &&
+        !mOptions.sentinels.empty())
+        asio::post(mLoop, [this, alive = mAlive] {
+            if (*alive) endConnection("the store became a replica");
+        });
     if (owned->givenUp) return;  // too late: its caller has gone on without it
     // Outside hiredis' own call stack, so what the callback does cannot pull the context away under it.
     asio::post(mLoop,

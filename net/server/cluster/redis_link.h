@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <asio/io_context.hpp>
@@ -49,6 +51,11 @@ public:
         std::uint16_t port = 6379;
         int timeoutMs = 1000;
         int maxBackoffMs = 2000;
+        // With sentinels, host and port are only where the last primary was: every connection
+        // first asks the sentinels in turn for the primary of `primaryName`, and takes the store
+        // only once it says it is the primary, so a failover is followed at the next connection.
+        std::vector<std::pair<std::string, std::uint16_t>> sentinels;
+        std::string primaryName;
     };
     // Null: the command got no answer (not connected, timed out, connection lost).
     using Done = std::function<void(std::optional<RedisReply>)>;
@@ -86,6 +93,11 @@ private:
     };
 
     void connect();
+    void connectTo();
+    // On a thread of its own (the sentinels may be slow or away): the primary's address, posted
+    // back to the loop.
+    void lookUpPrimary();
+    void checkRole();
     void setUp(bool up);
     void send(const std::vector<std::string>& args, Done done);
     void connected(bool ok, const char* error);
@@ -123,6 +135,10 @@ private:
     bool mStopped = true;
     bool mOutageLogged = false;
     bool mFull = false;  // the store refused a write for want of memory; none taken since
+    bool mLooking = false;
+    std::thread mLookup;
+    std::shared_ptr<bool> mAlive =
+        std::make_shared<bool>(true);  // false once destroyed: late lookups do nothing
 };
 
 }  // namespace trickfour::net::server::cluster

@@ -39,6 +39,36 @@ TEST(ClusterSettings, RedisAddressesAreReadOrRefused) {
     }
 }
 
+TEST(ClusterSettings, SentinelAddressesNameTheSentinelsAndThePrimary) {
+    struct Case {
+        const char* url;
+        bool ok;
+        std::vector<std::pair<std::string, std::uint16_t>> sentinels;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"redis-sentinel://10.0.0.1:26379,10.0.0.2:26380,10.0.0.3:26381/lobby",
+         true,
+         {{"10.0.0.1", 26379}, {"10.0.0.2", 26380}, {"10.0.0.3", 26381}},
+         "lobby"},
+        {"redis-sentinel://s1,[::1]:5000/main", true, {{"s1", 26379}, {"::1", 5000}}, "main"},
+        {"redis-sentinel://s1:26379", false, {}, ""},
+        {"redis-sentinel://s1:26379/", false, {}, ""},
+        {"redis-sentinel:///main", false, {}, ""},
+        {"redis-sentinel://s1:0/main", false, {}, ""},
+        {"redis-sentinel://s1:26379,,s2/main", false, {}, ""},
+        {"redis://s1:26379/main", false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::uint16_t>> sentinels;
+        std::string name;
+        EXPECT_EQ(cluster::parseSentinelAddress(c.url, sentinels, name), c.ok) << c.url;
+        if (!c.ok) continue;
+        EXPECT_EQ(sentinels, c.sentinels) << c.url;
+        EXPECT_EQ(name, c.name) << c.url;
+    }
+}
+
 TEST(ClusterSettings, TheSettingsFileNamesTheClusterAndRefusesTimesOutOfRange) {
     auto s = settingsFromJson(
         R"({"cluster": "redis://127.0.0.1:6379", "advertise": "10.1.2.3:7450", "clusterRoomTtlMs": 4000,

@@ -14,28 +14,40 @@ std::string redisServerBinary() {
     return {};
 }
 
-RedisServer::RedisServer(std::uint16_t port) {
+std::unique_ptr<load::LoopbackProcess> RedisServer::start(std::uint16_t port) {
     const std::string binary = redisServerBinary();
     if (binary.empty()) throw std::runtime_error("redis-server is not installed");
-    mProcess = std::make_unique<load::LoopbackProcess>(
+    return std::make_unique<load::LoopbackProcess>(
         std::vector<std::string>{binary, "--port", "{port}", "--bind", "127.0.0.1", "--save", "",
                                  "--appendonly", "no", "--loglevel", "warning", "--logfile", "/dev/null",
                                  "--enable-debug-command", "local"},
         port);
+}
+
+RedisServer::RedisServer(std::unique_ptr<load::LoopbackProcess> process)
+    : RedisAdmin(process->port()), mProcess(std::move(process)) {}
+
+RedisServer::~RedisServer() = default;
+
+void RedisServer::stop() {
+    close();
+    mProcess->end(SIGTERM);
+}
+
+RedisAdmin::RedisAdmin(std::uint16_t port) {
     timeval timeout{2, 0};
-    mAdmin = redisConnectWithTimeout("127.0.0.1", mProcess->port(), timeout);
+    mAdmin = redisConnectWithTimeout("127.0.0.1", port, timeout);
     if (!mAdmin || mAdmin->err) throw std::runtime_error("cannot reach the test's redis-server");
     redisSetTimeout(mAdmin, timeval{5, 0});
 }
 
-RedisServer::~RedisServer() {
-    if (mAdmin) redisFree(mAdmin);
+RedisAdmin::~RedisAdmin() {
+    close();
 }
 
-void RedisServer::stop() {
+void RedisAdmin::close() {
     if (mAdmin) redisFree(mAdmin);
     mAdmin = nullptr;
-    mProcess->end(SIGTERM);
 }
 
 namespace {
@@ -60,7 +72,7 @@ std::string textOf(const redisReply& r) {
 
 }  // namespace
 
-std::string RedisServer::command(const std::vector<std::string>& args) {
+std::string RedisAdmin::command(const std::vector<std::string>& args) {
     if (!mAdmin) throw std::runtime_error("the test's redis-server is stopped");
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;
@@ -82,7 +94,7 @@ std::string RedisServer::command(const std::vector<std::string>& args) {
     return text;
 }
 
-void RedisServer::send(const std::vector<std::string>& args) {
+void RedisAdmin::send(const std::vector<std::string>& args) {
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;
     for (const auto& a : args) {
@@ -95,7 +107,7 @@ void RedisServer::send(const std::vector<std::string>& args) {
             throw std::runtime_error("cannot write to redis-server");
 }
 
-std::string RedisServer::answer() {
+std::string RedisAdmin::answer() {
     void* reply = nullptr;
     if (redisGetReply(mAdmin, &reply) != REDIS_OK || !reply)
         throw std::runtime_error("no answer from redis-server");
@@ -104,7 +116,7 @@ std::string RedisServer::answer() {
     return text;
 }
 
-std::vector<std::string> RedisServer::rooms(const std::string& version) {
+std::vector<std::string> RedisAdmin::rooms(const std::string& version) {
     const std::string prefix = "{trickfour:" + version + "}:room:";
     std::vector<std::string> names;
     std::string all = command({"KEYS", prefix + "*"});

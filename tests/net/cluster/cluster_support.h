@@ -18,16 +18,13 @@ namespace trickfour::net::test {
 // Where redis-server is, or empty when it is not installed.
 std::string redisServerBinary();
 
-// A redis-server of the test's own on loopback (no saving to disk), with a plain connection for
-// looking at and changing what it holds.
-class RedisServer {
+// A plain connection to a redis-server on loopback, for looking at and changing what it holds.
+class RedisAdmin {
 public:
-    // `port` 0: a free one. The same port again brings a restarted store back where servers expect it.
-    explicit RedisServer(std::uint16_t port = 0);
-    ~RedisServer();
-    std::uint16_t port() const { return mProcess->port(); }
-    std::string url() const { return "redis://127.0.0.1:" + std::to_string(port()); }
-    void stop();  // SIGTERM, waits until it has ended
+    explicit RedisAdmin(std::uint16_t port);
+    ~RedisAdmin();
+    RedisAdmin(const RedisAdmin&) = delete;
+    RedisAdmin& operator=(const RedisAdmin&) = delete;
 
     // One command; the reply as text ("(nil)", an integer's digits, a text, or the items of an
     // array joined by ' '). Errors throw.
@@ -38,10 +35,26 @@ public:
     std::string answer();
     // The names of the rooms listed for `version`.
     std::vector<std::string> rooms(const std::string& version = "v1.6");
+    void close();
 
 private:
-    std::unique_ptr<load::LoopbackProcess> mProcess;
     redisContext* mAdmin = nullptr;
+};
+
+// A redis-server of the test's own on loopback (no saving to disk), with a plain connection.
+class RedisServer : public RedisAdmin {
+public:
+    // `port` 0: a free one. The same port again brings a restarted store back where servers expect it.
+    explicit RedisServer(std::uint16_t port = 0) : RedisServer(start(port)) {}
+    ~RedisServer();
+    std::uint16_t port() const { return mProcess->port(); }
+    std::string url() const { return "redis://127.0.0.1:" + std::to_string(port()); }
+    void stop();  // SIGTERM, waits until it has ended
+
+private:
+    explicit RedisServer(std::unique_ptr<load::LoopbackProcess> process);
+    static std::unique_ptr<load::LoopbackProcess> start(std::uint16_t port);
+    std::unique_ptr<load::LoopbackProcess> mProcess;
 };
 
 #define SKIP_WITHOUT_REDIS()         \
