@@ -1,0 +1,125 @@
+// trickfour-web: the card game in a browser page. The page (index.html) loads this program; main()
+// brings back the preferences kept in the browser's storage, then the game starts and the
+// browser's frame callback runs it.
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "backends/web/web_backend.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/prefs/file_prefs.h"
+#include "engine/prefs/prefs.h"
+#include "engine/random/random.h"
+#include "engine/resources/resources.h"
+#include "game/ads/ads_settings.h"
+#include "game/frontend/settings.h"
+#include "game/scenes/ads_setup.h"
+#include "game/scenes/register_scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The browser's storage (IndexedDB) is mounted here; the preferences file lives in it.
+constexpr const char* STORE = "/store";
+const fs::path PREFS_FILE = fs::path(STORE) / "prefs.json";
+
+struct Game {
+    engine::World world;
+    std::unique_ptr<backends::web::WebBackend> backend;
+    fs::file_time_type savedPrefs{};
+    int frames = 0;
+};
+Game* gGame = nullptr;
+
+fs::file_time_type prefsWritten() {
+    std::error_code ec;
+    auto t = fs::last_write_time(PREFS_FILE, ec);
+    return ec ? fs::file_time_type{} : t;
+}
+
+// The preferences file is written at once after each change (atomically, in the page's memory);
+// twice a second a changed file is copied on to the browser's storage.
+void keepPrefs(Game& g) {
+    if (++g.frames % 30 != 0) return;
+    const auto written = prefsWritten();
+    if (written == g.savedPrefs) return;
+    g.savedPrefs = written;
+    EM_ASM({
+        FS.syncfs(false, function(err) {
+            if (err) console.warn("trickfour: the preferences could not be stored: " + err);
+            window.trickfourPrefsStored = (window.trickfourPrefsStored || 0) + 1;
+        });
+    });
+}
+
+void frame() {
+    gGame->backend->frame();
+    keepPrefs(*gGame);
+}
+
+// The page's address may turn the (simulated) ads off: "?ads=off", for demonstrations and tests.
+// The settings then come from a file of the page's own, outside the browser's storage.
+void applyPageOptions() {
+    const bool adsOff = EM_ASM_INT({ return new URLSearchParams(location.search).get("ads") === "off" ? 1 : 0; });
+    if (!adsOff) return;
+    std::error_code ec;
+    fs::create_directories("/page", ec);
+    if (FILE* f = std::fopen("/page/settings.json", "w")) {
+        std::fputs("{\"ads\": {\"useAds\": false}}\n", f);
+        std::fclose(f);
+        setenv("TRICKFOUR_SETTINGS", "/page/settings.json", 1);
+    }
+}
+
+}  // namespace
+
+// Called from the page once the storage has been read (or found unreadable).
+extern "C" EMSCRIPTEN_KEEPALIVE void trickfour_start() {
+    std::random_device entropy;
+    const std::uint64_t seed =
+        (static_cast<std::uint64_t>(entropy()) << 32) ^ static_cast<std::uint64_t>(entropy());
+    engine::random().seed(seed);
+    engine::logInfo("Random seed " + std::to_string(seed));
+    engine::setPrefs(std::make_unique<engine::FilePrefs>(PREFS_FILE));
+    engine::resources().setAssetFolder(fs::path("/assets"));
+    applyPageOptions();
+
+    gGame = new Game;  // lives as long as the page
+    gGame->savedPrefs = prefsWritten();
+    std::string error;
+    gGame->backend = backends::web::WebBackend::open(gGame->world, error);
+    if (!gGame->backend) {
+        engine::logError("trickfour: " + error);
+        EM_ASM({ document.body.dataset.trickfour = "failed"; });
+        return;
+    }
+    game::installAds(gGame->world, game::loadAdsSettings(game::frontEndSettingsPath()));
+    game::registerScenes(gGame->world.scenes());
+    gGame->world.scenes().loadSceneNow(game::FIRST_SCENE);
+    emscripten_set_main_loop(frame, 0, 0);
+}
+
+int main() {
+    EM_ASM(
+        {
+            FS.mkdir(UTF8ToString($0));
+            FS.mount(IDBFS, {}, UTF8ToString($0));
+            FS.syncfs(true, function(err) {
+                // Unreadable storage: the preferences start from their defaults, as a damaged file does.
+                if (err) console.warn("trickfour: the browser's storage could not be read: " + err);
+                Module.ccall("trickfour_start", null, [], []);
+            });
+        },
+        STORE);
+    return 0;
+}
