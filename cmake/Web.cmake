@@ -40,7 +40,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/net/client/web_socket_transport.cpp)
   list(APPEND WEB_CLIENT_SOURCES ${PROJECT_SOURCE_DIR}/net/client/web_socket_transport.cpp)
 endif()
 
-add_executable(trickfour-web ${PROJECT_SOURCE_DIR}/apps/trickfour-web/main.cpp ${WEB_ENGINE_SOURCES}
+# The match's course in the log, as the desktop game writes it (the browser test reads it).
+set(WEB_APP_SOURCES ${PROJECT_SOURCE_DIR}/apps/trickfour-web/main.cpp ${PROJECT_SOURCE_DIR}/apps/trickfour/match_log.cpp
+  ${PROJECT_SOURCE_DIR}/apps/trickfour/scene_joiner.cpp)
+add_executable(trickfour-web ${WEB_APP_SOURCES} ${WEB_ENGINE_SOURCES}
   ${WEB_GAME_SOURCES} ${WEB_ADSDK_SOURCES} ${WEB_PROTOCOL_SOURCES} ${WEB_CLIENT_SOURCES} ${WEB_SDL_SOURCES}
   ${WEB_BACKEND_SOURCES})
 set_target_properties(trickfour-web PROPERTIES OUTPUT_NAME trickfour SUFFIX ".js"
@@ -56,7 +59,7 @@ set(WEB_FONTS_STAGE ${CMAKE_BINARY_DIR}/fonts)
 file(MAKE_DIRECTORY ${WEB_FONTS_STAGE})
 file(COPY ${TRICKFOUR_WEB_FONTS}/DejaVuSans.ttf ${TRICKFOUR_WEB_FONTS}/DejaVuSans-Bold.ttf DESTINATION ${WEB_FONTS_STAGE})
 target_link_options(trickfour-web PRIVATE -O2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
-  -lidbfs.js -sFORCE_FILESYSTEM=1 "SHELL:-sEXPORTED_RUNTIME_METHODS=['ccall']"
+  -lidbfs.js -lwebsocket.js -sFORCE_FILESYSTEM=1 "SHELL:-sEXPORTED_RUNTIME_METHODS=['ccall']"
   # SDL's sound needs these two from emscripten's library (a file: the names begin with "$").
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json
   "SHELL:--preload-file ${TRICKFOUR_WEB_ASSETS}@/assets" "SHELL:--preload-file ${WEB_FONTS_STAGE}@/assets/fonts"

@@ -4,6 +4,9 @@
 #   scripts/setup.sh play       ... build only the game (with its pictures and sounds) and start it
 #   scripts/setup.sh test [P]   ... build configuration P (debug by default; also release, asan, tsan) and run its tests
 #   scripts/setup.sh build P    ... only build configuration P
+#   scripts/setup.sh web        ... build the browser page into build/web
+#   scripts/setup.sh serve-web [HOST] [PORT]   serve build/web (default 127.0.0.1 8080)
+#   scripts/setup.sh test-web   ... build the page and play a deal in it in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,9 +19,14 @@ PACKAGES=(
   xvfb xdotool x11-apps imagemagick procps
 )
 
+# The browser build: emscripten, Debian's source tooling (SDL2 is compiled from its source
+# packages), and Chromium with Node.js for the browser tests.
+WEB_PACKAGES=(emscripten dpkg-dev chromium)
+command -v node >/dev/null || WEB_PACKAGES+=(nodejs npm)
+
 install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [[ ${#missing[@]} -eq 0 ]] && return 0
@@ -54,8 +62,19 @@ tsan_runs_here() {
 
 mode=${1:-build}
 preset=${2:-}
-install_packages
 case "$mode" in
+  web | serve-web | test-web) install_packages "${WEB_PACKAGES[@]}" ;;
+  *) install_packages ;;
+esac
+case "$mode" in
+  web) scripts/web/build-page.sh ;;
+  serve-web)
+    [[ -f build/web/index.html ]] || scripts/web/build-page.sh
+    exec node tests/web/serve.mjs build/web "${2:-127.0.0.1}" "${3:-8080}" ;;
+  test-web)
+    scripts/web/build-page.sh
+    (cd tests/web && npm ci --no-audit --no-fund --silent)
+    node tests/web/play_deal.mjs build/web build/web-shots ;;
   build) build "${preset:-release}" ;;
   play)
     # The game alone (it pulls in the asset generator's pictures and sounds), not the tests,
@@ -70,5 +89,5 @@ case "$mode" in
     fi
     build "$preset"
     ctest --preset "$preset" ;;
-  *) echo "usage: $0 [build [preset] | play | test [preset]]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build [preset] | play | test [preset] | web | serve-web [host] [port] | test-web]" >&2; exit 2 ;;
 esac

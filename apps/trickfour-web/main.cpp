@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "apps/trickfour/match_log.h"
 #include "backends/web/web_backend.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -22,8 +23,11 @@
 #include "engine/resources/resources.h"
 #include "game/ads/ads_settings.h"
 #include "game/frontend/settings.h"
+#include "game/online/online_settings.h"
 #include "game/scenes/ads_setup.h"
 #include "game/scenes/register_scenes.h"
+#include "net/client/basic_room_client.h"
+#include "net/client/web_socket_transport.h"
 
 namespace fs = std::filesystem;
 
@@ -55,10 +59,11 @@ void keepPrefs(Game& g) {
     if (written == g.savedPrefs) return;
     g.savedPrefs = written;
     EM_ASM({
-        FS.syncfs(false, function(err) {
-            if (err) console.warn("trickfour: the preferences could not be stored: " + err);
-            window.trickfourPrefsStored = (window.trickfourPrefsStored || 0) + 1;
-        });
+        FS.syncfs(
+            false, function(err) {
+                if (err) console.warn("trickfour: the preferences could not be stored: " + err);
+                window.trickfourPrefsStored = (window.trickfourPrefsStored || 0) + 1;
+            });
     });
 }
 
@@ -70,7 +75,8 @@ void frame() {
 // The page's address may turn the (simulated) ads off: "?ads=off", for demonstrations and tests.
 // The settings then come from a file of the page's own, outside the browser's storage.
 void applyPageOptions() {
-    const bool adsOff = EM_ASM_INT({ return new URLSearchParams(location.search).get("ads") === "off" ? 1 : 0; });
+    const bool adsOff =
+        EM_ASM_INT({ return new URLSearchParams(location.search).get("ads") == "off" ? 1 : 0; });
     if (!adsOff) return;
     std::error_code ec;
     fs::create_directories("/page", ec);
@@ -79,6 +85,35 @@ void applyPageOptions() {
         std::fclose(f);
         setenv("TRICKFOUR_SETTINGS", "/page/settings.json", 1);
     }
+}
+
+// The room server's WebSocket listener: "?server=ws://host:port/" in the page's address, else the
+// page's own host at port 7451 (wss:// for a page served over https).
+std::string serverUrl() {
+    char url[512] = {};
+    EM_ASM(
+        {
+            const given = new URLSearchParams(location.search).get("server");
+            const secure = location.protocol == "https:";
+            const host = location.hostname || "127.0.0.1";
+            const url = given || (secure ? "wss://" : "ws://") +
+                                     (host.includes(":") ? "[" + host + "]" : host) + ":7451/";
+            stringToUTF8(url, $0, $1);
+        },
+        url, sizeof url);
+    return url;
+}
+
+void installRoomClient() {
+    const std::string url = serverUrl();
+    game::OnlineSettings online;
+    game::setConnectSeconds(online.connectSeconds);
+    const int connectMs = static_cast<int>(online.connectSeconds * 1000);
+    engine::logInfo("Room server: " + url);
+    game::setRoomClientFactory([url, connectMs]() -> std::unique_ptr<trickfour::net::RoomClient> {
+        return std::make_unique<trickfour::net::BasicRoomClient>(
+            std::make_unique<trickfour::net::WebSocketTransport>(url, connectMs));
+    });
 }
 
 }  // namespace
@@ -93,6 +128,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trickfour_start() {
     engine::setPrefs(std::make_unique<engine::FilePrefs>(PREFS_FILE));
     engine::resources().setAssetFolder(fs::path("/assets"));
     applyPageOptions();
+    installRoomClient();
 
     gGame = new Game;  // lives as long as the page
     gGame->savedPrefs = prefsWritten();
@@ -103,6 +139,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trickfour_start() {
         EM_ASM({ document.body.dataset.trickfour = "failed"; });
         return;
     }
+    trickfour::MatchLog::install(gGame->world);
     game::installAds(gGame->world, game::loadAdsSettings(game::frontEndSettingsPath()));
     game::registerScenes(gGame->world.scenes());
     gGame->world.scenes().loadSceneNow(game::FIRST_SCENE);
@@ -114,11 +151,12 @@ int main() {
         {
             FS.mkdir(UTF8ToString($0));
             FS.mount(IDBFS, {}, UTF8ToString($0));
-            FS.syncfs(true, function(err) {
-                // Unreadable storage: the preferences start from their defaults, as a damaged file does.
-                if (err) console.warn("trickfour: the browser's storage could not be read: " + err);
-                Module.ccall("trickfour_start", null, [], []);
-            });
+            FS.syncfs(
+                true, function(err) {
+                    // Unreadable storage: the preferences start from their defaults, as a damaged file does.
+                    if (err) console.warn("trickfour: the browser's storage could not be read: " + err);
+                    Module.ccall("trickfour_start", null, [], []);
+                });
         },
         STORE);
     return 0;

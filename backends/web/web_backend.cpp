@@ -62,7 +62,8 @@ bool WebBackend::start(std::string& error) {
     }
     mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
     if (!mRenderer) {
-        engine::logWarn(std::string("No WebGL renderer (") + SDL_GetError() + "); using the software renderer");
+        engine::logWarn(std::string("No WebGL renderer (") + SDL_GetError() +
+                        "); using the software renderer");
         mSoftware = true;
         mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -155,7 +156,8 @@ void WebBackend::frame() {
     mFrameMillis += t1 - t0;
     if (mFirstFrameMs < 0) {
         mFirstFrameMs = t1;
-        engine::logInfo("first frame drawn " + std::to_string(static_cast<int>(t1)) + " ms after the page opened");
+        engine::logInfo("first frame drawn " + std::to_string(static_cast<int>(t1)) +
+                        " ms after the page opened");
     }
     if (mFramesRun % 30 == 0) publishStats();
 }

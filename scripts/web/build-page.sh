@@ -12,7 +12,7 @@ scripts/web/build-sdl.sh "$deps"
 assets=${1:-}
 if [[ -z $assets ]]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc)" --target trickfour_assets
+  cmake --build --preset release -j "${JOBS:-$(nproc)}" --target trickfour_assets
   assets=build/release/assets
 fi
 
@@ -24,7 +24,7 @@ for h in spdlog fmt nlohmann; do ln -sfn "/usr/include/$h" "$headers/$h"; done
 emcmake cmake -S . -B build/web-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTRICKFOUR_WEB_DEPS="$PWD/$deps/prefix" -DTRICKFOUR_WEB_ASSETS="$(realpath "$assets")" \
   -DTRICKFOUR_WEB_HEADERS="$PWD/$headers" >/dev/null
-cmake --build build/web-wasm -j "$(nproc)"
+cmake --build build/web-wasm -j "${JOBS:-$(nproc)}"
 mkdir -p build/web
 cp build/web-wasm/page/index.html build/web-wasm/page/trickfour.{js,wasm,data} build/web/
 echo "page built: build/web (serve it with scripts/setup.sh serve-web)"
