@@ -41,8 +41,10 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/net/client/web_socket_transport.cpp)
 endif()
 
 # The match's course in the log, as the desktop game writes it (the browser test reads it).
-set(WEB_APP_SOURCES ${PROJECT_SOURCE_DIR}/apps/trickfour-web/main.cpp ${PROJECT_SOURCE_DIR}/apps/trickfour/match_log.cpp
-  ${PROJECT_SOURCE_DIR}/apps/trickfour/scene_joiner.cpp)
+# With the simulator's device trace, for the test of a browser among simulator devices.
+set(WEB_APP_SOURCES ${PROJECT_SOURCE_DIR}/apps/trickfour-web/main.cpp ${PROJECT_SOURCE_DIR}/apps/trickfour-web/page_trace.cpp
+  ${PROJECT_SOURCE_DIR}/apps/trickfour/match_log.cpp ${PROJECT_SOURCE_DIR}/apps/trickfour/scene_joiner.cpp
+  ${PROJECT_SOURCE_DIR}/apps/trickfour-sim/trace_writer.cpp)
 add_executable(trickfour-web ${WEB_APP_SOURCES} ${WEB_ENGINE_SOURCES}
   ${WEB_GAME_SOURCES} ${WEB_ADSDK_SOURCES} ${WEB_PROTOCOL_SOURCES} ${WEB_CLIENT_SOURCES} ${WEB_SDL_SOURCES}
   ${WEB_BACKEND_SOURCES})

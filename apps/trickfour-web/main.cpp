@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "apps/trickfour-web/page_trace.h"
 #include "apps/trickfour/match_log.h"
 #include "backends/web/web_backend.h"
 #include "engine/core/world.h"
@@ -70,6 +71,11 @@ void keepPrefs(Game& g) {
 void frame() {
     gGame->backend->frame();
     keepPrefs(*gGame);
+}
+
+bool pageFlag(const char* name) {
+    return EM_ASM_INT({ return new URLSearchParams(location.search).get(UTF8ToString($0)) == "1" ? 1 : 0; },
+                      name) != 0;
 }
 
 // The page's address may turn the (simulated) ads off: "?ads=off", for demonstrations and tests.
@@ -140,6 +146,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trickfour_start() {
         return;
     }
     trickfour::MatchLog::install(gGame->world);
+    // For tests: "?trace=1" keeps the match's course as a simulator device writes it, "?autoplay=1"
+    // lets the human seat play itself, "?speed=N" runs the game clock N times as fast as the wall.
+    if (pageFlag("trace") || pageFlag("autoplay"))
+        trickfour::PageTrace::install(gGame->world, pageFlag("trace"), pageFlag("autoplay"));
+    const double speed =
+        EM_ASM_DOUBLE({ return Number(new URLSearchParams(location.search).get("speed")) || 1; });
+    gGame->backend->setClockSpeed(speed);
     game::installAds(gGame->world, game::loadAdsSettings(game::frontEndSettingsPath()));
     game::registerScenes(gGame->world.scenes());
     gGame->world.scenes().loadSceneNow(game::FIRST_SCENE);

@@ -146,7 +146,7 @@ void WebBackend::frame() {
     while (SDL_PollEvent(&e)) handle(e);
     if (takeBackRequest()) mWorld.input().pushBackKey();
     followPageSize();
-    mLoop.stepRealTime((t0 - mStarted) / 1000.0);
+    mLoop.stepRealTime((t0 - mStarted) / 1000.0 * mSpeed, engine::FrameLoop::MAX_REAL_STEP * mSpeed);
     if (mDraw->draw(mWorld)) {
         SDL_RenderPresent(mRenderer);
         ++mFramesDrawn;
@@ -160,6 +160,10 @@ void WebBackend::frame() {
                         " ms after the page opened");
     }
     if (mFramesRun % 30 == 0) publishStats();
+}
+
+void WebBackend::setClockSpeed(double speed) {
+    mSpeed = std::clamp(speed, 0.1, 100.0);
 }
 
 void WebBackend::publishStats() {

@@ -43,6 +43,8 @@ public:
 
     // One frame: the browser calls it from its frame callback.
     void frame();
+    // Engine seconds per wall second (1 by default; tests run faster, 0.1 to 100).
+    void setClockSpeed(double speed);
     // What the page shows in its statistics line (window.trickfourStats).
     void publishStats();
 
@@ -67,6 +69,7 @@ private:
     bool mAudioInstalled = false;
     int mWidth = 0, mHeight = 0;
     double mStarted = 0;
+    double mSpeed = 1;
     int mFramesRun = 0;
     int mFramesDrawn = 0;
     double mFrameMillis = 0;  // CPU time of every frame run, stepping and drawing

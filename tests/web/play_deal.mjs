@@ -97,7 +97,17 @@ async function playDeal(browser, url, width, height, tag) {
 
   // A preference: sound off, stored in the browser, still off after a reload.
   await page.mouse.click(...L.sound);
-  await page.waitForFunction(() => (window.trickfourPrefsStored || 0) >= 1, null, { timeout: 10000 });
+  // Written to the page's file at once; stored in the browser by the next copy after that.
+  const soundOff = () => {
+    try {
+      return JSON.parse(FS.readFile("/store/prefs.json", { encoding: "utf8" })).ints.isSoundEnabled === 0;
+    } catch {
+      return false;
+    }
+  };
+  await page.waitForFunction(soundOff, null, { timeout: 10000 });
+  const copies = await page.evaluate(() => window.trickfourPrefsStored || 0);
+  await page.waitForFunction((n) => (window.trickfourPrefsStored || 0) > n, copies, { timeout: 10000 });
   await page.reload();
   await page.waitForFunction(() => window.trickfourStats && window.trickfourStats.framesDrawn > 0, null, { timeout: 60000 });
   const stored = await page.evaluate(() => JSON.parse(FS.readFile("/store/prefs.json", { encoding: "utf8" })));
@@ -134,7 +144,7 @@ async function playDeal(browser, url, width, height, tag) {
     played++;
   }
   await log.waitFor(/Seat 3 bid \d+, took \d+/, 1, page);
-  await log.waitFor(/ResultScreen isShowing: True/, 1, page);
+  await log.waitFor(/PlayerCount: \d/, 1, page);  // the deal's scoreboard is up
   await page.waitForTimeout(1200);
   await shot("scoreboard");
   const stats = await page.evaluate(() => window.trickfourStats);
