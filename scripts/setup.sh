@@ -6,7 +6,8 @@
 #   scripts/setup.sh build P    ... only build configuration P
 #   scripts/setup.sh web        ... build the browser page into build/web
 #   scripts/setup.sh serve-web [HOST] [PORT]   serve build/web (default 127.0.0.1 8080)
-#   scripts/setup.sh test-web   ... build the page and play a deal in it in headless Chromium
+#   scripts/setup.sh test-web   ... build the page, play a deal in it in headless Chromium, and a
+#                                   whole online game of it among simulator devices
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,7 +45,7 @@ build() {
   cmake --preset "$preset" >/dev/null
   local targets=()
   [[ $# -gt 0 ]] && targets=(--target "$@")
-  cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
+  cmake --build --preset "$preset" -j "${JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # ThreadSanitizer's runtime refuses some kernels' address-space layouts ("unexpected memory
@@ -72,9 +73,15 @@ case "$mode" in
     [[ -f build/web/index.html ]] || scripts/web/build-page.sh
     exec node tests/web/serve.mjs build/web "${2:-127.0.0.1}" "${3:-8080}" ;;
   test-web)
+    # A deal in the page by mouse and touch, then the page among three simulator devices at a
+    # room server (its WebSocket listener) for a whole game.
     scripts/web/build-page.sh
+    build "${preset:-debug}" trickfour-server trickfour-sim check_online_traces
     (cd tests/web && npm ci --no-audit --no-fund --silent)
-    node tests/web/play_deal.mjs build/web build/web-shots ;;
+    node tests/web/play_deal.mjs build/web build/web-shots
+    bin=build/${preset:-debug}
+    node tests/web/online_game.mjs build/web "$bin/apps/trickfour-server/trickfour-server" \
+      "$bin/apps/trickfour-sim/trickfour-sim" "$bin/tests/sim/check_online_traces" ;;
   build) build "${preset:-release}" ;;
   play)
     # The game alone (it pulls in the asset generator's pictures and sounds), not the tests,
