@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <thread>
+#include <type_traits>
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -42,31 +43,26 @@ const char* toText(AdProvider provider) {
     return "none";
 }
 
-AdsManager::AdsManager() = default;
+AdsManager::AdsManager() : AdsManager({}, {}, {}) {}
 
-AdsManager::AdsManager(AdsConfig config, AdIdentifiers ids, AdSdks sdks)
-    : _adsConfig(std::move(config)), mIds(std::move(ids)), mSdks(std::move(sdks)) {
-    _consentController = mSdks.consent.get();
-}
+AdsManager::AdsManager(AdsConfig config, AdIdentifiers ids, AdSdks sdks, AdsTimings timings)
+    : _adsConfig(std::move(config)),
+      mIds(std::move(ids)),
+      mTimings(timings),
+      mConsent(std::move(sdks.consent)),
+      _consentController(mConsent.get()),
+      mPrimary(std::make_unique<PrimaryAds>(host(), std::move(sdks.primary), mIds)),
+      mSecond(std::make_unique<SecondAds>(host(), std::move(sdks.second), mIds)),
+      mThird(std::make_unique<ThirdAds>(host(), std::move(sdks.third), mIds)) {}
 
-AdsManager::~AdsManager() {
-    if (mSdks.third)
-        for (int id : mThirdSubs) mSdks.third->unsubscribe(id);
-}
+AdsManager::~AdsManager() = default;
 
 void AdsManager::singletonAwake() {
     mMainThread = std::this_thread::get_id();
     logInfo("AdsManager: diagnostic logging on");
     _adsConfig.useTestAds = false;
-    mInstance = this;
     adsEnabled = _adsConfig.useAds;
-    thirdAndroidAppId = mIds.thirdAndroidAppId;
-    thirdIosAppId = mIds.thirdIosAppId;
     if (!adsEnabled) logInfo("AdsManager: useAds is false; no ad is requested or shown");
-}
-
-void AdsManager::singletonDestroy() {
-    if (mInstance == this) mInstance = nullptr;
 }
 
 void AdsManager::update() {
@@ -81,12 +77,12 @@ void AdsManager::later(double seconds, std::function<void()> fn) {
     after(seconds, std::move(fn));
 }
 
-void AdsManager::event(std::string_view kind, AdProvider provider, std::string_view outcome) const {
+void AdsManager::adEvent(std::string_view kind, AdProvider provider, std::string_view outcome) {
     if (mEventListener) mEventListener(kind, provider, outcome);
 }
 
 void AdsManager::StartAdManager(bool force) {
-    if (mSdks.primary) mSdks.primary->setRaiseEventsOnMainThread(true);
+    mPrimary->deliverOnMainThread();
     logInfo(fmt::format("_didInitializeAdsManager: {}", trueFalse(_didInitializeAdsManager)));
     if (!_didConsentGDPRMessage) {
         _didConsentGDPRMessage = true;
@@ -119,61 +115,47 @@ void AdsManager::consentGathering() {
 
 void AdsManager::Init() {
     logInfo(fmt::format("AdManager Init Method, useTestAds: {}", trueFalse(_adsConfig.useTestAds)));
-    _bannerId = _adsConfig.androidBannerID;
-    _interstitialId = _adsConfig.androidInterstitialID;
-    _rewardId = _adsConfig.androidRewardID;
-    _appOpenId = _adsConfig.androidAppOpenAdID;
-    _iosBannerId = _adsConfig.iosBannerID;
-    _iosInterstitialId = _adsConfig.iosInterstitialID;
-    _iosRewardId = _adsConfig.iosRewardID;
-    _iosAppOpenId = _adsConfig.iosAppOpenAdID;
-    thirdAppId = thirdAndroidAppId;
-
-    std::weak_ptr<bool> alive = aliveWatch();
-    if (mSdks.primary) {
-        mSdks.primary->setRaiseEventsOnMainThread(true);
-        mSdks.primary->initialize([this, alive](const std::string& status) {
-            if (alive.expired()) return;
-            logInfo("Initialize initStatus " + status);
-            if (adsEnabled) RequestAppOpen();
-            if (adsEnabled) RequestBanner();
-            if (adsEnabled) RequestInterstitial();
-        });
-        mSdks.primary->setPauseAppDuringFullScreenAds(true);
-    }
-    if (mSdks.second)
-        mSdks.second->initialize(_adsConfig.secondProviderAppIDAndroid, _adsConfig.useTestAds, this);
+    mPrimary->initialize(_adsConfig);
+    mSecond->initialize(_adsConfig);
     mLastInterShownTime = now() - FIRST_INTERSTITIAL_HEAD_START;
     _didInitializeAdsManager = true;
-    if (mSdks.third) {
-        if (!mThirdSubscribedInit) {
-            mThirdSubscribedInit = true;
-            mThirdSubs.push_back(mSdks.third->subscribeInitialized([this, alive] {
-                if (!alive.expired()) onThirdInitialized();
-            }));
-        }
-        mSdks.third->initialize(thirdAppId);
-    }
+    mThird->initialize(_adsConfig);
 }
+
+namespace {
+// A handle that unsubscribes from the notice when dropped, also after the manager has gone.
+template <class... Args>
+AdRequests::Subscription subscription(const std::shared_ptr<AdNotification<Args...>>& notice,
+                                      std::type_identity_t<std::function<void(Args...)>> handler) {
+    const int id = notice->subscribe(std::move(handler));
+    return {nullptr, [notice, id](void*) { notice->unsubscribe(id); }};
+}
+}  // namespace
 
 AdRequests::Subscription AdsManager::subscribeInterstitialClosed(std::function<void()> handler) {
     // A subscriber hears the closes raised in its own world (or outside any): the devices of a
     // simulated room share the process, and each waits for its own ad.
     engine::World* world = engine::currentWorldOrNull();
-    const int id = onInterstitialClosed.subscribe([world, handler = std::move(handler)] {
+    return subscription<>(mInterstitialClosed, [world, handler = std::move(handler)] {
         engine::World* raising = engine::currentWorldOrNull();
         if (!raising || raising == world) handler();
     });
-    return {nullptr, [id](void*) { onInterstitialClosed.unsubscribe(id); }};
 }
 
 AdRequests::Subscription AdsManager::subscribeAppOpenAdLoaded(std::function<void()> handler) {
-    const int id = onAppOpenAdLoaded.subscribe(std::move(handler));
-    return {nullptr, [id](void*) { onAppOpenAdLoaded.unsubscribe(id); }};
+    return subscription<>(mAppOpenAdLoaded, std::move(handler));
+}
+
+AdRequests::Subscription AdsManager::subscribeRewardAdClosed(std::function<void(int)> handler) {
+    return subscription<int>(mRewardAdClosed, std::move(handler));
+}
+
+AdRequests::Subscription AdsManager::subscribeRewardAdLoaded(std::function<void(bool)> handler) {
+    return subscription<bool>(mRewardAdLoaded, std::move(handler));
 }
 
 bool AdsManager::interstitialAdReady() const {
-    return canShowPrimaryInterstitial() || secondVideoReady;
+    return mPrimary->ready(AdKind::Interstitial) || mSecond->ready(AdKind::Interstitial);
 }
 
 bool AdsManager::goodTimeToShowInterstitial() {
@@ -192,32 +174,32 @@ bool AdsManager::ShowInterstitial(bool forceSecond) {
         logWarn(fmt::format(
             "AdsManager: an interstitial of the {} provider is still on the screen; nothing more is shown",
             toText(mInterstitialShowing)));
-        event("interstitial", mInterstitialShowing, "nothing");
+        adEvent("interstitial", mInterstitialShowing, "nothing");
         return false;
     }
-    if (forceSecond && secondVideoReady) return ShowSecondInterstitial();
+    if (forceSecond && mSecond->ready(AdKind::Interstitial)) return mSecond->show(AdKind::Interstitial);
     bool shown = false;
-    if (adPriority == 1 && canShowPrimaryInterstitial())
-        shown = showPrimaryInterstitial();
-    else if (thirdInterstitialLoaded)
-        shown = ShowThirdInterstitial();
-    else if (adPriority == 0 && secondVideoReady)
-        shown = ShowSecondInterstitial();
-    else if (canShowPrimaryInterstitial())
-        shown = showPrimaryInterstitial();
+    if (adPriority == 1 && mPrimary->ready(AdKind::Interstitial))
+        shown = mPrimary->show(AdKind::Interstitial);
+    else if (mThird->ready(AdKind::Interstitial))
+        shown = mThird->show(AdKind::Interstitial);
+    else if (adPriority == 0 && mSecond->ready(AdKind::Interstitial))
+        shown = mSecond->show(AdKind::Interstitial);
+    else if (mPrimary->ready(AdKind::Interstitial))
+        shown = mPrimary->show(AdKind::Interstitial);
     else
-        shown = ShowSecondInterstitial();
+        shown = mSecond->show(AdKind::Interstitial);
     mLastInterShownTime = now();
-    if (!shown) event("interstitial", AdProvider::None, "nothing");
+    if (!shown) adEvent("interstitial", AdProvider::None, "nothing");
     return shown;
 }
 
 void AdsManager::interstitialBegins(AdProvider provider) {
     mInterstitialShowing = provider;
     mInterstitialShownAt = now();
-    event("interstitial", provider, "shown");
+    adEvent("interstitial", provider, "shown");
     const int serial = ++mInterstitialSerial;
-    later(interstitialCloseTimeout, [this, serial] {
+    later(mTimings.interstitialCloseTimeout, [this, serial] {
         if (serial == mInterstitialSerial && mInterstitialShowing != AdProvider::None) giveUpInterstitial();
     });
 }
@@ -228,17 +210,14 @@ void AdsManager::giveUpInterstitial() {
         "AdsManager: no close came for the {} provider's interstitial shown {:.1f} s ago; given up",
         toText(provider), now() - mInterstitialShownAt));
     mInterstitialShowing = AdProvider::None;
-    event("interstitial", provider, "given_up");
+    adEvent("interstitial", provider, "given_up");
     // The provider loads again as after a close; a late close of the old show is dropped.
-    if (provider == AdProvider::Primary) {
-        if (_interstitial) _interstitial->destroy();
-        _interstitial.reset();
-        RequestInterstitial();
-    } else if (provider == AdProvider::Second) {
-        if (mSdks.second) mSdks.second->load(mIds.secondInterstitialPlacement, this);
-    } else if (provider == AdProvider::Third) {
-        RequestThirdInterstitial();
-    }
+    if (provider == AdProvider::Primary)
+        mPrimary->replaceInterstitial();
+    else if (provider == AdProvider::Second)
+        mSecond->load(AdKind::Interstitial);
+    else if (provider == AdProvider::Third)
+        mThird->load(AdKind::Interstitial);
 }
 
 void AdsManager::interstitialEnded(AdProvider provider, std::string_view outcome) {
@@ -247,12 +226,12 @@ void AdsManager::interstitialEnded(AdProvider provider, std::string_view outcome
             fmt::format("AdsManager: the {} provider reported an interstitial {} with none of its own on the "
                         "screen; ignored",
                         toText(provider), outcome));
-        event("interstitial", provider, "dropped");
+        adEvent("interstitial", provider, "dropped");
         return;
     }
     mInterstitialShowing = AdProvider::None;
-    event("interstitial", provider, outcome);
-    if (onInterstitialClosed.hasSubscribers()) onInterstitialClosed.raise();
+    adEvent("interstitial", provider, outcome);
+    if (mInterstitialClosed->hasSubscribers()) mInterstitialClosed->raise();
 }
 
 bool AdsManager::launchFrequencyPasses() const {
@@ -263,13 +242,13 @@ bool AdsManager::launchFrequencyPasses() const {
 
 bool AdsManager::goodTimeToShowAppOpenAd() {
     logInfo(fmt::format("goodTimeToShowAppOpenAd; mAppLaunchAdReady? : {}, launchCount: {} ",
-                        trueFalse(mAppLaunchAdReady), LAUNCH_COUNT));
+                        trueFalse(mPrimary->ready(AdKind::AppOpen)), LAUNCH_COUNT));
     logInfo(fmt::format("adShown? : {}, showInterstitialOnLaunch: {} ",
                         trueFalse(_showedInterstitialAdOnlaunch),
                         trueFalse(_adsConfig.showInterstitialOnLaunch)));
     logInfo(
         fmt::format("_adsConfig.interstitialLaunchFrequncy? : {}", _adsConfig.interstitialLaunchFrequncy));
-    const bool good = mAppLaunchAdReady && !_showedInterstitialAdOnlaunch &&
+    const bool good = mPrimary->ready(AdKind::AppOpen) && !_showedInterstitialAdOnlaunch &&
                       _adsConfig.showInterstitialOnLaunch && _adsConfig.useAds && launchFrequencyPasses();
     logInfo("Returning TRUE");
     return good;
@@ -277,60 +256,56 @@ bool AdsManager::goodTimeToShowAppOpenAd() {
 
 void AdsManager::queueAppOpenAnnouncement() {
     std::weak_ptr<bool> alive = aliveWatch();
-    mMainThreadQueue.enqueue([alive] {
+    mMainThreadQueue.enqueue([alive, notice = mAppOpenAdLoaded] {
         if (alive.expired()) return;
-        logInfo(fmt::format("queueAppOpenAd: {}", trueFalse(onAppOpenAdLoaded.hasSubscribers())));
-        if (onAppOpenAdLoaded.hasSubscribers()) onAppOpenAdLoaded.raise();
+        logInfo(fmt::format("queueAppOpenAd: {}", trueFalse(notice->hasSubscribers())));
+        if (notice->hasSubscribers()) notice->raise();
     });
     // On the main thread a zero wait makes sure a frame comes to run it (a desktop frame loop steps
     // only when something is due); from elsewhere the next frame's update picks it up.
     if (std::this_thread::get_id() == mMainThread) later(0, [this] { mMainThreadQueue.drain(); });
 }
 
-void AdsManager::showAppOpenAd(std::shared_ptr<adsdk::PrimaryFullScreenAd> ad) {
+void AdsManager::appOpenReported(AdProvider provider) {
+    // The primary provider's ad is announced only when the launch rule would show it; the third
+    // provider's report is announced whatever it says.
+    if (provider == AdProvider::Primary && !(mAppOpenAdLoaded->hasSubscribers() && goodTimeToShowAppOpenAd()))
+        return;
+    queueAppOpenAnnouncement();
+}
+
+void AdsManager::showAppOpenAd() {
     if (!adsEnabled) return;
     if (adPriority == 1) {
-        if (!ad) ad = mAppOpenAd;
-        if (!ad) {
-            if (thirdAppOpenLoaded) ShowThirdAppOpen();
+        if (!mPrimary->hasAppOpenAd()) {
+            if (mThird->ready(AdKind::AppOpen)) mThird->show(AdKind::AppOpen);
             return;
         }
         showPrimaryAppOpen();
         return;
     }
-    if (thirdAppOpenLoaded) {
-        ShowThirdAppOpen();
+    if (mThird->ready(AdKind::AppOpen)) {
+        mThird->show(AdKind::AppOpen);
         return;
     }
     showPrimaryAppOpen();
 }
 
 void AdsManager::showPrimaryAppOpen() {
-    if (!mAppOpenAd) return;
+    if (!mPrimary->hasAppOpenAd()) return;
     logInfo(fmt::format("_showedInterstitialAdOnlaunch : {}, launchCount: {}",
                         trueFalse(_showedInterstitialAdOnlaunch), LAUNCH_COUNT));
     logInfo(fmt::format("_adsConfig.showInterstitialOnLaunch: {}, LaunchFrequncy: {}",
                         trueFalse(_adsConfig.showInterstitialOnLaunch),
                         _adsConfig.interstitialLaunchFrequncy));
     logInfo(fmt::format("_adsConfig.useAds: {}", trueFalse(_adsConfig.useAds)));
-    _appOpenAd = mAppOpenAd;
     if (!_showedInterstitialAdOnlaunch && _adsConfig.showInterstitialOnLaunch && _adsConfig.useAds &&
         launchFrequencyPasses()) {
         logInfo("Showing appopen on launch");
-        std::weak_ptr<bool> alive = aliveWatch();
-        _appOpenAd->onAdFullScreenContentClosed = [this, alive] {
-            if (!alive.expired()) event("app_open", AdProvider::Primary, "closed");
-        };
-        _appOpenAd->onAdFullScreenContentFailed = [this, alive](const adsdk::AdError& e) {
-            if (alive.expired()) return;
-            logWarn("AdsManager: the app-open ad failed to show: " + e.message);
-            event("app_open", AdProvider::Primary, "show_failed");
-        };
-        _appOpenAd->show();
-        event("app_open", AdProvider::Primary, "shown");
+        mPrimary->show(AdKind::AppOpen);
     }
     _showedInterstitialAdOnlaunch = true;
-    mAppLaunchAdReady = false;
+    mPrimary->appOpenUsed();
 }
 
 void AdsManager::setTestMode() {

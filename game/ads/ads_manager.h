@@ -1,10 +1,11 @@
 #pragma once
 // The ad manager: the one long-lived orchestrator of the game's ads. It reads AdsConfig, gathers
-// consent, initializes the three providers, decides when an interstitial or the launch app-open ad
-// may be shown and which provider shows it, and keeps each provider's readiness from its callbacks.
-// The scheduling lives in ads_manager.cpp, each provider's loading, showing and reloading in its own
-// file (primary_provider.cpp, second_provider.cpp, third_provider.cpp), the rewarded and banner
-// orders in rewards_and_banners.cpp.
+// consent, initializes the three providers (one object each behind AdSource: primary_ads.h,
+// second_ads.h, third_ads.h, each owning its SDK, ads, ids and ready flags), decides when an
+// interstitial or the launch app-open ad may be shown and which provider shows it, and tells its
+// subscribers of closes and rewards. The scheduling lives in ads_manager.cpp, the rewarded and
+// banner orders in rewards_and_banners.cpp; the rules' state is private to the manager and belongs
+// to this one manager (nothing is shared between worlds).
 //
 // Beyond the plain rules: a provider's close that comes with no show of it in progress (twice, or out
 // of order) is logged and dropped, a failed show counts as a close, and ShowInterstitial says whether
@@ -23,8 +24,12 @@
 #include "adsdk/third_sdk.h"
 #include "engine/core/singleton.h"
 #include "game/ads/ad_notification.h"
+#include "game/ads/ad_provider.h"
 #include "game/ads/ads_config.h"
 #include "game/ads/main_thread_queue.h"
+#include "game/ads/primary_ads.h"
+#include "game/ads/second_ads.h"
+#include "game/ads/third_ads.h"
 #include "game/frontend/ad_requests.h"
 
 namespace game {
@@ -37,23 +42,22 @@ struct AdSdks {
     std::unique_ptr<adsdk::ConsentService> consent;
 };
 
-enum class AdProvider { None, Primary, Second, Third };
-const char* toText(AdProvider provider);
+// How long a shown interstitial may take to report its close, and whether online deal ends have
+// their interstitial step too (AdsSettings).
+struct AdsTimings {
+    double interstitialCloseTimeout = 45.0;
+    bool onlineDealInterstitial = false;
+};
 
-class AdsManager : public engine::Singleton<AdsManager>, public AdRequests, private adsdk::SecondAdListener {
+class AdsManager : public engine::Singleton<AdsManager>, public AdRequests, private AdProviderHost {
 public:
     static constexpr const char* OBJECT_NAME = "AdsManager";
     static constexpr double MIN_INTERSTITIAL_GAP = 60.0;
     static constexpr double FIRST_INTERSTITIAL_HEAD_START = 30.0;
-    static constexpr double RELOAD_DELAY = 0.5;
-    static constexpr double REWARD_NOTICE_DELAY = 0.3;
     static constexpr int LAUNCH_COUNT = 2;
-    static constexpr float LARGE_SCREEN_INCHES = 7.0f;
-    static constexpr adsdk::BannerSize FULL_BANNER{468, 60, false};
-    static constexpr adsdk::BannerSize STANDARD_BANNER{320, 50, false};
 
     AdsManager();
-    AdsManager(AdsConfig config, AdIdentifiers ids, AdSdks sdks);
+    AdsManager(AdsConfig config, AdIdentifiers ids, AdSdks sdks, AdsTimings timings = {});
     ~AdsManager() override;
 
     void update() override;
@@ -64,40 +68,15 @@ public:
     // True when a provider was asked to show an interstitial (a close or failure will follow).
     bool ShowInterstitial(bool forceSecond) override;
     bool goodTimeToShowAppOpenAd();
-    void showAppOpenAd() override { showAppOpenAd(nullptr); }
-    void showAppOpenAd(std::shared_ptr<adsdk::PrimaryFullScreenAd> ad);
+    void showAppOpenAd() override;
+    // Test ads, and the primary provider first.
     void setTestMode();
     Subscription subscribeInterstitialClosed(std::function<void()> handler) override;
     Subscription subscribeAppOpenAdLoaded(std::function<void()> handler) override;
+    // A granted reward (1), and whether a rewarded video can be shown.
+    Subscription subscribeRewardAdClosed(std::function<void(int)> handler);
+    Subscription subscribeRewardAdLoaded(std::function<void(bool)> handler);
     bool interstitialAdReady() const;
-
-    // --- Primary provider ---
-    void RequestAppOpen();
-    void RequestBanner();
-    void RequestInterstitial();
-    void RequestRewardBasedVideo();
-    // The banner size for the current screen (the rule of RequestBanner, without the request).
-    adsdk::BannerSize bannerSizeForScreen();
-
-    // --- Second provider ---
-    bool ShowSecondInterstitial();
-    void ShowSecondReward();
-    void ShowSecondBannerAd();
-    void HideSecondBannerAd();
-    void RequestSecondBannerAd();
-
-    // --- Third provider ---
-    void onThirdInitialized();
-    void RequestThirdBanner();
-    void RequestThirdAppOpen();
-    void RequestThirdInterstitial();
-    void RequestThirdReward();
-    void OnAdPlayable(const std::string& placement, bool playable);
-    void ShowThirdAppOpen();
-    bool ShowThirdInterstitial();
-    void ShowThirdReward(std::function<void(bool)> callback);
-    void ShowThirdBanner();
-    void HideThirdBanner();
 
     // --- Rewarded videos and the banner, across providers (no game flow calls them) ---
     void ShowRewardVideo();
@@ -113,69 +92,27 @@ public:
         std::function<void(std::string_view kind, AdProvider provider, std::string_view outcome)>;
     void setEventListener(EventListener listener) { mEventListener = std::move(listener); }
 
+    // --- The state, read ---
     const AdIdentifiers& identifiers() const { return mIds; }
-    adsdk::ThirdAdSdk* thirdSdk() const { return mSdks.third.get(); }
-
-    // --- Class-wide ---
-    static inline AdsManager* mInstance = nullptr;
-    static inline bool _showedInterstitialAdOnlaunch = false;
-    static inline AdNotification<> onInterstitialClosed;
-    static inline AdNotification<> onAppOpenAdLoaded;
-    static inline AdNotification<int> onRewardAdClosed;
-    static inline AdNotification<bool> onRewardAdLoadedEvent;
-
-    // --- State the rules use ---
-    AdsConfig _adsConfig;
-    bool adsEnabled = true;
-    bool _didConsentGDPRMessage = false;
-    bool _didInitializeAdsManager = false;
-    double mLastInterShownTime = 0;  // engine clock, seconds
-    std::int32_t adPriority = 0;
-    std::int32_t bannerPriority = 1;
-    std::shared_ptr<adsdk::PrimaryFullScreenAd> mAppOpenAd;
-    std::shared_ptr<adsdk::PrimaryFullScreenAd> _appOpenAd;
-    bool mAppLaunchAdReady = false;
-    adsdk::ConsentService* _consentController = nullptr;
-
-    // Primary.
-    std::shared_ptr<adsdk::PrimaryFullScreenAd> _interstitial;
-    std::shared_ptr<adsdk::PrimaryRewardedAd> _rewardBasedVideo;
-    std::shared_ptr<adsdk::PrimaryBannerView> _bannerView;
-    bool primaryBannerLoaded = false;
-    // The ad-unit ids in use, copied from the record at initialization.
-    std::string _bannerId, _interstitialId, _rewardId, _appOpenId;
-    std::string _iosBannerId, _iosInterstitialId, _iosRewardId, _iosAppOpenId;
-
-    // Second.
-    bool secondBannerReady = false;
-    bool secondVideoReady = false;
-    bool secondRewardReady = false;
-
-    // Third.
-    bool thirdBannerLoaded = false;
-    bool thirdInterstitialLoaded = false;
-    bool thirdAppOpenLoaded = false;
-    bool thirdRewardLoaded = false;
-    std::string thirdBannerId, thirdAppOpenId, thirdInterstitialId, thirdRewardId;
-    std::string thirdAndroidAppId, thirdIosAppId, thirdAppId;
-    std::function<void(bool)> onRewardedCallback;
-    std::function<void(bool)> onThirdRewardLoaded;
-
-    // All.
-    bool mRewarded = false;
-    bool _showingBannerAd = false;
-
+    const AdsTimings& timings() const { return mTimings; }
+    PrimaryAds& primary() { return *mPrimary; }
+    SecondAds& second() { return *mSecond; }
+    ThirdAds& third() { return *mThird; }
+    const PrimaryAds& primary() const { return *mPrimary; }
+    const SecondAds& second() const { return *mSecond; }
+    const ThirdAds& third() const { return *mThird; }
+    bool enabled() const { return adsEnabled; }
+    bool consentAsked() const { return _didConsentGDPRMessage; }
+    bool initialized() const { return _didInitializeAdsManager; }
+    bool appOpenShownOnLaunch() const { return _showedInterstitialAdOnlaunch; }
+    bool rewarded() const { return mRewarded; }
+    // The engine time of the last interstitial attempt the gap rule counts from.
+    double lastInterstitialTime() const { return mLastInterShownTime; }
     // The provider whose interstitial is on the screen, until its close (or failure) arrives.
     AdProvider interstitialShowing() const { return mInterstitialShowing; }
-    // A show whose close has not come after this many seconds is given up (and its provider loads
-    // again), so a provider that never reports its close cannot hold every later interstitial back.
-    double interstitialCloseTimeout = 45.0;
-    // Online deal ends have their interstitial step too (AdsSettings).
-    bool onlineDealInterstitial = false;
 
 protected:
     void singletonAwake() override;
-    void singletonDestroy() override;
 
 private:
     void consentGathering();
@@ -185,42 +122,54 @@ private:
     void showPrimaryAppOpen();
     bool launchFrequencyPasses() const;
     void grantReward();
-    void event(std::string_view kind, AdProvider provider, std::string_view outcome) const;
-    // A provider reports its interstitial over (closed, or failed to show): raised once per show.
-    void interstitialEnded(AdProvider provider, std::string_view outcome);
-    void interstitialBegins(AdProvider provider);
     void giveUpInterstitial();
-    bool showPrimaryInterstitial();
-    bool canShowPrimaryInterstitial() const;
-    bool canShowPrimaryReward() const;
-    void showPrimaryReward();
-    void onThirdInterstitialEnded(const std::string& placement);
-    void onThirdRewarded(const std::string& placement);
-    void onThirdRewardEnded(const std::string& placement);
-    void later(double seconds, std::function<void()> fn);
 
-    // Second provider's listener.
-    void onInitializationComplete() override;
-    void onInitializationFailed(const std::string& message) override;
-    void onAdLoaded(const std::string& placement) override;
-    void onAdLoadFailed(const std::string& placement, const std::string& message) override;
-    void onShowFailure(const std::string& placement, const std::string& message) override;
-    void onShowStart(const std::string& placement) override;
-    void onShowClick(const std::string& placement) override;
-    void onShowComplete(const std::string& placement, adsdk::ShowCompletionState state) override;
+    // AdProviderHost: what the providers report.
+    void adEvent(std::string_view kind, AdProvider provider, std::string_view outcome) override;
+    bool adsOn() const override { return adsEnabled; }
+    bool useTestAds() const override { return _adsConfig.useTestAds; }
+    AdProvider interstitialOnScreen() const override { return mInterstitialShowing; }
+    void interstitialBegins(AdProvider provider) override;
+    // A provider reports its interstitial over (closed, or failed to show): raised once per show.
+    void interstitialEnded(AdProvider provider, std::string_view outcome) override;
+    void appOpenReported(AdProvider provider) override;
+    bool rewardOnScreen() const override { return mRewardShowing; }
+    void rewardBegins(AdProvider provider) override;
+    void rewardEnded(AdProvider provider, std::string_view outcome) override;
+    void rewardEarned(AdProvider provider, bool late) override;
+    void rewardReadiness(bool ready) override;
+    void later(double seconds, std::function<void()> fn) override;
+    AdProviderHost& host() { return *this; }
 
+    // --- The rules' state ---
+    AdsConfig _adsConfig;
+    bool adsEnabled = true;
+    bool _didConsentGDPRMessage = false;
+    bool _didInitializeAdsManager = false;
+    bool _showedInterstitialAdOnlaunch = false;
+    double mLastInterShownTime = 0;  // engine clock, seconds
+    std::int32_t adPriority = 0;
+    std::int32_t bannerPriority = 1;
+    bool mRewarded = false;
+    bool _showingBannerAd = false;
     AdIdentifiers mIds;
-    AdSdks mSdks;
+    AdsTimings mTimings;
+    std::unique_ptr<adsdk::ConsentService> mConsent;
+    adsdk::ConsentService* _consentController = nullptr;
+    std::unique_ptr<PrimaryAds> mPrimary;
+    std::unique_ptr<SecondAds> mSecond;
+    std::unique_ptr<ThirdAds> mThird;
+    // The notices this manager raises; shared with the subscriptions' handles, which may outlive it.
+    std::shared_ptr<AdNotification<>> mInterstitialClosed = std::make_shared<AdNotification<>>();
+    std::shared_ptr<AdNotification<>> mAppOpenAdLoaded = std::make_shared<AdNotification<>>();
+    std::shared_ptr<AdNotification<int>> mRewardAdClosed = std::make_shared<AdNotification<int>>();
+    std::shared_ptr<AdNotification<bool>> mRewardAdLoaded = std::make_shared<AdNotification<bool>>();
     MainThreadQueue mMainThreadQueue;
     std::thread::id mMainThread;
     EventListener mEventListener;
     AdProvider mInterstitialShowing = AdProvider::None;
     double mInterstitialShownAt = 0;
     int mInterstitialSerial = 0;
-    bool mThirdSubscribedInit = false;
-    int mThirdInterstitialEndedSub = 0, mThirdRewardedSub = 0, mThirdRewardEndedSub = 0;
-    int mThirdPlayableSub = 0;
-    std::vector<int> mThirdSubs;
     bool mRewardShowing = false;
 };
 

@@ -14,10 +14,9 @@ AdsManager& installAds(engine::World& world, const AdsSettings& settings) {
     AdSdks sdks{std::move(sim.primary), std::move(sim.second), std::move(sim.third), std::move(sim.consent)};
     engine::GameObject& o = world.createObject(AdsManager::OBJECT_NAME);
     o.setPersistent(true);
-    AdsManager& ads = o.addComponent<AdsManager>(settings.config, settings.ids, std::move(sdks));
-    ads.interstitialCloseTimeout = settings.interstitialCloseTimeout;
-    ads.onlineDealInterstitial = settings.onlineDealInterstitial;
-    return ads;
+    return o.addComponent<AdsManager>(
+        settings.config, settings.ids, std::move(sdks),
+        AdsTimings{settings.interstitialCloseTimeout, settings.onlineDealInterstitial});
 }
 
 }  // namespace game

@@ -283,8 +283,8 @@ void buildGameScene(World& w) {
     for (int seat = 1; seat < GamePlayScript::SEATS; ++seat) gp.bots().setLevel(seat, botLevel);
     if (AdsManager* ads = AdsManager::existing()) {
         gp.mAdHelper = ads;
-        gp.mInterstitialCloseTimeout = ads->interstitialCloseTimeout;
-        gp.mOnlineDealInterstitial = ads->onlineDealInterstitial;
+        gp.mInterstitialCloseTimeout = ads->timings().interstitialCloseTimeout;
+        gp.mOnlineDealInterstitial = ads->timings().onlineDealInterstitial;
     }
     drops->play = [&gp](Card* card) { gp.onCardDropped(card); };
     drops->leavePassSelection = [&gp](Card* card) { gp.onPassCardChangeNeeded(card); };

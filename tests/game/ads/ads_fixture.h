@@ -42,7 +42,6 @@ struct AdsFixture {
         auto p = std::make_unique<engine::HeadlessPlatform>();
         platform = p.get();
         engine::setPlatform(std::move(p));
-        AdsManager::_showedInterstitialAdOnlaunch = false;
         adsdk::SimulatedAds made = adsdk::makeSimulatedAds(world, sim);
         host = made.host;
         primary = made.primary.get();
@@ -58,18 +57,18 @@ struct AdsFixture {
         ads->setEventListener([this](std::string_view kind, AdProvider provider, std::string_view outcome) {
             events.push_back({std::string(kind), toText(provider), std::string(outcome)});
         });
-        closedSub = AdsManager::onInterstitialClosed.subscribe([this] { ++closes; });
+        closedSub = ads->subscribeInterstitialClosed([this] { ++closes; });
     }
     ~AdsFixture() {
-        AdsManager::onInterstitialClosed.unsubscribe(closedSub);
-        for (int id : appOpenSubs) AdsManager::onAppOpenAdLoaded.unsubscribe(id);
+        closedSub.reset();
+        appOpenSubs.clear();
         engine::setPlatform(nullptr);
     }
 
     // Starts the manager as the title screen does and runs until the providers are initialized.
     double startAndInitialize() {
         ads->StartAdManager(false);
-        backend.runUntil([&] { return ads->_didInitializeAdsManager; }, 10);
+        backend.runUntil([&] { return ads->initialized(); }, 10);
         return world.now();
     }
     void runFor(double seconds) { backend.runFor(seconds); }
@@ -85,9 +84,9 @@ struct AdsFixture {
     }
     // Subscribes the way the title screen does: an announcement asks for the app-open ad.
     void actLikeTheTitle() {
-        appOpenSubs.push_back(AdsManager::onAppOpenAdLoaded.subscribe([this] {
+        appOpenSubs.push_back(ads->subscribeAppOpenAdLoaded([this] {
             ++announcements;
-            ads->showAppOpenAd(nullptr);
+            ads->showAppOpenAd();
         }));
     }
 
@@ -104,8 +103,8 @@ struct AdsFixture {
     std::vector<Event> events;
     int closes = 0;
     int announcements = 0;
-    int closedSub = 0;
-    std::vector<int> appOpenSubs;
+    AdRequests::Subscription closedSub;
+    std::vector<AdRequests::Subscription> appOpenSubs;
 };
 
 }  // namespace game::testing

@@ -5,6 +5,7 @@
 #include "ads_fixture.h"
 #include "engine/ui/ui_root.h"
 
+using game::AdKind;
 using game::AdsManager;
 using game::testing::AdsFixture;
 using game::testing::noFill;
@@ -27,8 +28,8 @@ TEST(LaunchAppOpen, ShownOnceOnlyForFrequenciesThatDivideTheLaunchNumber) {
         EXPECT_EQ(f.count("app_open", "primary", "shown"), c.shown ? 1 : 0);
         EXPECT_EQ(f.host->panelOpen() && f.host->panelKind() == "App open", c.shown);
         // The decision is taken for the process at the first announcement either way.
-        EXPECT_EQ(f.ads->mAppLaunchAdReady, false);
-        EXPECT_TRUE(AdsManager::_showedInterstitialAdOnlaunch);
+        EXPECT_EQ(f.ads->primary().ready(AdKind::AppOpen), false);
+        EXPECT_TRUE(f.ads->appOpenShownOnLaunch());
         EXPECT_TRUE(
             f.log.contains("_adsConfig.interstitialLaunchFrequncy? : " + std::to_string(c.frequency)));
         // A forced restart loads a new app-open ad; it is never shown in this process.
@@ -46,7 +47,7 @@ TEST(LaunchAppOpen, NobodySubscribedMeansNoShow) {
     AdsFixture f(s, config);
     f.startAndInitialize();
     f.runFor(10);
-    EXPECT_TRUE(f.ads->mAppLaunchAdReady);
+    EXPECT_TRUE(f.ads->primary().ready(AdKind::AppOpen));
     EXPECT_EQ(f.count("app_open", "primary", "shown"), 0);
     EXPECT_FALSE(f.host->panelOpen());
 }
@@ -95,7 +96,7 @@ TEST(Banner, SizeFollowsTheScreen) {
         f.platform->setDpi(c.dpi);
         f.platform->setOrientation(c.orientation);
         if (c.safe.width > 0) f.platform->setSafeArea(c.safe);
-        EXPECT_EQ(f.ads->bannerSizeForScreen(), c.expected);
+        EXPECT_EQ(f.ads->primary().bannerSizeForScreen(), c.expected);
     }
 }
 
@@ -105,7 +106,7 @@ TEST(Banner, IsRequestedOnceAtInitializationAndDrawnAtTheBottom) {
     f.platform->setDpi(189);
     f.startAndInitialize();
     f.runFor(5);
-    EXPECT_TRUE(f.ads->primaryBannerLoaded);
+    EXPECT_TRUE(f.ads->primary().ready(AdKind::Banner));
     EXPECT_TRUE(f.log.contains("requesting width: 468 Height: 60 _adsConfig.useTestAds: False"));
     EXPECT_TRUE(f.log.contains("Building Real ads"));
     ASSERT_TRUE(f.host->bannerShown(adsdk::PRIMARY_NAME));

@@ -4,6 +4,7 @@
 
 #include "ads_fixture.h"
 
+using game::AdKind;
 using game::AdProvider;
 using game::AdsManager;
 using game::testing::AdsFixture;
@@ -40,7 +41,7 @@ TEST(InterstitialTiming, NothingReadyAnswersFalseWithoutALine) {
     AdsFixture f(s);  // only the third provider fills, and its readiness does not count here
     f.startAndInitialize();
     f.runFor(120);
-    EXPECT_TRUE(f.ads->thirdInterstitialLoaded);
+    EXPECT_TRUE(f.ads->third().ready(AdKind::Interstitial));
     EXPECT_FALSE(f.ads->goodTimeToShowInterstitial());
     EXPECT_FALSE(f.log.contains("Time interval"));
 }
@@ -80,14 +81,14 @@ TEST(InterstitialOrder, ProvidersAreTriedInTheOrderOfThePriority) {
         if (!c.second) s.second = noFill();
         if (!c.third) s.third = noFill();
         AdsFixture f(s);
-        f.ads->adPriority = c.priority;
+        if (c.priority == 1) f.ads->setTestMode();  // test ads, the primary provider first
         f.startAndInitialize();
         f.runFor(5);
-        const double before = f.ads->mLastInterShownTime;
+        const double before = f.ads->lastInterstitialTime();
         EXPECT_EQ(f.ads->ShowInterstitial(false), c.expected != AdProvider::None);
         EXPECT_EQ(f.ads->interstitialShowing(), c.expected);
         // The clock moves at every attempt that reaches the order, also when nothing was shown.
-        EXPECT_GT(f.ads->mLastInterShownTime, before);
+        EXPECT_GT(f.ads->lastInterstitialTime(), before);
         f.runFor(0.1);
         if (c.expected == AdProvider::None) {
             EXPECT_FALSE(f.host->panelOpen());
@@ -103,10 +104,10 @@ TEST(InterstitialOrder, ForceSecondShowsTheSecondProviderWithoutMovingTheClock) 
     AdsFixture f;
     f.startAndInitialize();
     f.runFor(5);
-    const double before = f.ads->mLastInterShownTime;
+    const double before = f.ads->lastInterstitialTime();
     EXPECT_TRUE(f.ads->ShowInterstitial(true));
     EXPECT_EQ(f.ads->interstitialShowing(), AdProvider::Second);
-    EXPECT_EQ(f.ads->mLastInterShownTime, before);
+    EXPECT_EQ(f.ads->lastInterstitialTime(), before);
 }
 
 TEST(InterstitialOrder, AdsOffShowsNothingAndSaysSo) {
@@ -115,9 +116,9 @@ TEST(InterstitialOrder, AdsOffShowsNothingAndSaysSo) {
     AdsFixture f({}, config);
     f.startAndInitialize();
     f.runFor(60);
-    EXPECT_FALSE(f.ads->adsEnabled);
+    EXPECT_FALSE(f.ads->enabled());
     EXPECT_FALSE(f.ads->ShowInterstitial(false));
-    f.ads->showAppOpenAd(nullptr);
+    f.ads->showAppOpenAd();
     f.ads->ShowRewardVideo();
     f.runFor(1);
     EXPECT_FALSE(f.host->panelOpen());
@@ -136,7 +137,7 @@ TEST(InterstitialOrder, OneAtATimeUntilItsCloseOrTheCloseTimeOut) {
     f.runFor(10);
     EXPECT_EQ(f.closes, 0);
     EXPECT_FALSE(f.ads->ShowInterstitial(false));
-    f.runFor(f.ads->interstitialCloseTimeout);
+    f.runFor(f.ads->timings().interstitialCloseTimeout);
     // The silent show is given up without a close, and the provider loads a new one.
     EXPECT_EQ(f.ads->interstitialShowing(), AdProvider::None);
     EXPECT_EQ(f.closes, 0);

@@ -47,7 +47,9 @@ struct Steps : game::MatchObserver {
 };
 
 struct MatchWithAds {
-    explicit MatchWithAds(game::AdsSettings settings = {}) {
+    // The manager starts at `adsStartAt` on the engine clock (the title screen starts it before the
+    // match; a later start moves the moment the interstitial gap counts from).
+    explicit MatchWithAds(game::AdsSettings settings = {}, double adsStartAt = 0) {
         engine::setLogToStderr(false);
         engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
         engine::setPlatform(std::make_unique<engine::HeadlessPlatform>());
@@ -55,9 +57,11 @@ struct MatchWithAds {
         engine::random().seed(5);
         game::Utilities::setFixedSeed(5);
         game::setFrontEndSettings({});
-        AdsManager::_showedInterstitialAdOnlaunch = false;
         ads = &game::installAds(world, settings);
-        ads->StartAdManager(false);
+        if (adsStartAt > 0)
+            ads->after(adsStartAt, [a = ads] { a->StartAdManager(false); });
+        else
+            ads->StartAdManager(false);
         game::registerScenes(world.scenes());
         world.scenes().loadSceneNow(game::GAME_SCENE);
         controller = world.find(game::GAME_SCENE)->getComponent<game::GamePlayScript>();
@@ -87,6 +91,21 @@ struct MatchWithAds {
     Steps steps;
 };
 
+// When the first deal's interstitial step begins (0.5 s after the deal is scored) in a match whose
+// manager starts with it, and the time the gap rule counts from there.
+struct FirstStep {
+    double begins = 0, gapCountsFrom = 0;
+};
+FirstStep firstStep(const game::AdsSettings& settings) {
+    MatchWithAds m(settings);
+    FirstStep step;
+    m.steps.onDealScored = [&] {
+        if (step.begins == 0) step = {m.world.now() + 0.5, m.ads->lastInterstitialTime()};
+    };
+    m.backend.runUntil([&] { return step.begins > 0; }, 3600);
+    return step;
+}
+
 game::AdsSettings onlyPrimary() {
     game::AdsSettings s;
     s.simulated.second.fill = 0;
@@ -101,15 +120,19 @@ TEST(MatchAds, ADealEndingAMinuteAfterTheLastAdShowsOneAndItsBoardFollowsTheClos
         double sinceLastShow;
         bool ad;
     };
+    const FirstStep first = firstStep(onlyPrimary());
     for (const Case c : {Case{50, false}, Case{60, true}}) {
         SCOPED_TRACE(c.sinceLastShow);
-        MatchWithAds m(onlyPrimary());
+        // The manager starts late enough that the gap counts from sinceLastShow before the step.
+        const double start = first.begins - c.sinceLastShow - first.gapCountsFrom;
+        ASSERT_GT(start, 0);
+        MatchWithAds m(onlyPrimary(), start);
         double stepBegins = 0;
         std::string text;
         m.steps.onDealScored = [&] {
             // The step begins 0.5 s after the deal is scored.
             stepBegins = m.world.now() + 0.5;
-            m.ads->mLastInterShownTime = stepBegins - c.sinceLastShow;
+            EXPECT_NEAR(stepBegins - m.ads->lastInterstitialTime(), c.sinceLastShow, 1e-6);
         };
         ASSERT_TRUE(m.backend.runUntil([&] { return m.loadingShown(); }, 3600));
         EXPECT_EQ(m.loadingText(), c.ad ? "Loading Ad..." : "Please wait...");
@@ -134,7 +157,7 @@ TEST(MatchAds, ACloseThatNeverComesGivesWayToTheBoardAfterTheTimeOut) {
     double stepBegins = 0;
     m.steps.onDealScored = [&] {
         stepBegins = m.world.now() + 0.5;
-        m.ads->mLastInterShownTime = stepBegins - 100;
+        EXPECT_GE(stepBegins - m.ads->lastInterstitialTime(), AdsManager::MIN_INTERSTITIAL_GAP);
     };
     ASSERT_TRUE(m.runUntilBoards(1));
     EXPECT_EQ(m.steps.outcomes, (std::vector<std::string>{"shown", "timeout"}));
@@ -153,7 +176,7 @@ TEST(MatchAds, AFailedShowOrNothingShownGoesOnAtOnce) {
         double stepBegins = 0;
         m.steps.onDealScored = [&] {
             stepBegins = m.world.now() + 0.5;
-            m.ads->mLastInterShownTime = stepBegins - 100;
+            EXPECT_GE(stepBegins - m.ads->lastInterstitialTime(), AdsManager::MIN_INTERSTITIAL_GAP);
             // Ads switched off while "Loading Ad..." shows: the provider order then shows nothing.
             if (!failed) m.controller->after(0.9, [&] { m.ads->DestoyAllAds(); });
         };
@@ -166,11 +189,11 @@ TEST(MatchAds, AFailedShowOrNothingShownGoesOnAtOnce) {
 
 TEST(MatchAds, ASecondCloseInAnEarlyDealNeitherAdvancesTheDealNorReshuffles) {
     MatchWithAds m(onlyPrimary());
-    m.steps.onDealScored = [&] { m.ads->mLastInterShownTime = m.world.now() - 100; };
     ASSERT_TRUE(m.runUntilBoards(1));
     ASSERT_EQ(m.steps.outcomes.back(), "closed");
     const std::string round = m.controller->mRoundLabel->text();
-    AdsManager::onInterstitialClosed.raise();
+    // Two more closes: as a provider's notice would bring them, and one straight to the controller.
+    m.controller->onInterstitialClosed();
     m.controller->onInterstitialClosed();
     EXPECT_EQ(m.steps.boardDeals, std::vector<int>{1});
     EXPECT_EQ(m.controller->mRoundLabel->text(), round);

@@ -4,6 +4,7 @@
 
 #include "ads_fixture.h"
 
+using game::AdKind;
 using game::AdProvider;
 using game::AdsManager;
 using game::testing::AdsFixture;
@@ -16,7 +17,7 @@ TEST(ThirdProvider, TwoInterstitialsEachRaiseOneCloseAndOneReload) {
     ASSERT_EQ(f.third->loads(placement), 1);
     for (int show = 1; show <= 2; ++show) {
         SCOPED_TRACE(show);
-        ASSERT_TRUE(f.ads->thirdInterstitialLoaded);
+        ASSERT_TRUE(f.ads->third().ready(AdKind::Interstitial));
         ASSERT_TRUE(f.ads->ShowInterstitial(false));
         f.backend.runUntil([&] { return !f.host->panelOpen(); }, 20);
         f.runFor(2);
@@ -50,13 +51,13 @@ TEST(SecondProvider, ItsReadyFlagIsFalseFromTheShowUntilTheReloadAfterTheClose) 
     AdsFixture f(s);
     f.startAndInitialize();
     f.runFor(5);
-    ASSERT_TRUE(f.ads->secondVideoReady);
+    ASSERT_TRUE(f.ads->second().ready(AdKind::Interstitial));
     ASSERT_TRUE(f.ads->ShowInterstitial(false));
-    EXPECT_FALSE(f.ads->secondVideoReady);
+    EXPECT_FALSE(f.ads->second().ready(AdKind::Interstitial));
     f.backend.runUntil([&] { return f.closes == 1; }, 20);
     const double closed = f.world.now();
-    EXPECT_FALSE(f.ads->secondVideoReady);
-    f.backend.runUntil([&] { return f.ads->secondVideoReady; }, 20);
+    EXPECT_FALSE(f.ads->second().ready(AdKind::Interstitial));
+    f.backend.runUntil([&] { return f.ads->second().ready(AdKind::Interstitial); }, 20);
     // 0.5 s to the reload, then the provider's load delay of 1 s.
     EXPECT_NEAR(f.world.now() - closed, 1.5, 1.0 / 30);
 }
@@ -99,7 +100,8 @@ TEST(PrimaryProvider, AnInterstitialThatFailsAtStartLeavesReadinessToTheSecondPr
     f.startAndInitialize();
     for (int step = 0; step < 12; ++step) {
         f.runFor(0.75);
-        EXPECT_EQ(f.ads->interstitialAdReady(), f.ads->secondVideoReady) << "at " << f.world.now();
+        EXPECT_EQ(f.ads->interstitialAdReady(), f.ads->second().ready(AdKind::Interstitial))
+            << "at " << f.world.now();
         if (step == 4) {
             EXPECT_TRUE(f.ads->ShowInterstitial(false));
         }
@@ -127,20 +129,20 @@ TEST(Rewarded, AThirdProviderVideoToldTrueThenFalseGrantsOnce) {
     s.second = noFill();
     AdsFixture f(s);
     int rewards = 0, reward = 0;
-    const int sub = AdsManager::onRewardAdClosed.subscribe([&](int r) {
+    auto sub = f.ads->subscribeRewardAdClosed([&](int r) {
         ++rewards;
         reward = r;
     });
     f.startAndInitialize();
     f.runFor(5);
-    ASSERT_TRUE(f.ads->thirdRewardLoaded);
+    ASSERT_TRUE(f.ads->third().ready(AdKind::Rewarded));
     f.ads->ShowRewardVideo();
     f.backend.runUntil([&] { return !f.host->panelOpen(); }, 20);
     f.runFor(0.5);
-    AdsManager::onRewardAdClosed.unsubscribe(sub);
+    sub.reset();
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(reward, 1);
-    EXPECT_TRUE(f.ads->mRewarded);
+    EXPECT_TRUE(f.ads->rewarded());
     EXPECT_TRUE(f.log.contains("Rewarded"));
 }
 
@@ -150,16 +152,16 @@ TEST(Rewarded, ASkippedVideoGrantsNothing) {
     s.second = noFill();
     AdsFixture f(s);
     int rewards = 0;
-    const int sub = AdsManager::onRewardAdClosed.subscribe([&](int) { ++rewards; });
+    auto sub = f.ads->subscribeRewardAdClosed([&](int) { ++rewards; });
     f.startAndInitialize();
     f.runFor(5);
     f.ads->ShowRewardVideo();
     f.runFor(1);
     f.host->pressClose();
     f.runFor(1);
-    AdsManager::onRewardAdClosed.unsubscribe(sub);
+    sub.reset();
     EXPECT_EQ(rewards, 0);
-    EXPECT_FALSE(f.ads->mRewarded);
+    EXPECT_FALSE(f.ads->rewarded());
 }
 
 TEST(Consent, NoPermissionLeavesEveryProviderUninitialized) {
@@ -171,7 +173,7 @@ TEST(Consent, NoPermissionLeavesEveryProviderUninitialized) {
     f.runFor(30);
     f.ads->StartAdManager(false);  // a later start tries again, and still may not
     f.runFor(30);
-    EXPECT_FALSE(f.ads->_didInitializeAdsManager);
+    EXPECT_FALSE(f.ads->initialized());
     EXPECT_TRUE(f.log.contains("Failed to gather consent with error: the form could not be shown"));
     EXPECT_FALSE(f.ads->goodTimeToShowInterstitial());
     EXPECT_FALSE(f.ads->ShowInterstitial(false));

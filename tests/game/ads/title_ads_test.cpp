@@ -17,10 +17,7 @@ using game::AdsManager;
 
 struct TitleWithAds : game::testing::FrontFixture {
     explicit TitleWithAds(game::AdsSettings settings, const char* scene = "TitleScene")
-        : FrontFixture(scene, {}, [settings](engine::World& w) {
-              AdsManager::_showedInterstitialAdOnlaunch = false;
-              game::installAds(w, settings);
-          }) {
+        : FrontFixture(scene, {}, [settings](engine::World& w) { game::installAds(w, settings); }) {
         ads = AdsManager::existing();
     }
     adsdk::SimAdsHost& host() {
@@ -44,9 +41,9 @@ TEST(TitleAds, TheLaunchAppOpenAdAppearsOverTheTitleWhenTheRuleAllowsIt) {
         SCOPED_TRACE(frequency);
         TitleWithAds t(launchAd(frequency));
         t.run(0.4);
-        EXPECT_FALSE(t.ads->_didConsentGDPRMessage) << "the manager starts 0.5 s after the scene";
+        EXPECT_FALSE(t.ads->consentAsked()) << "the manager starts 0.5 s after the scene";
         t.run(3);
-        EXPECT_TRUE(t.ads->_didInitializeAdsManager);
+        EXPECT_TRUE(t.ads->initialized());
         EXPECT_EQ(t.host().panelOpen() && t.host().panelKind() == "App open", frequency == 1);
         // The third provider's report of its placement is announced without any rule, so the title
         // hears it either way; the manager's order then decides (here: nothing for a frequency of 3).
@@ -59,9 +56,9 @@ TEST(TitleAds, AGameSceneNeverHearsTheAnnouncement) {
     TitleWithAds t(launchAd(1), "GameScene");
     t.ads->StartAdManager(false);
     t.run(5);
-    EXPECT_TRUE(t.ads->mAppLaunchAdReady);
+    EXPECT_TRUE(t.ads->primary().ready(game::AdKind::AppOpen));
     EXPECT_FALSE(t.host().panelOpen());
-    EXPECT_FALSE(AdsManager::_showedInterstitialAdOnlaunch);
+    EXPECT_FALSE(t.ads->appOpenShownOnLaunch());
 }
 
 TEST(TitleAds, TheBackKeysInterstitialStandsInFrontOfTheQuitDialog) {
