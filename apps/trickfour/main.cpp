@@ -50,14 +50,20 @@ std::optional<fs::path> chooseAssetFolder(const std::string& option,
     if (!option.empty()) {
         if (fs::is_directory(option, ec)) {
             if (!fs::is_regular_file(fs::path(option) / "manifest.txt", ec))
-                std::cerr << "trickfour: " << option
-                          << " has no manifest.txt; pictures it lacks stay empty\n";
+                std::cerr << "trickfour: " << option << " has no manifest.txt; pictures it lacks stay empty\n";
             return fs::path(option);
         }
-        std::cerr << "trickfour: --assets " << option << " is not a folder\n";
-    } else if (auto found = engine::findAssetFolder(candidates)) {
-        return found;
+        // The folder asked for is the only one used: the message names it, and where the game's own
+        // pictures are when there are some, not the folders it never looked in.
+        std::cerr << "trickfour: --assets " << option
+                  << " is not a folder. The game runs with empty pictures and no sound";
+        if (auto found = engine::findAssetFolder(candidates))
+            std::cerr << "; the game's own are in " << found->lexically_normal().string()
+                      << " (leave --assets out to use them)";
+        std::cerr << ".\n";
+        return std::nullopt;
     }
+    if (auto found = engine::findAssetFolder(candidates)) return found;
     std::cerr << "trickfour: no game assets found (looked in";
     for (const auto& c : candidates) std::cerr << " " << c.lexically_normal().string();
     std::cerr

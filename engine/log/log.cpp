@@ -1,5 +1,7 @@
 #include "engine/log/log.h"
 
+#include <cmath>
+
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
@@ -148,6 +150,15 @@ std::size_t LogCapture::count(std::string_view fragment) const {
     return static_cast<std::size_t>(std::count_if(mLines.begin(), mLines.end(), [&](const std::string& line) {
         return line.find(fragment) != std::string::npos;
     }));
+}
+
+std::string secondsText(double seconds) {
+    if (!std::isfinite(seconds)) return "? s";
+    std::string text = fmt::format("{:.3f}", seconds);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text + " s";
 }
 
 }  // namespace engine

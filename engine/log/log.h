@@ -27,6 +27,10 @@ void logError(std::string_view text);
 // pieces asks first, so that a line nobody keeps costs no string.
 bool logKept(spdlog::level::level_enum level);
 
+// A number of seconds as log lines and messages show it: "3 s", "2.5 s", "0.125 s" (at most three
+// decimals, no trailing zeros; never "3.000000").
+std::string secondsText(double seconds);
+
 // Turns the stderr output on or off (captures keep recording either way). Tests use it to stay quiet.
 void setLogToStderr(bool enabled);
 bool logToStderr();

@@ -74,8 +74,8 @@ OnlineMatch::OnlineMatch(GamePlayScript& controller, std::unique_ptr<net::RoomCl
     named("startWaitTimer", &OnlineMatch::startWaitTimer);
     named("onConnectTimeOut", [this] {
         if (mStage != Stage::Connecting && mStage != Stage::Idle) return;
-        logWarn("Online: no room service answered within " + std::to_string(connectSeconds()) +
-                " s; playing locally");
+        logWarn("Online: no room service answered within " + engine::secondsText(connectSeconds()) +
+                "; playing locally");
         initBotsGame();
     });
     named("bidForLeftSeats", [this] {
@@ -260,7 +260,13 @@ void OnlineMatch::handle(const net::Event& event) {
     if (std::holds_alternative<Connected>(event)) {
         mClient->setMaxMissedHeartbeats(MAX_RESENDS);
     } else if (auto* failed = std::get_if<ConnectFailed>(&event)) {
-        logInfo("Online: the connection failed (" + failed->reason + "); playing locally");
+        // Nothing listening is the usual way of playing alone; a service that took the connection and
+        // then failed it is worth a warning.
+        const std::string line = "Online: the connection failed (" + failed->reason + "); playing locally";
+        if (failed->nothingListens)
+            logInfo(line);
+        else
+            logWarn(line);
         initBotsGame();
     } else if (auto* lost = std::get_if<ConnectionLost>(&event)) {
         logInfo("Online: the connection was lost (" + lost->reason + ")");

@@ -63,7 +63,7 @@ OnlineSettings parseOnlineSettings(std::string_view json, const std::string& sou
         else
             engine::logWarn(source +
                             ": \"CONNECT_TIMEOUT_SECONDS\" is not a number of seconds from 0 to 60; using " +
-                            std::to_string(s.connectSeconds));
+                            engine::secondsText(s.connectSeconds));
     }
     if (auto it = doc.find("SILENT_SEAT_MARGIN_SECONDS"); it != doc.end()) {
         if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 600)

@@ -137,7 +137,7 @@ void BasicRoomClient::applyIncoming(std::vector<Incoming>& items, std::size_t fr
             if (mPhase == Phase::Connected)
                 out.emplace_back(event::ConnectionLost{ended->reason});
             else if (mPhase == Phase::Connecting)
-                out.emplace_back(event::ConnectFailed{ended->reason});
+                out.emplace_back(event::ConnectFailed{ended->reason, ended->nothingListens});
             mTransport->close();
             reset();
             break;

@@ -13,6 +13,9 @@ namespace event {
 struct Connected {};
 struct ConnectFailed {
     std::string reason;
+    // Nothing listens at the address (refused, no route): no service runs there, rather than one that
+    // took the connection and then failed it or went silent.
+    bool nothingListens = false;
 };
 // The connection dropped or was given up after missed heartbeats; not sent after disconnect().
 struct ConnectionLost {

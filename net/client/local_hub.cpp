@@ -108,7 +108,7 @@ struct HubCore {
     void linkUp(int id) {
         if (refuse) {
             endpoints[id].linked = false;
-            deliver(id, LinkEnded{"connection refused"});
+            deliver(id, LinkEnded{"connection refused", true});
         }
     }
 

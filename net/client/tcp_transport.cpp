@@ -22,6 +22,15 @@ namespace trickfour::net {
 using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
+namespace {
+// "3 s", "2.5 s", "250 ms": a time-out as a line of the log shows it.
+std::string millisecondsText(long long ms) {
+    if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+    if (ms > 1000 && ms % 100 == 0) return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
+    return std::to_string(ms) + " ms";
+}
+}  // namespace
+
 struct TcpTransport::Link {
     explicit Link(TcpTransport& owner) : owner(owner) {}
 
@@ -38,7 +47,7 @@ struct TcpTransport::Link {
     std::string byeReason;
     std::thread thread;
 
-    void end(std::string reason) {
+    void end(std::string reason, bool nothingListens = false) {
         if (ended) return;
         ended = true;
         asio::error_code ignored;
@@ -46,7 +55,8 @@ struct TcpTransport::Link {
         wake.cancel();
         heartbeat.cancel();
         watchdog.cancel();
-        owner.push(LinkEnded{byeReason.empty() ? std::move(reason) : "closed by the service: " + byeReason});
+        owner.push(LinkEnded{byeReason.empty() ? std::move(reason) : "closed by the service: " + byeReason,
+                             nothingListens});
     }
 
     asio::awaitable<void> run() {
@@ -59,7 +69,7 @@ struct TcpTransport::Link {
             co_await asio::async_connect(socket, endpoints, asio::redirect_error(asio::use_awaitable, ec));
         if (ended) co_return;
         if (ec) {
-            end("cannot connect: " + ec.message());
+            end("cannot connect: " + ec.message(), true);
             co_return;
         }
         socket.set_option(tcp::no_delay(true), ec);
@@ -156,7 +166,8 @@ struct TcpTransport::Link {
             const auto now = Clock::now();
             if (heartbeatMs == 0) {
                 if (now - started > std::chrono::milliseconds(owner.mSettings.connectTimeoutMs))
-                    end("no answer from the service");
+                    end("no answer from the service within " +
+                        millisecondsText(owner.mSettings.connectTimeoutMs));
             } else if (now - lastReceived >
                        std::chrono::milliseconds(heartbeatMs) * owner.mMaxMissed.load()) {
                 end("no heartbeat from the service");

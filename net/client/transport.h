@@ -11,6 +11,7 @@ namespace trickfour::net {
 // The link to the service ended (or never came up).
 struct LinkEnded {
     std::string reason;
+    bool nothingListens = false;  // the connection was never taken (see event::ConnectFailed)
 };
 
 using Incoming = std::variant<ServerMessage, LinkEnded>;

@@ -592,9 +592,33 @@ TEST(ClientConnect, NoServiceMeansConnectFailed) {
     }
     Peer p(unused);
     p->connect("v1.6");
-    p.waitFor<event::ConnectFailed>();
+    const auto failed = p.waitFor<event::ConnectFailed>();
+    EXPECT_TRUE(failed.nothingListens) << failed.reason;
     EXPECT_FALSE(p->isConnected());
     EXPECT_FALSE(p->sendToAll("x", {}));
+}
+
+// A service that takes the connection and never says a word is not "nothing listening": the game
+// warns about it, and says how long it waited.
+TEST(ClientConnect, AServiceThatNeverAnswersFailsTheConnectAfterItsTimeOut) {
+    asio::io_context context;
+    asio::ip::tcp::acceptor silent(context, {asio::ip::make_address("127.0.0.1"), 0});
+    silent.listen();  // the kernel completes the connection; nobody ever reads or writes
+    TcpClientSettings settings;
+    settings.port = silent.local_endpoint().port();
+    settings.connectTimeoutMs = 300;
+    TcpRoomClient client(settings);
+    client.connect("v1.6");
+    std::optional<event::ConnectFailed> failed;
+    const auto giveUp = std::chrono::steady_clock::now() + DEADLINE;
+    while (!failed && std::chrono::steady_clock::now() < giveUp) {
+        client.waitForIncoming(std::chrono::milliseconds(50));
+        for (Event& e : client.poll())
+            if (auto* f = std::get_if<event::ConnectFailed>(&e)) failed = *f;
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->nothingListens);
+    EXPECT_EQ(failed->reason, "no answer from the service within 300 ms");
 }
 
 }  // namespace

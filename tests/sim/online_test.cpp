@@ -213,8 +213,12 @@ TEST_F(OnlineRoom, AJoinerWhoseOwnerLeftFirstStillEndsItsWait) {
 TEST_F(OnlineRoom, NoServiceAnsweringGivesTheLocalGameAtOnce) {
     auto group = makeGroup(1, 0.05);
     group->hub()->refuseConnections(true);
+    engine::LogCapture log;
     group->startGame();
     group->runFor(0.5);
+    // Nothing listening is the ordinary way to play alone: said, not warned about.
+    EXPECT_TRUE(log.contains("[info] Online: the connection failed (connection refused); playing locally"));
+    EXPECT_FALSE(log.contains("[warning]"));
     EXPECT_EQ(group->device(0).online()->stage(), game::OnlineMatch::Stage::Local);
     EXPECT_EQ(group->device(0).controller()->gameType(), game::GamePlayScript::GAME_BOTS);
 }

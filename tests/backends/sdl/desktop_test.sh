@@ -115,6 +115,9 @@ if [[ "$mode" == bad-assets ]]; then
     run_game_to_end "without assets" --assets "$work/no-such-folder" --frames 5
     grep -q "is not a folder" "$log" || fail "no message about the missing asset folder"
     grep -q "runs with empty pictures" "$log" || fail "no message that pictures stay empty"
+    # The message names the folder the game's own pictures are in, not folders it never looked in.
+    grep -q "no game assets found" "$log" && fail "the message says no assets were found: $(grep -m1 'assets' "$log")"
+    grep -q "the game's own are in .*assets" "$log" || fail "the message does not say where the game's pictures are"
     echo "PASS: damaged and missing assets are reported and the game still runs"
     exit 0
 fi
