@@ -1,5 +1,6 @@
 // trickfour: the card game in a desktop window.
 
+#include <malloc.h>
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -50,7 +51,8 @@ std::optional<fs::path> chooseAssetFolder(const std::string& option,
     if (!option.empty()) {
         if (fs::is_directory(option, ec)) {
             if (!fs::is_regular_file(fs::path(option) / "manifest.txt", ec))
-                std::cerr << "trickfour: " << option << " has no manifest.txt; pictures it lacks stay empty\n";
+                std::cerr << "trickfour: " << option
+                          << " has no manifest.txt; pictures it lacks stay empty\n";
             return fs::path(option);
         }
         // The folder asked for is the only one used: the message names it, and where the game's own
@@ -75,6 +77,10 @@ std::optional<fs::path> chooseAssetFolder(const std::string& option,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures, their resampled copies and the software renderer's scratch surfaces are large blocks
+    // that come and go: each gets a mapping of its own, so its memory goes back to the system when it
+    // is freed (by default the allocator soon keeps such blocks in its heap for good).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     backends::sdl::SdlOptions options;
     options.started = std::chrono::steady_clock::now();
 
@@ -187,8 +193,10 @@ int main(int argc, char** argv) {
     game::installAds(world, game::loadAdsSettings(game::frontEndSettingsPath()));
     game::registerScenes(world.scenes());
     world.scenes().loadSceneNow(scene);
-    // Other players' profile pictures come over http or https, on the downloader's own thread.
-    engine::setPictureDownloader(std::make_shared<backends::download::CurlPictureDownloader>());
+    // Other players' profile pictures come over http or https, on the downloader's own thread: made
+    // at the first picture asked for, so a local game never starts libcurl, TLS or that thread.
+    engine::setPictureDownloader(std::make_shared<engine::LazyPictureDownloader>(
+        [] { return std::make_shared<backends::download::CurlPictureDownloader>(); }));
     const int status = backend->run();
     engine::setPictureDownloader(nullptr);  // stops its transfers and its thread before the world goes
     return status;

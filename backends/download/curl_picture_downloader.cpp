@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "backends/download/address_check.h"
+#include "backends/download/curl_library.h"
 #include "backends/download/picture_decode.h"
+#include "engine/log/log.h"
 
 namespace backends::download {
 
@@ -24,11 +26,16 @@ struct CurlPictureDownloader::Job {
     char error[CURL_ERROR_SIZE] = {};
 
     ~Job() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curlLibrary()->easy_cleanup(easy);  // made only with the library loaded
     }
 };
 
 namespace {
+
+// Only reached once the constructor has found the library.
+const CurlLibrary& curl() {
+    return *curlLibrary();
+}
 
 constexpr int POLL_MILLISECONDS = 200;  // a cancelled transfer goes within this, even when nothing moves
 
@@ -68,36 +75,36 @@ long milliseconds(double seconds) {
 }
 
 bool configure(CurlPictureDownloader::Job& job) {
-    CURL* e = curl_easy_init();
+    CURL* e = curl().easy_init();
     if (!e) return false;
     job.easy = e;
     const auto& l = job.limits;
-    bool ok = curl_easy_setopt(e, CURLOPT_URL, job.url.c_str()) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    bool ok = curl().easy_setopt(e, CURLOPT_URL, job.url.c_str()) == CURLE_OK &&
+              curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
     // Everything else has a sound default when an option is missing; the protocols do not.
     if (!ok) return false;
-    ok = curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket) == CURLE_OK &&
-         curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &job) == CURLE_OK &&
+    ok = curl().easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket) == CURLE_OK &&
+         curl().easy_setopt(e, CURLOPT_OPENSOCKETDATA, &job) == CURLE_OK &&
          // No proxy: the address judged is the one the picture comes from.
-         curl_easy_setopt(e, CURLOPT_PROXY, "") == CURLE_OK;
+         curl().easy_setopt(e, CURLOPT_PROXY, "") == CURLE_OK;
     if (!ok) return false;
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.maxRedirects));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(l.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(l.connectTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.maxRedirects));
+    curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(l.timeoutSeconds));
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(l.connectTimeoutSeconds));
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     // A declared length over the cap stops the transfer before the body; one not declared is held by onBody.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &job);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.error);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "trickfour");
-    curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<char*>(&job));
+    curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, &job);
+    curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl().easy_setopt(e, CURLOPT_XFERINFODATA, &job);
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, job.error);
+    curl().easy_setopt(e, CURLOPT_USERAGENT, "trickfour");
+    curl().easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<char*>(&job));
     return true;
 }
 
@@ -110,10 +117,10 @@ std::string transferFailure(const CurlPictureDownloader::Job& job, CURLcode code
     if (code == CURLE_TOO_MANY_REDIRECTS) return "too many redirects";
     if (code == CURLE_HTTP_RETURNED_ERROR) {
         long status = 0;
-        curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
         return "the server answered " + std::to_string(status);
     }
-    std::string text = job.error[0] ? job.error : curl_easy_strerror(code);
+    std::string text = job.error[0] ? job.error : curl().easy_strerror(code);
     return "the transfer failed (" + text + ")";
 }
 
@@ -136,12 +143,17 @@ void finish(CurlPictureDownloader::Job& job, CURLcode code) {
 }  // namespace
 
 CurlPictureDownloader::CurlPictureDownloader() {
+    std::string missing;
+    if (!curlLibrary(&missing)) {
+        engine::logWarn("Profile pictures cannot be fetched: " + missing);
+        return;  // every transfer fails at once ("the download could not start")
+    }
     // Counted by libcurl; called here, on the thread that makes the downloader, before any transfer.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    curl().global_init(CURL_GLOBAL_DEFAULT);
     // The decoders' one-time set-up happens here too, not first on the downloader's thread while the
     // main thread may be loading pictures of its own.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    mMulti = curl_multi_init();
+    mMulti = curl().multi_init();
     mThread = std::thread([this] { run(); });
 }
 
@@ -150,12 +162,13 @@ CurlPictureDownloader::~CurlPictureDownloader() {
         std::lock_guard lock(mMutex);
         mStopping = true;
     }
-    if (mMulti) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    if (mMulti) curl().multi_wakeup(static_cast<CURLM*>(mMulti));
     if (mThread.joinable()) mThread.join();
     for (auto& job : mQueued) job->transfer->fail("the download was shut down");
     mQueued.clear();
-    if (mMulti) curl_multi_cleanup(static_cast<CURLM*>(mMulti));
-    curl_global_cleanup();
+    if (!mMulti) return;
+    curl().multi_cleanup(static_cast<CURLM*>(mMulti));
+    curl().global_cleanup();
 }
 
 void CurlPictureDownloader::start(const std::string& url, const engine::PictureLimits& limits,
@@ -172,7 +185,7 @@ void CurlPictureDownloader::start(const std::string& url, const engine::PictureL
         std::lock_guard lock(mMutex);
         mQueued.push_back(std::move(job));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    curl().multi_wakeup(static_cast<CURLM*>(mMulti));
 }
 
 void CurlPictureDownloader::run() {
@@ -180,7 +193,7 @@ void CurlPictureDownloader::run() {
     if (!multi) return;
     std::vector<std::unique_ptr<Job>> running;
     auto drop = [&](Job* job) {
-        curl_multi_remove_handle(multi, job->easy);
+        curl().multi_remove_handle(multi, job->easy);
         std::erase_if(running, [job](const std::unique_ptr<Job>& j) { return j.get() == job; });
     };
     for (;;) {
@@ -195,29 +208,29 @@ void CurlPictureDownloader::run() {
                 job->transfer->fail("cancelled");
                 continue;
             }
-            if (!configure(*job) || curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
+            if (!configure(*job) || curl().multi_add_handle(multi, job->easy) != CURLM_OK) {
                 job->transfer->fail("the download could not start");
                 continue;
             }
             running.push_back(std::move(job));
         }
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        curl().multi_perform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl().multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             char* tag = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &tag);
+            curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &tag);
             Job* job = reinterpret_cast<Job*>(tag);
             const CURLcode code = message->data.result;
             if (!job) continue;
             finish(*job, code);
             drop(job);
         }
-        curl_multi_poll(multi, nullptr, 0, POLL_MILLISECONDS, nullptr);
+        curl().multi_poll(multi, nullptr, 0, POLL_MILLISECONDS, nullptr);
     }
     for (auto& job : running) {
-        curl_multi_remove_handle(multi, job->easy);
+        curl().multi_remove_handle(multi, job->easy);
         job->transfer->fail("the download was shut down");
     }
     releaseDecoderThreadState();

@@ -27,6 +27,7 @@ const TransformCache::Entry* TransformCache::get(SDL_Texture* source, bool sourc
                                                  int height, double angle, SDL_RendererFlip flip) {
     if (!source || width <= 0 || height <= 0) return nullptr;
     int tenths = angleKey(angle);
+    if (tenths == 0 && static_cast<long>(width) * height > LARGEST_KEPT_UPRIGHT) return nullptr;
     Key key{source, width, height, tenths, static_cast<int>(flip)};
     if (auto it = mEntries.find(key); it != mEntries.end()) {
         it->second.lastUsed = mFrame;

@@ -3,6 +3,10 @@
 // rotation of a card costs about a third of a millisecond): each picture drawn scaled or turned is
 // resampled once into a texture of its own and then copied straight, as long as it is drawn the same
 // way. Entries not drawn in a frame are dropped at its end, so the cache holds one frame's pictures.
+//
+// A large picture drawn upright (a backdrop, a screen dimmer, a big panel) is not kept: SDL stretches
+// an upright copy at the cost of the area drawn, which the changed-area drawing keeps small, while a
+// resampled copy of a backdrop larger than the window would hold megabytes for the whole scene.
 
 #include <SDL_render.h>
 
@@ -27,7 +31,7 @@ public:
         uint64_t id = 0;  // nextTextureId() of the resampled picture
     };
     // `source` drawn at width x height pixels, turned clockwise by angle degrees (to 0.1 degree) and
-    // mirrored by flip. Null when the texture cannot be made.
+    // mirrored by flip. Null when the texture cannot be made, and for a large upright picture.
     const Entry* get(SDL_Texture* source, bool sourceOpaque, int width, int height, double angle,
                      SDL_RendererFlip flip);
     void endFrame();
@@ -38,6 +42,9 @@ public:
 
     // Angles as the cache keys them: tenths of a degree in [0, 3600).
     static int angleKey(double angle);
+    // Upright pictures drawn larger than this many pixels are stretched at each copy instead (get
+    // gives null for them).
+    static constexpr long LARGEST_KEPT_UPRIGHT = 256 * 1024;
 
 private:
     using Key = std::tuple<SDL_Texture*, int, int, int, int>;

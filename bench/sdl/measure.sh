@@ -2,10 +2,12 @@
 # Measures the desktop game under a virtual X server (a measurement, not a test):
 #   - time from start to the first drawn frame (the game's own "first frame drawn after N ms", and the
 #     wall time of a whole one-frame run), median of five starts;
-#   - resident memory and threads after the first deal, and whether any OpenGL driver got loaded;
+#   - resident memory (and the heap's share), threads and the download libraries mapped at the title
+#     screen; resident memory and threads after the first deal, and whether any OpenGL driver got loaded;
 #   - CPU while idle at the bid chooser (10 s of /proc/<pid>/stat);
 #   - CPU while the cards fly (the deal, and a played trick) and the frame time (draw + present).
-# Targets: first frame < 0.5 s, < 80 MB resident, idle < 2 % of one core.
+# Targets: first frame < 0.5 s, at most 36 MB resident at the title and 50 MB at the table, idle < 2 %
+# of one core.
 #
 #   bench/sdl/measure.sh [TRICKFOUR_EXE]      (default: build/release/apps/trickfour/trickfour)
 #   MEASURE_GL=1 bench/sdl/measure.sh ...      also measures the forced OpenGL renderer for comparison
@@ -66,6 +68,18 @@ echo "first frame drawn after:  $(printf '%s\n' "${internal[@]}" | median) ms (m
 echo "a whole one-frame run:    $(printf '%s\n' "${external[@]}" | median) ms (start, first frame, shut down)"
 grep -o 'Renderer: .*' "$log"
 
+heap_mb() { awk '/^[0-9a-f]+-[0-9a-f]+ / { heap = ($6 == "[heap]") } heap && /^Rss:/ { kb += $2 } END { printf "%.1f", kb / 1024 }' "/proc/$pid/smaps"; }
+libs_of_note() { grep -Eo 'lib(curl|ssl|crypto|nghttp2|ssh|gnutls)[^ /]*\.so[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' '; }
+
+measure_title() {
+    start_game
+    wait_for_log 'OnInitComplete' 10
+    sleep 4  # the ad manager starts, the banner and the launch ad load
+    echo "at the title screen:      $(rss_mb) MB resident ($(heap_mb) MB of it heap), $(threads) threads"
+    echo "                          download libraries mapped: $(libs_of_note)"
+    stop_game
+}
+
 measure_table() {
     start_game --scene GameScene "$@"
     wait_for_log 'Loading scene "GameScene"' 10
@@ -101,6 +115,9 @@ measure_table() {
     echo "frame time: $(sed -nE 's/.*Frames: (.*)/\1/p' "$log")"
 }
 
+echo
+echo "== the title screen =="
+measure_title
 echo
 echo "== the table, with the renderer the game chooses =="
 measure_table

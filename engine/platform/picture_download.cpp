@@ -100,4 +100,13 @@ PictureDownloader* pictureDownloader() {
     return installed().get();
 }
 
+void LazyPictureDownloader::start(const std::string& url, const PictureLimits& limits,
+                                  std::shared_ptr<PictureTransfer> transfer) {
+    if (!mMade && mMake) mMade = mMake();
+    if (mMade)
+        mMade->start(url, limits, std::move(transfer));
+    else
+        transfer->fail("no picture download on this device");
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -102,5 +103,21 @@ PictureRequest downloadPicture(const std::string& url, const PictureLimits& limi
 // and used on the main thread.
 void setPictureDownloader(std::shared_ptr<PictureDownloader> downloader);
 PictureDownloader* pictureDownloader();
+
+// A downloader made at its first transfer: a game that never fetches a picture (every local game)
+// never pays for the real one's libraries, set-up and thread. Made and used on the main thread.
+class LazyPictureDownloader : public PictureDownloader {
+public:
+    using Factory = std::function<std::shared_ptr<PictureDownloader>()>;
+    explicit LazyPictureDownloader(Factory make) : mMake(std::move(make)) {}
+    void start(const std::string& url, const PictureLimits& limits,
+               std::shared_ptr<PictureTransfer> transfer) override;
+    // The real downloader, once a transfer has made it.
+    PictureDownloader* made() const { return mMade.get(); }
+
+private:
+    Factory mMake;
+    std::shared_ptr<PictureDownloader> mMade;
+};
 
 }  // namespace engine

@@ -80,6 +80,29 @@ TEST_F(PictureDownloadSeam, TheFirstResultCountsAndADroppedRequestKeepsNone) {
     EXPECT_EQ(empty.failure(), "no picture");
 }
 
+TEST(LazyPictureDownloader, MakesTheRealOneAtTheFirstFetchOnlyAndNeverForARefusedAddress) {
+    int made = 0;
+    auto real = std::make_shared<RecordingDownloader>();
+    engine::setPictureDownloader(std::make_shared<engine::LazyPictureDownloader>([&] {
+        ++made;
+        return real;
+    }));
+    EXPECT_EQ(engine::downloadPicture("file:///etc/passwd").failure().empty(), false);
+    EXPECT_EQ(made, 0);  // installed, and nothing fetched: nothing made
+    engine::PictureRequest first = engine::downloadPicture("http://host/a.png");
+    engine::PictureRequest second = engine::downloadPicture("https://host/b.png");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(real->urls, (std::vector<std::string>{"http://host/a.png", "https://host/b.png"}));
+    engine::setPictureDownloader(nullptr);
+
+    // A factory that cannot make one fails the transfer with the reason instead of losing it.
+    engine::setPictureDownloader(std::make_shared<engine::LazyPictureDownloader>([] { return nullptr; }));
+    engine::PictureRequest none = engine::downloadPicture("http://host/a.png");
+    EXPECT_TRUE(none.finished());
+    EXPECT_FALSE(none.failure().empty());
+    engine::setPictureDownloader(nullptr);
+}
+
 TEST(PixelPicture, TakesOnlyPixelsThatFitItsSize) {
     EXPECT_FALSE(engine::makePixelPicture(2, 2, std::vector<std::uint8_t>(15)));
     EXPECT_FALSE(engine::makePixelPicture(0, 4, {}));
