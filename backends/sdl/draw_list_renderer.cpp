@@ -58,12 +58,12 @@ bool radialCall(DrawCall& call, const Placement& p, bool flipX, float fill, SDL_
 }  // namespace
 
 bool DrawListRenderer::draw(engine::World& world) {
-    plan(world);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
     SDL_Rect screen{0, 0, w, h};
     if (!SDL_RectEquals(&screen, &mScreen)) mInvalid = true;
     mScreen = screen;
+    plan(world);  // with this frame's screen: resampled pictures keep only their part on it
 
     mChanged.clear();
     mWhole = false;
@@ -143,16 +143,28 @@ bool DrawListRenderer::planSprite(const engine::DrawItem& item, const engine::Sp
     int w = static_cast<int>(std::lround(p.size.x)), h = static_cast<int>(std::lround(p.size.y));
     bool resampled = TransformCache::angleKey(p.angle) != 0 || w != picture->width || h != picture->height ||
                      flip != SDL_FLIP_NONE;
-    if (mTransforms && resampled && w > 0 && h > 0)
-        if (const TransformCache::Entry* e =
-                mTransforms->get(picture->texture, picture->opaque, w, h, p.angle, flip)) {
+    const bool upright = TransformCache::angleKey(p.angle) == 0;
+    const int left = static_cast<int>(std::lround(p.centre.x - static_cast<float>(w) * 0.5f));
+    const int top = static_cast<int>(std::lround(p.centre.y - static_cast<float>(h) * 0.5f));
+    // A picture blown up to many times its own pixels (a dimmer or a gradient stretched over the
+    // window) is stretched at each copy instead of kept resampled: the kept copy would cost megabytes
+    // for a picture whose changed parts are few and small.
+    const bool blownUp =
+        upright &&
+        static_cast<double>(w) * h > MAX_KEPT_STRETCH * static_cast<double>(picture->width) * picture->height;
+    if (mTransforms && resampled && !blownUp && w > 0 && h > 0)
+        if (const TransformCache::Entry* e = mTransforms->get(
+                picture->texture, picture->opaque, w, h, p.angle, flip, left, top, mScreen.w, mScreen.h)) {
             call.kind = DrawCall::Kind::Copy;
             call.texture = e->texture;
             call.textureId = e->id;
             call.blend = e->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-            call.rect = {static_cast<int>(std::lround(p.centre.x - static_cast<float>(e->width) * 0.5f)),
-                         static_cast<int>(std::lround(p.centre.y - static_cast<float>(e->height) * 0.5f)),
-                         e->width, e->height};
+            if (upright)
+                call.rect = {left + e->offsetX, top + e->offsetY, e->width, e->height};
+            else
+                call.rect = {static_cast<int>(std::lround(p.centre.x - static_cast<float>(e->width) * 0.5f)),
+                             static_cast<int>(std::lround(p.centre.y - static_cast<float>(e->height) * 0.5f)),
+                             e->width, e->height};
             mCalls.push_back(std::move(call));
             return true;
         }

@@ -35,6 +35,8 @@ class TransformCache;
 
 class DrawListRenderer {
 public:
+    // An upright picture drawn at more than this many times its own pixels is not kept resampled.
+    static constexpr double MAX_KEPT_STRETCH = 4.0;
     static constexpr engine::Color CLEAR_COLOR{0.05f, 0.09f, 0.07f, 1};
 
     DrawListRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts,

@@ -1,5 +1,6 @@
 #include "backends/sdl/transform_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,11 +25,20 @@ int TransformCache::angleKey(double angle) {
 }
 
 const TransformCache::Entry* TransformCache::get(SDL_Texture* source, bool sourceOpaque, int width,
-                                                 int height, double angle, SDL_RendererFlip flip) {
+                                                 int height, double angle, SDL_RendererFlip flip, int left,
+                                                 int top, int screenWidth, int screenHeight) {
     if (!source || width <= 0 || height <= 0) return nullptr;
     int tenths = angleKey(angle);
-    if (tenths == 0 && static_cast<long>(width) * height > LARGEST_KEPT_UPRIGHT) return nullptr;
-    Key key{source, width, height, tenths, static_cast<int>(flip)};
+    // The kept part of an upright picture: its rectangle cut to the screen, in the picture's pixels.
+    int keepX = 0, keepY = 0, keepW = width, keepH = height;
+    if (tenths == 0 && screenWidth > 0 && screenHeight > 0) {
+        keepX = std::clamp(-left, 0, width);
+        keepY = std::clamp(-top, 0, height);
+        keepW = std::clamp(screenWidth - left, 0, width) - keepX;
+        keepH = std::clamp(screenHeight - top, 0, height) - keepY;
+        if (keepW <= 0 || keepH <= 0) return nullptr;
+    }
+    Key key{source, width, height, tenths, static_cast<int>(flip), keepX, keepY, keepW, keepH};
     if (auto it = mEntries.find(key); it != mEntries.end()) {
         it->second.lastUsed = mFrame;
         return it->second.texture ? &it->second : nullptr;
@@ -38,12 +48,14 @@ const TransformCache::Entry* TransformCache::get(SDL_Texture* source, bool sourc
     bool upright = tenths == 0;
     // A pixel of margin on each side keeps the smoothed edge of a turned picture.
     int margin = upright ? 0 : 1;
-    int bw = static_cast<int>(std::ceil(width * c + height * s)) + 2 * margin;
-    int bh = static_cast<int>(std::ceil(width * s + height * c)) + 2 * margin;
+    int bw = upright ? keepW : static_cast<int>(std::ceil(width * c + height * s)) + 2 * margin;
+    int bh = upright ? keepH : static_cast<int>(std::ceil(width * s + height * c)) + 2 * margin;
 
     Entry e;
     e.width = bw;
     e.height = bh;
+    e.offsetX = upright ? keepX : 0;
+    e.offsetY = upright ? keepY : 0;
     e.opaque = sourceOpaque && upright;
     e.lastUsed = mFrame;
     e.id = nextTextureId();
@@ -60,9 +72,11 @@ const TransformCache::Entry* TransformCache::get(SDL_Texture* source, bool sourc
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
-        SDL_FRect dst{(static_cast<float>(bw) - static_cast<float>(width)) * 0.5f,
-                      (static_cast<float>(bh) - static_cast<float>(height)) * 0.5f, static_cast<float>(width),
-                      static_cast<float>(height)};
+        SDL_FRect dst = upright ? SDL_FRect{static_cast<float>(-keepX), static_cast<float>(-keepY),
+                                            static_cast<float>(width), static_cast<float>(height)}
+                                : SDL_FRect{(static_cast<float>(bw) - static_cast<float>(width)) * 0.5f,
+                                            (static_cast<float>(bh) - static_cast<float>(height)) * 0.5f,
+                                            static_cast<float>(width), static_cast<float>(height)};
         SDL_RenderCopyExF(mRenderer, source, nullptr, &dst, tenths / 10.0, nullptr, flip);
         SDL_SetTextureBlendMode(source, mode);
         SDL_SetRenderTarget(mRenderer, previousTarget);

@@ -19,8 +19,9 @@ void buildAboutScene(World& w) {
     GameObject& root = w.createObject(objects::ABOUT_SCREEN);
     root.addComponent<CanvasScaler>(Vec2{1280, 720});
     root.addComponent<UIRoot>();
-    root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
-    scene::sprite(w, &root, "background", "Title/background", {}, {1280 * 1.4f, 720 * 1.4f}, -100);
+    UIRootScaler& fitting = root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
+    fitting.mBackdrops.push_back(
+        &scene::sprite(w, &root, "background", "Title/background", {}, {1280 * 1.4f, 720 * 1.4f}, -100));
 
     GameObject& controller = w.createObject(ABOUT_SCENE);
     AboutScene& about = controller.addComponent<AboutScene>();

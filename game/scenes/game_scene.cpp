@@ -247,8 +247,9 @@ void buildGameScene(World& w) {
     GameObject& root = w.createObject(objects::GAME_SCREEN);
     root.addComponent<CanvasScaler>(layout::CANVAS);
     root.addComponent<UIRoot>();
-    root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
-    sprite(w, &root, "Table", "Backgrounds/pattern6", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_TABLE);
+    UIRootScaler& fitting = root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
+    fitting.mBackdrops.push_back(
+        &sprite(w, &root, "Table", "Backgrounds/pattern6", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_TABLE));
     node(w, &root, objects::DRAG_ROOT).addComponent<DragDropRoot>();
 
     // The deck first: its start builds the 52 cards before the controller deals them.

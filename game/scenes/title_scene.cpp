@@ -90,9 +90,9 @@ void buildTitleScene(World& w) {
     GameObject& root = w.createObject(objects::TITLE_SCREEN);
     root.addComponent<CanvasScaler>(Vec2{1280, 720});
     root.addComponent<UIRoot>();
-    root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
-    scene::sprite(w, &root, "background", "Title/background", {}, {1280 * 1.4f, 720 * 1.4f},
-                  DEPTH_BACKGROUND);
+    UIRootScaler& fitting = root.addComponent<UIRootScaler>();  // a taller canvas on narrower screens
+    fitting.mBackdrops.push_back(&scene::sprite(w, &root, "background", "Title/background", {},
+                                                {1280 * 1.4f, 720 * 1.4f}, DEPTH_BACKGROUND));
     scene::sprite(w, &root, "logo", "Title/logo", {0, 170, 0}, {633, 200}, 0);
 
     GameObject& controller = w.createObject(TITLE_SCENE);

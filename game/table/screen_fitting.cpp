@@ -94,6 +94,12 @@ void UIRootScaler::Init() {
     const float inset = std::clamp(mBottomInset, 0.0f, mScreen.y * 0.5f);
     if (mScaler) mScaler->setOriginOffset({0, -inset * 0.5f});
     placeLetterbox();
+    if (const UIRoot* root = gameObject().getComponent<UIRoot>(); root && !mBackdrops.empty()) {
+        const Vec2 canvas = root->canvasSize();
+        const float most = std::min(mStage.x / mLayout.x, mStage.y / mLayout.y);
+        const float cover = std::clamp(std::max(canvas.x / mLayout.x, canvas.y / mLayout.y), 1.0f, most);
+        for (Sprite* backdrop : mBackdrops) backdrop->setSize({mLayout.x * cover, mLayout.y * cover});
+    }
 }
 
 void UIRootScaler::ChangeUIRootHeight(int height) {

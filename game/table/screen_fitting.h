@@ -51,6 +51,9 @@ public:
     // The scenery around it (the backgrounds' extent): beyond it the letterbox bars cover the canvas.
     engine::Vec2 mStage{1280 * 1.4f, 720 * 1.4f};
     static constexpr int LETTERBOX_DEPTH = 15000;  // over every scene's widgets, under the ads
+    // Backdrops drawn for the layout's canvas: each is sized to cover the canvas on screen (no more
+    // than the stage), so a window of the layout's own shape shows the picture at its own size.
+    std::vector<engine::Sprite*> mBackdrops;
 
 private:
     // Sizes the four bars to the canvas beyond the stage (a bar with nothing to cover is hidden).

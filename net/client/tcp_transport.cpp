@@ -26,7 +26,8 @@ namespace {
 // "3 s", "2.5 s", "250 ms": a time-out as a line of the log shows it.
 std::string millisecondsText(long long ms) {
     if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
-    if (ms > 1000 && ms % 100 == 0) return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
+    if (ms > 1000 && ms % 100 == 0)
+        return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
     return std::to_string(ms) + " ms";
 }
 }  // namespace

@@ -135,8 +135,8 @@ TEST(LogTest, StderrCanBeSilencedWhileCapturesKeepRecording) {
 }
 
 TEST(LogTest, SecondsReadAsAPersonWritesThem) {
-    const std::pair<double, const char*> cases[] = {{3.0, "3 s"},     {2.5, "2.5 s"}, {0.125, "0.125 s"},
-                                                    {60, "60 s"},     {0, "0 s"},     {1.0 / 3, "0.333 s"},
+    const std::pair<double, const char*> cases[] = {{3.0, "3 s"},     {2.5, "2.5 s"},  {0.125, "0.125 s"},
+                                                    {60, "60 s"},     {0, "0 s"},      {1.0 / 3, "0.333 s"},
                                                     {-0.0001, "0 s"}, {9.9999, "10 s"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(secondsText(seconds), text) << seconds;
 }
