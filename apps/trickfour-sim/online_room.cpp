@@ -38,16 +38,30 @@ Device::~Device() {
 
 void Device::startScene(const game::RoomClientFactory& makeClient) {
     engine::CurrentWorldScope current(mWorld);
+    mMakeClient = makeClient;
     game::RoomClientFactory previous = game::roomClientFactory();
     game::setRoomClientFactory(makeClient);
     mWorld.scenes().loadSceneNow(game::GAME_SCENE);
     game::setRoomClientFactory(previous);
+    adoptScene();
+}
+
+std::unique_ptr<net::RoomClient> Device::makeClient() const {
+    return mMakeClient ? mMakeClient() : nullptr;
+}
+
+bool Device::adoptScene() {
+    engine::CurrentWorldScope current(mWorld);
     engine::GameObject* object = mWorld.find(game::GAME_SCENE);
-    mController = object->getComponent<game::GamePlayScript>();
+    auto* controller = object ? object->getComponent<game::GamePlayScript>() : nullptr;
+    // A scene taken up already has its played human (a new scene may reuse the old one's addresses).
+    if (!controller || object->getComponent<game::AutoHuman>()) return false;
+    mController = controller;
     mOnline = object->getComponent<game::OnlineMatch>();
     mController->addObserver(mTrace.get());
     if (mOnline) mOnline->addOnlineObserver(mTrace.get());
     object->addComponent<game::AutoHuman>(*mController, mFast);
+    return true;
 }
 
 void Device::catchUp(double t) {
@@ -99,9 +113,18 @@ DeviceGroup::DeviceGroup(GroupSettings settings) : mSettings(std::move(settings)
             mDevices.back()->installAds(mSettings.ads[static_cast<std::size_t>(i) % mSettings.ads.size()]);
     }
     mWallStart = wall();
+    // A game scene a device's world loads by itself (a new game after an online one) connects with
+    // that device's own client.
+    mPreviousFactory = game::roomClientFactory();
+    game::setRoomClientFactory([this]() -> std::unique_ptr<net::RoomClient> {
+        for (auto& d : mDevices)
+            if (&d->world() == engine::currentWorldOrNull()) return d->makeClient();
+        return nullptr;
+    });
 }
 
 DeviceGroup::~DeviceGroup() {
+    game::setRoomClientFactory(mPreviousFactory);
     // Each backend put its audio device in place of the one before: they go in reverse order.
     while (!mDevices.empty()) mDevices.pop_back();
 }

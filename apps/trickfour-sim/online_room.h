@@ -36,6 +36,12 @@ public:
     void installAds(const game::AdsSettings& settings);
     // (Re)loads the game scene, which connects with a client from `makeClient`.
     void startScene(const game::RoomClientFactory& makeClient);
+    // Takes up a game scene the device's world loaded by itself (the result board's "Play again"
+    // online loads a fresh one): its controller, its online match, the trace and the played human.
+    // False when the scene is the one already taken up.
+    bool adoptScene();
+    // A client of the device's service, as its scene's start asks for one.
+    std::unique_ptr<trickfour::net::RoomClient> makeClient() const;
     // Brings a device whose frames stood still (it left) to engine time `t` with its scene put away,
     // so a new scene's timers start from the group's time.
     void catchUp(double t);
@@ -67,6 +73,7 @@ private:
     game::GamePlayScript* mController = nullptr;
     game::OnlineMatch* mOnline = nullptr;
     std::unique_ptr<DeviceTrace> mTrace;
+    game::RoomClientFactory mMakeClient;
 };
 
 struct GroupSettings {
@@ -140,6 +147,7 @@ private:
     double mNow = 0;
     double mWallStart = 0;
     double mEngineStart = 0;
+    game::RoomClientFactory mPreviousFactory;
 };
 
 }  // namespace sim

@@ -175,6 +175,11 @@ OnlineSummary runOnline(const OnlineOptions& options) {
         flush();
         if (!ended) {
             summary.failure = "game " + std::to_string(g) + " did not end";
+            for (int i = 0; i < group.size(); ++i)
+                summary.failure += std::string(i ? "," : ":") + " device " + std::to_string(i) +
+                                   (group.device(i).stopped ? " stopped" : "") +
+                                   (group.device(i).gameOver() ? " over" : " not over") + " at engine time " +
+                                   std::to_string(group.device(i).world().now());
             break;
         }
         for (int i = 0; i < group.size(); ++i)

@@ -12,6 +12,7 @@
 #include "game/frontend/dialog.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
+#include "game/match/online_link.h"
 #include "game/match/score_board.h"
 
 namespace game {
@@ -157,6 +158,13 @@ void GamePlayScript::showScoreboard() {
 void GamePlayScript::onContinueGame() {
     mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
+    if (mGameType == GAME_ONLINE) {
+        // An online game's seats were its room's: a new game leaves that room and looks for a new
+        // one, as Play on the title screen does (the scene's start connects afresh).
+        if (mOnline) mOnline->leaveAndDisconnect();
+        world().scenes().loadScene(GAME_SCENE);
+        return;
+    }
     onNewGame();
 }
 

@@ -80,7 +80,7 @@ void KeyboardPlay::forgetChoice() {
     Card* card = mChosen;
     mChosen = nullptr;
     if (!card) return;
-    const Player* human = mController.seat(0);
+    const Player* human = mController.humanSeat();
     if (!human || !holds(human->getCards(), card)) return;
     moveAboveSlot(*card, 0);
 }

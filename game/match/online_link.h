@@ -10,6 +10,9 @@ namespace game {
 
 class Card;
 
+// The room owner sends the next "deal" this long after a deal's end ("onNewRound").
+inline constexpr double ONLINE_NEXT_DEAL_SECONDS = 2.5;
+
 class OnlineLink {
 public:
     virtual ~OnlineLink() = default;

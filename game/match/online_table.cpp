@@ -3,6 +3,7 @@
 // calls, checks them and calls these; what the human decides goes out through the OnlineLink.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
@@ -306,6 +307,9 @@ void GamePlayScript::showOnlineDealBoard(int deal) {
     for (auto& p : mOnlinePlayers) seats.push_back(p.get());
     mIsScoreBoardShowing = true;
     mOnlineBoardShown = true;
+    // The room's next deal takes the board away about 2.5 s after it opens: its count says so.
+    if (mScoreBoard && deal < DEALS)
+        mScoreBoard->countNextShowFrom(static_cast<int>(std::ceil(ONLINE_NEXT_DEAL_SECONDS)));
     if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, deal, deal == DEALS, true);
     if (deal == DEALS) {
         std::array<float, 4> totals{};

@@ -142,6 +142,8 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
     setActive(closeButton, true);
     setActive(mWinResultAnim, false);
     setActive(mLoseResultAnim, false);
+    for (Player* p : onlinePlayers)
+        if (p) setActive(p->mResProfileAnim, false);
     setActive(youText, true);
 
     setActive(timerText, roundCompleted);
@@ -149,9 +151,10 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
     // The table's scoreboard view opened during the count between deals leaves that count running:
     // the next deal still starts when it ends.
     if (roundCompleted || !isCountingDown()) {
-        timerSeconds = 9;
-        if (timerCount) timerCount->setText(FIRST_COUNT);
+        timerSeconds = mNextFirstCount - 1;
+        if (timerCount) timerCount->setText(std::to_string(mNextFirstCount));
     }
+    mNextFirstCount = 10;
     if (roundCompleted) {
         stopCountDown();
         invokeRepeating(messages::COUNT_STEP, 1.0, 1.0);
@@ -221,10 +224,13 @@ void ScoreBoard::restoreFirstState() {
     for (GameObject* o : {rematchButton, homeButton, closeButton, mWinResultAnim, mLoseResultAnim, youText,
                           timerText, timerCount ? &timerCount->gameObject() : nullptr})
         setActive(o, true);
-    for (GameObject* head : mPlayersGO)
+    for (GameObject* head : mPlayersGO) {
         if (GameObject* pic = head ? head->findChild("profilePic") : nullptr)
             if (auto* s = pic->getComponent<engine::Sprite>()) s->setPicture(FIRST_AVATAR);
+        setActive(head ? head->findChild("winnerAnim") : nullptr, false);  // a seat's winner animation
+    }
     timerSeconds = 9;
+    mNextFirstCount = 10;
     mGameFinished = false;
 }
 

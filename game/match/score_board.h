@@ -49,6 +49,9 @@ public:
     // again from its beginning).
     void restoreFirstState();
     bool isCountingDown() const;
+    // The next show()'s count-down starts from `seconds` instead of 10 (an online deal's end, whose
+    // next deal comes sooner: the board reads how long it really has); one show only.
+    void countNextShowFrom(int seconds) { mNextFirstCount = seconds; }
 
     bool mIsShowing = false;
     engine::GameObject* mDialog = nullptr;
@@ -70,6 +73,7 @@ public:
     bool mGameFinished = false;
 
 private:
+    int mNextFirstCount = 10;
     void countStep();
     static void raiseScoreBoardHide();
 };

@@ -126,7 +126,9 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
 }
 
 CardList GamePlayScript::humanPlayableCards() const {
-    const Player* human = mPlayers[0].get();
+    // The human's seat of the match being played: online, the online seat 0.
+    const Player* human =
+        mGameType == GAME_ONLINE && !mOnlinePlayers.empty() ? mOnlinePlayers[0].get() : mPlayers[0].get();
     if (!mIsHumanTurn || !human) return {};
     return human->mBlackLady.throwableCards(human->getCards(), human->mSuit, mTrickCards.empty());
 }

@@ -707,7 +707,7 @@ void OnlineMatch::onNewRound(const std::vector<std::int32_t>& cards) {
         return;
     }
     if (mRoom.size() >= MIN_PLAYERS)
-        setDue(Step::Deal, -1, 2.5);
+        setDue(Step::Deal, -1, ONLINE_NEXT_DEAL_SECONDS);
     else
         setDue(Step::ContinueWithBots);
 }

@@ -165,8 +165,17 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     const float colX[5] = {-300, -140, 20, 180, 340};
     for (int k = 0; k < 4; ++k) {
         GameObject& head = node(w, &panel, "player" + std::to_string(k), {colX[k + 1], 200, 0});
-        sprite(w, &head, "profilePic", ScoreBoard::FIRST_AVATAR, {}, {64, 64}, d);
+        Sprite& pic = sprite(w, &head, "profilePic", ScoreBoard::FIRST_AVATAR, {}, {64, 64}, d);
         board.mPlayersGO.push_back(&head);
+        // The seat's picture and its winner animation on the game-end board: sparkles over the
+        // picture, shown when the game is over and this device's human won it.
+        gp.mResProfilePics[static_cast<std::size_t>(k)] = &pic.gameObject();
+        Sprite& winner = sprite(w, &head, "winnerAnim", "Anim/sparkle_1", {}, {118, 118}, d + 1);
+        WalkAnim& winnerFlipBook = winner.gameObject().addComponent<WalkAnim>();
+        winnerFlipBook.fps = 12;
+        for (int i = 1; i <= 8; ++i) winnerFlipBook.frames.push_back("Anim/sparkle_" + std::to_string(i));
+        winner.gameObject().setActive(false);
+        gp.mResProfileAnim[static_cast<std::size_t>(k)] = &winner.gameObject();
     }
     static const char* SEAT_CAPTIONS[4] = {"You", "Left", "Top", "Right"};
     for (int k = 0; k < 4; ++k)
