@@ -29,6 +29,7 @@
 #include "game/ads/ads_settings.h"
 #include "game/cards/shuffle_permutation.h"
 #include "game/frontend/settings.h"
+#include "game/frontend/window_keys.h"
 #include "game/online/online_settings.h"
 #include "game/scenes/ads_setup.h"
 #include "game/scenes/register_scenes.h"
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
     app.add_flag("--fixed-step", options.fixedStep,
                  "Move the game clock on by exactly 1/60 s each frame, whatever the wall clock does; with "
                  "--seed, --frames and --screenshot every run draws the same picture");
+    bool fullscreen = false;
+    app.add_flag("--fullscreen", fullscreen,
+                 "Start over the whole screen (remembered; F11 or Alt+Enter switches back to a window)");
     bool autoplay = false;
     app.add_flag("--autoplay", autoplay,
                  "The computer plays your seat as the time-outs would (it confirms the bid the chooser "
@@ -189,6 +193,8 @@ int main(int argc, char** argv) {
     }
 
     trickfour::MatchLog::install(world);
+    if (fullscreen) engine::prefs().setInt(game::WindowKeys::PREF_KEY_IS_FULLSCREEN, 1);
+    game::WindowKeys::install(world);
     if (autoplay) trickfour::AutoSeat::install(world);
     game::installAds(world, game::loadAdsSettings(game::frontEndSettingsPath()));
     game::registerScenes(world.scenes());

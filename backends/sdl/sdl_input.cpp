@@ -59,6 +59,36 @@ std::optional<engine::Key> keyOf(SDL_Scancode code) {
     return std::nullopt;
 }
 
+std::optional<engine::Key> chordOf(SDL_Scancode code, Uint16 mod, bool typing) {
+    using engine::Key;
+    const bool ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT, shift = mod & KMOD_SHIFT;
+    switch (code) {
+        case SDL_SCANCODE_TAB:
+            return shift ? Key::BackTab : Key::Tab;
+        case SDL_SCANCODE_F1:
+            return Key::F1;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (alt) return Key::AltEnter;
+            break;
+        case SDL_SCANCODE_N:
+            if (ctrl) return Key::CtrlN;
+            break;
+        case SDL_SCANCODE_Q:
+            if (ctrl) return Key::CtrlQ;
+            break;
+        case SDL_SCANCODE_L:
+            // While a name is typed an L is a letter of it.
+            if (!typing && !ctrl && !alt) return Key::L;
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
 int SdlInput::fingerPointer(SDL_FingerID finger, bool pressing) {
     auto it = mFingers.find(finger);
     if (it != mFingers.end()) return it->second;
@@ -135,6 +165,12 @@ bool SdlInput::handle(const SDL_Event& e, engine::Input& input, Vec2 ppp, Vec2 o
                 }
                 return true;
             }
+            if (const std::optional<engine::Key> chord =
+                    chordOf(code, e.key.keysym.mod, SDL_IsTextInputActive())) {
+                if (e.key.repeat) return false;
+                input.pushKey(*chord);
+                return true;
+            }
             const std::optional<engine::Key> key = keyOf(code);
             // A held arrow or Backspace repeats (to walk along a hand, to erase); any other key counts
             // once per press.
@@ -142,6 +178,12 @@ bool SdlInput::handle(const SDL_Event& e, engine::Input& input, Vec2 ppp, Vec2 o
             input.pushKey(*key);
             return true;
         }
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode == SDL_SCANCODE_L) {
+                input.pushKeyUp(engine::Key::L);
+                return true;
+            }
+            return false;
         case SDL_TEXTINPUT:
             input.pushText(e.text.text);
             return true;

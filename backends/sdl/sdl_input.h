@@ -18,6 +18,9 @@ namespace backends::sdl {
 
 // The engine key for a scan code (the keypad's Enter and digits as the main ones), or nothing.
 std::optional<engine::Key> keyOf(SDL_Scancode code);
+// The desktop's keys that depend on the modifiers held (Shift+Tab, Alt+Enter, Ctrl+N, Ctrl+Q) and
+// the ones that are not in keyOf (Tab, F1, F11, L; L not while text is typed); none for other keys.
+std::optional<engine::Key> chordOf(SDL_Scancode code, Uint16 mod, bool typing);
 
 class SdlInput {
 public:

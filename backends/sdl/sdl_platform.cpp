@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "backends/sdl/wake_event.h"
+#include "engine/log/log.h"
 #include "engine/platform/url_opener.h"
 
 namespace backends::sdl {
@@ -53,6 +54,15 @@ std::string SdlPlatform::clipboardText() {
 
 bool SdlPlatform::launchUrl(const std::string& url) {
     return engine::spawnUrlOpener(url);
+}
+
+void SdlPlatform::setFullscreen(bool on) {
+    if (mWindow && SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::logWarn(std::string("Fullscreen could not be ") + (on ? "entered" : "left") + ": " +
+                        SDL_GetError());
+        return;
+    }
+    Platform::setFullscreen(on);
 }
 
 }  // namespace backends::sdl

@@ -32,6 +32,8 @@ public:
     std::function<void()> waker() override;
     // SDL's text input (typed text as SDL_TEXTINPUT events; a phone's keyboard) and its clipboard.
     void setTextInput(bool on) override;
+    // Fullscreen at the desktop's own resolution (no mode change), or the window as it was.
+    void setFullscreen(bool on) override;
     std::string clipboardText() override;
 
 protected:

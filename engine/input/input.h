@@ -45,7 +45,18 @@ enum class Key {
     Digit8,
     Digit9,
     Backspace,
-    H
+    H,
+    // The desktop's own: moving a dialog's focus, the help and fullscreen keys and two shortcuts
+    // (the backend reports a chord as one key: Shift+Tab, Alt+Enter, Ctrl+N, Ctrl+Q).
+    Tab,
+    BackTab,
+    F1,
+    F11,
+    AltEnter,
+    CtrlN,
+    CtrlQ,
+    // Held to look at the last trick.
+    L
 };
 
 // The digit a key stands for, or -1.
@@ -59,6 +70,8 @@ public:
     void pushPointer(const PointerEvent& e) { mQueued.push_back(e); }
     void pushBackKey() { mBackQueued = true; }
     void pushKey(Key key) { mKeysQueued.push_back(key); }
+    // A key let go (only the keys held for a while need it: L).
+    void pushKeyUp(Key key) { mUpsQueued.push_back(key); }
     // Text typed (or pasted) while text input is on, UTF-8.
     void pushText(std::string_view text) { mTextQueued += text; }
 
@@ -70,6 +83,10 @@ public:
         mBackQueued = false;
         mFrameKeys.clear();
         mFrameKeys.swap(mKeysQueued);
+        for (Key k : mFrameKeys)
+            if (std::find(mHeld.begin(), mHeld.end(), k) == mHeld.end()) mHeld.push_back(k);
+        for (Key k : mUpsQueued) std::erase(mHeld, k);
+        mUpsQueued.clear();
         mFrameText.clear();
         mFrameText.swap(mTextQueued);
     }
@@ -83,6 +100,10 @@ public:
         const std::vector<Key>& keys = frameKeys();
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
+    // The key went down and has not been let go since (as of this frame).
+    bool keyHeld(Key key) const {
+        return !mKeysTaken && std::find(mHeld.begin(), mHeld.end(), key) != mHeld.end();
+    }
     // A full-screen layer over the game (an ad) takes every key while it is up: the back key and the
     // keys read as never pressed, so nothing beneath it answers them.
     void setKeysTaken(bool taken) { mKeysTaken = taken; }
@@ -90,7 +111,8 @@ public:
     // The text typed this frame, in the order typed (none while the keys are taken).
     const std::string& frameText() const { return mKeysTaken ? mNoText : mFrameText; }
     bool hasQueued() const {
-        return !mQueued.empty() || mBackQueued || !mKeysQueued.empty() || !mTextQueued.empty();
+        return !mQueued.empty() || mBackQueued || !mKeysQueued.empty() || !mUpsQueued.empty() ||
+               !mTextQueued.empty();
     }
 
 private:
@@ -98,6 +120,8 @@ private:
     std::vector<PointerEvent> mFrameEvents;
     std::vector<Key> mKeysQueued;
     std::vector<Key> mFrameKeys;
+    std::vector<Key> mUpsQueued;
+    std::vector<Key> mHeld;
     const std::vector<Key> mNoKeys{};
     const std::string mNoText;
     std::string mTextQueued;

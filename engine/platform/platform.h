@@ -44,6 +44,11 @@ public:
     bool isPaused() const { return mPaused; }
     void setPaused(bool paused) { mPaused = paused; }
 
+    // The window over the whole screen, or back to a window. Platforms without windows keep the state
+    // only (headless: tests), so a caller can read back what it asked for.
+    virtual void setFullscreen(bool on) { mFullscreen = on; }
+    bool fullscreen() const { return mFullscreen; }
+
     // Text input: on while a text field has the focus (the desktop then delivers typed text; a phone
     // would show its keyboard). Off by default, so keys stay keys.
     virtual void setTextInput(bool on) { mTextInput = on; }
@@ -68,6 +73,7 @@ protected:
 private:
     bool mQuitRequested = false;
     bool mPaused = false;
+    bool mFullscreen = false;
     bool mTextInput = false;
     std::string mClipboard;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/box_collider.h"
+#include "engine/ui/focus_group.h"
 #include "engine/ui/sprite.h"
 #include "game/frontend/sliding_dialog.h"
 #include "game/frontend/spinner.h"
@@ -16,6 +17,7 @@ GameObject& choicePanel(World& w, GameObject* parent, const std::string& name, c
                         Vec3 pos, int depth, Choice first, Choice second) {
     GameObject& panel = scene::sprite(w, parent, name, "UI/panel_small", pos, SMALL, depth).gameObject();
     panel.addComponent<BoxCollider>(Vec3{SMALL.x, SMALL.y, 0});
+    panel.addComponent<FocusGroup>();  // Tab or the arrows between the answers, Enter presses
     scene::label(w, &panel, "question", question, {0, 40, 0}, 28, depth + 1);
     scene::button(w, &panel, first.name, "UI/button_green", first.caption, {-110, -70, 0}, {170, 56},
                   depth + 1, std::move(first.onClick));

@@ -61,9 +61,11 @@ void TitleScene::subscribeAds() {
 
 void TitleScene::update() {
     if (world().input().backKeyDown()) onBack();
-    // Enter or Space is Play, for a player at the keyboard, while nothing covers the screen.
+    // Enter or Space presses the control the keyboard's focus is on (Play at first): the screen's
+    // FocusGroup. The desktop's shortcuts: Ctrl+N plays, Ctrl+Q asks whether to quit.
     const Input& in = world().input();
-    if ((in.keyDown(Key::Enter) || in.keyDown(Key::Space)) && !isCovered()) onPlay();
+    if (in.keyDown(Key::CtrlN) && !isCovered()) onPlay();
+    if (in.keyDown(Key::CtrlQ) && mQuitDialog && !mQuitDialog->isShowing()) mQuitDialog->show();
 }
 
 bool TitleScene::isCovered() const {

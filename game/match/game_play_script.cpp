@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
@@ -102,6 +103,13 @@ void GamePlayScript::update() {
     if (world().input().backKeyDown()) {
         playSound(1);
         onBack();
+    }
+    // The desktop's shortcuts, each through its dialog: Ctrl+N asks to start again, Ctrl+Q to leave.
+    const engine::Input& in = world().input();
+    if (in.keyDown(engine::Key::CtrlN) && !mIsDealing) onShowRestartDialog();
+    if (in.keyDown(engine::Key::CtrlQ) && mQuitDialog && !mQuitDialog->isShowing()) {
+        playSound(1);
+        mQuitDialog->show();
     }
 }
 

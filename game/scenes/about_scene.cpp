@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/focus_group.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/cards/names.h"
@@ -42,6 +43,8 @@ void buildAboutScene(World& w) {
                   [&about] { about.onTarnwick(); });
     scene::button(w, &root, "Back", "UI/icon_back", "", {-560, 290, 0}, {84, 84}, 10,
                   [&about] { about.onBack(); });
+    scene::label(w, &panel, "version", std::string("Version ") + TRICKFOUR_VERSION, {0, -165, 0}, 20, 1);
+    root.addComponent<FocusGroup>();  // the links and Back from the keyboard
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/focus_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
@@ -221,6 +222,8 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
                                [&w] { w.scenes().loadScene(TITLE_SCENE); });
     board.closeButton = &button(w, &panel, "close", "UI/icon_close", "", {410, 260, 0}, {56, 56}, d,
                                 [&board] { board.hide(); });
+    // From the keyboard: Tab or the arrows between the board's buttons, Play again chosen first.
+    panel.addComponent<FocusGroup>().setPreferred(board.rematchButton);
     panel.setActive(false);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/focus_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
@@ -55,6 +56,7 @@ void statisticsPanel(World& w, GameObject& root, GameObject& controller, int dep
         scene::sprite(w, &root, "StatisticsDialog", "UI/dim", {}, {1280 * 1.4f, 720 * 1.4f}, depth)
             .gameObject();
     dim.addComponent<BoxCollider>(Vec3{1280 * 1.4f, 720 * 1.4f, 0});
+    dim.addComponent<FocusGroup>();
     GameObject& panel =
         scene::sprite(w, &dim, "panel", "UI/panel_large", {0, 0, 0}, SIZE, depth + 1).gameObject();
     panel.addComponent<BoxCollider>(Vec3{SIZE.x, SIZE.y, 0});
@@ -101,8 +103,12 @@ void buildTitleScene(World& w) {
     title.mAudioClip = resources().clip("Sounds/1");
     title.mAdHelper = AdsManager::existing();
 
-    scene::button(w, &root, "Play", "UI/button_green", "Play", {0, -120, 0}, {300, 96}, DEPTH_CONTROLS,
-                  [&title] { title.onPlay(); });
+    GameObject& play = scene::button(w, &root, "Play", "UI/button_green", "Play", {0, -120, 0}, {300, 96},
+                                     DEPTH_CONTROLS, [&title] { title.onPlay(); });
+    // The screen's controls from the keyboard; Enter plays until the focus moves.
+    FocusGroup& focus = root.addComponent<FocusGroup>();
+    focus.setPreferred(&play);
+    focus.setArrowsMove(false);  // Tab moves; the arrows are the hand's at the table
     GameObject& level =
         scene::button(w, &root, "BotLevel", "UI/button_blue", TitleScene::botLevelCaption(DEFAULT_BOT_LEVEL),
                       {-150, -10, 0}, {270, 60}, DEPTH_CONTROLS, [&title] { title.onBotLevel(); });

@@ -109,6 +109,9 @@ void buttonsAndPanels(AssetWriter& out) {
     Canvas dim(256, 144);
     drawDimmer(dim);
     out.png(UI + "dim", dim);
+    Canvas ring(256, 96);
+    drawFocusRing(ring);
+    out.png(UI + "focus_ring", ring);
     Canvas bar(64, 64);
     drawLetterboxBar(bar);
     out.png(UI + "bar", bar);

@@ -92,6 +92,15 @@ void drawPanel(Canvas& canvas, double headerHeight) {
     cairo_fill(cr);
 }
 
+void drawFocusRing(Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const double w = canvas.width(), h = canvas.height();
+    roundedRect(cr, 4, 4, w - 8, h - 8, h * 0.3);
+    setVerticalGradient(cr, 0, h, {1.0, 0.93, 0.55, 1}, {0.95, 0.68, 0.15, 1});
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+}
+
 void drawLetterboxBar(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     setVerticalGradient(cr, 0, canvas.height(), {0.05, 0.07, 0.06, 1}, {0.09, 0.12, 0.10, 1});

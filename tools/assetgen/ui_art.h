@@ -12,6 +12,8 @@ void drawButton(Canvas& canvas, Rgba color);
 void drawPanel(Canvas& canvas, double headerHeight);
 // A full-screen dimmer laid under dialogs: translucent black, darker towards the edges.
 void drawDimmer(Canvas& canvas);
+// The keyboard focus: a gold rounded outline, clear inside, laid over the focused control.
+void drawFocusRing(Canvas& canvas);
 // An opaque dark strip for the empty bars beside a layout that does not fill the window.
 void drawLetterboxBar(Canvas& canvas);
 

@@ -140,6 +140,7 @@ TEST(SdlInput, EscapeAndThePhoneBackKeyAreTheBackKey) {
 }
 
 TEST(SdlInput, ArrowsEnterSpaceAndDigitsAreEngineKeysAndOtherKeysAreNot) {
+    SDL_StopTextInput();  // as the backend has it until a text field takes the focus
     using engine::Key;
     struct Case {
         SDL_Scancode code;
@@ -160,7 +161,12 @@ TEST(SdlInput, ArrowsEnterSpaceAndDigitsAreEngineKeysAndOtherKeysAreNot) {
         {SDL_SCANCODE_KP_3, false, Key::Digit3},
         {SDL_SCANCODE_KP_9, false, Key::Digit9},
         {SDL_SCANCODE_A, false, std::nullopt},
-        {SDL_SCANCODE_F1, false, std::nullopt},
+        {SDL_SCANCODE_F2, false, std::nullopt},
+        {SDL_SCANCODE_F1, false, Key::F1},
+        {SDL_SCANCODE_F11, false, Key::F11},
+        {SDL_SCANCODE_TAB, false, Key::Tab},
+        {SDL_SCANCODE_L, false, Key::L},
+        {SDL_SCANCODE_N, false, std::nullopt},  // a shortcut only with Ctrl
         {SDL_SCANCODE_BACKSPACE, false, Key::Backspace},
         {SDL_SCANCODE_BACKSPACE, true, Key::Backspace},  // a held Backspace erases on
         {SDL_SCANCODE_H, false, Key::H},
@@ -179,6 +185,43 @@ TEST(SdlInput, ArrowsEnterSpaceAndDigitsAreEngineKeysAndOtherKeysAreNot) {
             EXPECT_TRUE(queue.frameKeys().empty()) << c.code;
         }
     }
+}
+
+TEST(SdlInput, ChordsAreKeysOfTheirOwnAndLIsHeldUntilLetGo) {
+    using engine::Key;
+    SDL_StopTextInput();  // as the backend has it until a text field takes the focus
+    struct Case {
+        SDL_Scancode code;
+        Uint16 mod;
+        Key key;
+    };
+    for (const Case& c :
+         {Case{SDL_SCANCODE_TAB, KMOD_LSHIFT, Key::BackTab},
+          Case{SDL_SCANCODE_RETURN, KMOD_LALT, Key::AltEnter}, Case{SDL_SCANCODE_N, KMOD_LCTRL, Key::CtrlN},
+          Case{SDL_SCANCODE_Q, KMOD_RCTRL, Key::CtrlQ}, Case{SDL_SCANCODE_RETURN, KMOD_NONE, Key::Enter}}) {
+        SdlInput in;
+        engine::Input queue;
+        SDL_Event e = key(c.code);
+        e.key.keysym.mod = c.mod;
+        EXPECT_TRUE(in.handle(e, queue, {1, 1}, {800, 600})) << c.code;
+        queue.beginFrame();
+        ASSERT_EQ(queue.frameKeys().size(), 1u) << c.code;
+        EXPECT_EQ(queue.frameKeys()[0], c.key) << c.code;
+    }
+    SdlInput in;
+    engine::Input queue;
+    in.handle(key(SDL_SCANCODE_L), queue, {1, 1}, {800, 600});
+    queue.beginFrame();
+    EXPECT_TRUE(queue.keyHeld(Key::L));
+    in.handle(key(SDL_SCANCODE_L, true), queue, {1, 1}, {800, 600});  // the key's repeats
+    queue.beginFrame();
+    EXPECT_TRUE(queue.keyHeld(Key::L));
+    EXPECT_TRUE(queue.frameKeys().empty());
+    SDL_Event up = key(SDL_SCANCODE_L);
+    up.type = SDL_KEYUP;
+    in.handle(up, queue, {1, 1}, {800, 600});
+    queue.beginFrame();
+    EXPECT_FALSE(queue.keyHeld(Key::L));
 }
 
 TEST(SdlInput, TypedTextReachesTheEngineAsText) {

@@ -120,11 +120,13 @@ TEST(KeyboardTurn, WithADialogOpenKeysDoNothingAndTheChoiceEndsWithTheTurn) {
     t.world.input().pushBackKey();  // the quit dialog
     t.runFor(FRAME);
     ASSERT_TRUE(t.gp().isDialogOpen());
+    t.press(Key::Enter);  // nothing chosen in the dialog yet: nothing answered, nothing played
+    ASSERT_TRUE(t.gp().isDialogOpen());
+    // The dialog's keys are its own: Right moves its focus from Yes to No, Enter answers No.
     t.press(Key::Right);
     t.press(Key::Enter);
     EXPECT_EQ(t.keys().chosen(), chosen);
     EXPECT_TRUE(t.recorder.plays.empty());
-    t.world.input().pushBackKey();  // closed again
     t.runFor(FRAME);
     ASSERT_FALSE(t.gp().isDialogOpen());
 
