@@ -49,9 +49,10 @@ std::vector<Game> readDevice(const std::string& text, std::string& error) {
             online = true;
             continue;
         }
-        // The room's game ends with the hand-over to bots or with the game's end: what follows until
-        // the next "seats" line (a next game that never filled its room) is this device's own.
-        if (kind == "bots" || kind == "game") online = false;
+        // The room's game ends with the hand-over to bots, with the game's end, or where this device
+        // went on alone (its connection dropped: a "local" line, and no hand-over): what follows until
+        // the next "seats" line is this device's own.
+        if (kind == "bots" || kind == "game" || kind == "local") online = false;
         if (!online || games.empty()) continue;
         if (kind == "left") {
             if (ev.contains("member") && ev["member"].is_number_integer())

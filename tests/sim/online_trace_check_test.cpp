@@ -241,3 +241,21 @@ TEST(OnlineTraceCheck, ADeviceThatWentOnAloneDuringTheBidsSawPartOfThem) {
         EXPECT_NE(sim_check::checkOnlineTraces(aloneDuringTheBids(seen, true)), "");
     }
 }
+
+// A device whose connection dropped in deal 3 writes "local" (no hand-over) and deals that deal again
+// on its own: from there its trace is its own, up to there it must agree with the room's.
+TEST(OnlineTraceCheck, ADeviceThatDroppedIsHeldToTheRoomOnlyUntilItsLocalLine) {
+    const std::string deal3 = R"({"ev":"deal","game":1,"deal":3)";
+    Traces game = wholeGame();
+    std::string& dropped = game[2];
+    dropped = dropped.substr(0, dropped.find(deal3)) +
+              R"({"ev":"local","t":70.0})"
+              "\n" +
+              deal3 + R"(,"hands":[["C9"],["C8"],["C7"],["C6"]]})" + "\n" +
+              R"({"ev":"bid","seat":0,"bid":2})" + "\n";
+    EXPECT_EQ(sim_check::checkOnlineTraces(game), "");
+    // What it saw of the room before it dropped still counts.
+    const Traces wrong = changed(game, 2, R"("card":"H2")", R"("card":"H9")");
+    EXPECT_NE(sim_check::checkOnlineTraces(wrong).find("device 2 saw \"play 2 H9\""), std::string::npos)
+        << sim_check::checkOnlineTraces(wrong);
+}
