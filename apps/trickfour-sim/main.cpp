@@ -70,21 +70,13 @@ int main(int argc, char** argv) {
     app.add_flag("--online", online,
                  "Play online: devices, each a whole game scene with its own clock, meet in rooms of the "
                  "in-process hub (or of --server); each device's human plays as with --fast-human or not");
-    // Several, comma-separated: the servers of one cluster, the devices spread over them.
-    auto serverList = [](const std::string& text) {
-        std::vector<game::ServerAddress> list;
-        for (std::size_t at = 0; at <= text.size();) {
-            const std::size_t end = std::min(text.find(',', at), text.size());
-            auto address = game::parseServerAddress(std::string_view(text).substr(at, end - at));
-            if (!address) return std::vector<game::ServerAddress>{};
-            list.push_back(*address);
-            at = end + 1;
-        }
-        return list;
-    };
+    // Several, comma-separated: the servers of one cluster, the devices spread over them (each
+    // trying the others in turn when its own does not answer).
+    auto serverList = [](const std::string& text) { return game::parseServerList(text); };
     app.add_option("--server", server,
                    "With --online: meet at this trickfour-server, HOST:PORT, or at the servers of a cluster, "
-                   "HOST:PORT,HOST:PORT,... (devices spread over them)")
+                   "HOST:PORT,HOST:PORT,... (devices spread over them, each trying the next when its own "
+                   "does not answer)")
         ->check([serverList](const std::string& text) {
             return serverList(text).empty() ? "expected HOST:PORT[,HOST:PORT...], got " + text
                                             : std::string();

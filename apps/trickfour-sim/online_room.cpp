@@ -162,10 +162,18 @@ void DeviceGroup::startDue() {
                 return client;
             });
         } else {
+            // Its own server first, then the others in turn, as a game given the list would.
             net::TcpClientSettings tcp;
-            const game::ServerAddress& server = mSettings.servers[i % mSettings.servers.size()];
-            tcp.host = server.host;
-            tcp.port = server.port;
+            const std::size_t count = mSettings.servers.size();
+            for (std::size_t k = 0; k < count; ++k) {
+                const game::ServerAddress& server = mSettings.servers[(i + k) % count];
+                if (k == 0) {
+                    tcp.host = server.host;
+                    tcp.port = server.port;
+                } else {
+                    tcp.alternatives.emplace_back(server.host, server.port);
+                }
+            }
             d.startScene([tcp] { return std::make_unique<net::TcpRoomClient>(tcp); });
         }
     }

@@ -126,10 +126,13 @@ int main(int argc, char** argv) {
     CLI::Option* serverOption =
         app.add_option(
                "--server", server,
-               "Room server to meet other players at, HOST:PORT (default: the settings file's "
-               "SERVER_ADDRESS, else 127.0.0.1:7450); when none answers the game is played against bots")
+               "Room server to meet other players at, HOST:PORT, or several, HOST:PORT,HOST:PORT,... tried "
+               "in "
+               "turn (default: the settings file's SERVER_ADDRESS, else 127.0.0.1:7450); when none answers "
+               "the game is played against bots")
             ->check([](const std::string& text) {
-                return game::parseServerAddress(text) ? std::string() : "expected HOST:PORT, got " + text;
+                return game::parseServerList(text).empty() ? "expected HOST:PORT[,HOST:PORT...], got " + text
+                                                           : std::string();
             });
     seedOption->excludes(serverOption);
     app.footer(
@@ -154,10 +157,7 @@ int main(int argc, char** argv) {
     // Every game scene tries the room server first and plays locally when it does not answer (a
     // seeded game plays locally at once).
     game::OnlineSettings online = game::loadOnlineSettings(game::frontEndSettingsPath());
-    if (auto address = game::parseServerAddress(server)) {
-        online.host = address->host;
-        online.port = address->port;
-    }
+    if (!server.empty()) game::useServers(online, game::parseServerList(server));
     game::setConnectSeconds(online.connectSeconds);
     game::setSilentSeatMargin(online.silentSeatMarginSeconds);
     {

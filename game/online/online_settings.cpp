@@ -40,6 +40,28 @@ std::optional<ServerAddress> parseServerAddress(std::string_view text) {
     return ServerAddress{std::string(host), static_cast<std::uint16_t>(value)};
 }
 
+std::vector<ServerAddress> parseServerList(std::string_view text) {
+    std::vector<ServerAddress> out;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string_view::npos) end = text.size();
+        auto address = parseServerAddress(text.substr(at, end - at));
+        if (!address) return {};
+        out.push_back(std::move(*address));
+        at = end + 1;
+    }
+    return out;
+}
+
+void useServers(OnlineSettings& settings, const std::vector<ServerAddress>& servers) {
+    if (servers.empty()) return;
+    settings.host = servers.front().host;
+    settings.port = servers.front().port;
+    settings.alternatives.clear();
+    for (std::size_t i = 1; i < servers.size(); ++i)
+        settings.alternatives.push_back({servers[i].host, servers[i].port});
+}
+
 OnlineSettings parseOnlineSettings(std::string_view json, const std::string& source) {
     OnlineSettings s;
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
@@ -48,14 +70,13 @@ OnlineSettings parseOnlineSettings(std::string_view json, const std::string& sou
         return s;
     }
     if (auto it = doc.find("SERVER_ADDRESS"); it != doc.end()) {
-        auto address = it->is_string() ? parseServerAddress(it->get_ref<const std::string&>()) : std::nullopt;
-        if (address) {
-            s.host = address->host;
-            s.port = address->port;
-        } else {
-            engine::logWarn(source + ": \"SERVER_ADDRESS\" is not HOST:PORT; using " + s.host + ":" +
-                            std::to_string(s.port));
-        }
+        auto servers = it->is_string() ? parseServerList(it->get_ref<const std::string&>())
+                                       : std::vector<ServerAddress>{};
+        if (!servers.empty())
+            useServers(s, servers);
+        else
+            engine::logWarn(source + ": \"SERVER_ADDRESS\" is not HOST:PORT[,HOST:PORT...]; using " + s.host +
+                            ":" + std::to_string(s.port));
     }
     if (auto it = doc.find("CONNECT_TIMEOUT_SECONDS"); it != doc.end()) {
         if (it->is_number() && it->get<double>() > 0 && it->get<double>() <= 60)
@@ -139,7 +160,10 @@ RoomClientFactory tcpRoomClientFactory(const OnlineSettings& settings) {
         trickfour::net::TcpClientSettings tcp;
         tcp.host = settings.host;
         tcp.port = settings.port;
-        tcp.connectTimeoutMs = static_cast<int>(settings.connectSeconds * 1000);
+        for (const auto& a : settings.alternatives) tcp.alternatives.emplace_back(a.host, a.port);
+        // The game's bound is for the whole attempt: each server tried has its share of it.
+        tcp.connectTimeoutMs = static_cast<int>(settings.connectSeconds * 1000 /
+                                                static_cast<double>(1 + settings.alternatives.size()));
         // The desktop loop sleeps while nothing is due: each message from the service wakes it.
         tcp.onIncoming = engine::platform().waker();
         return std::make_unique<trickfour::net::TcpRoomClient>(tcp);

@@ -6,7 +6,9 @@
 //     { "SERVER_ADDRESS": "127.0.0.1:7450", "CONNECT_TIMEOUT_SECONDS": 3,
 //       "SILENT_SEAT_MARGIN_SECONDS": 5, "ALLOW_LOCAL_PICTURE_ADDRESSES": false }
 //
-// and overridden by the game's --server HOST:PORT flag. A missing or bad value keeps the default and
+// and overridden by the game's --server HOST:PORT flag. Either may list several servers,
+// "A:7450,B:7450,C:7450": the game tries them in turn (the timeout shared among them) before it
+// plays against bots. A missing or bad value keeps the default and
 // is logged. The room service itself is chosen by the program: the game installs a TCP client, tests
 // and the simulator their own; with none installed every game scene plays locally at once.
 
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/picture_download.h"
 #include "net/client/room_client.h"
@@ -32,6 +35,12 @@ struct OnlineSettings {
 
     std::string host = DEFAULT_HOST;
     std::uint16_t port = DEFAULT_PORT;
+    struct Address {
+        std::string host;
+        std::uint16_t port = 0;
+        bool operator==(const Address&) const = default;
+    };
+    std::vector<Address> alternatives;  // tried in turn after host:port when it does not answer
     // The attempt is given up after this long (engine time) without reaching the lobby.
     double connectSeconds = DEFAULT_CONNECT_SECONDS;
     double silentSeatMarginSeconds = DEFAULT_SILENT_SEAT_MARGIN_SECONDS;  // see silentSeatMargin()
@@ -47,6 +56,10 @@ struct ServerAddress {
 // "HOST:PORT" with a port 1 to 65535 and a host of letters, digits, '.', '-' or a bracketed IPv6
 // address; nothing otherwise.
 std::optional<ServerAddress> parseServerAddress(std::string_view text);
+// "HOST:PORT[,HOST:PORT...]", each as parseServerAddress reads it; empty when any is not.
+std::vector<ServerAddress> parseServerList(std::string_view text);
+// The first of `servers` becomes the settings' server, the rest its alternatives.
+void useServers(OnlineSettings& settings, const std::vector<ServerAddress>& servers);
 
 OnlineSettings parseOnlineSettings(std::string_view json, const std::string& source);
 OnlineSettings loadOnlineSettings(const std::filesystem::path& path);

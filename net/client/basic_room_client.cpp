@@ -136,6 +136,8 @@ void BasicRoomClient::applyIncoming(std::vector<Incoming>& items, std::size_t fr
         if (auto* ended = std::get_if<LinkEnded>(&item)) {
             if (mPhase == Phase::Connected)
                 out.emplace_back(event::ConnectionLost{ended->reason});
+            else if (mPhase == Phase::Connecting && connectElsewhere())
+                break;  // the next server is being tried; what the old link said is moot
             else if (mPhase == Phase::Connecting)
                 out.emplace_back(event::ConnectFailed{ended->reason, ended->nothingListens});
             mTransport->close();

@@ -49,6 +49,9 @@ protected:
     // A join or create answered with the address of another server and a ticket for the seat.
     // This base cannot follow it: the request fails as though that server did not answer.
     virtual void followRedirect(Redirect redirect, std::vector<Event>& out);
+    // The link ended before the service welcomed us: true when this client tries another server
+    // instead (having replaced the transport and said hello there), so nothing is reported yet.
+    virtual bool connectElsewhere() { return false; }
     // The pending join or create ends with JoinRoomFailed{reason}.
     void failRoomRequest(Reason reason, std::vector<Event>& out);
     bool roomRequestPending() const { return mRoomRequestPending; }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "net/client/basic_room_client.h"
 
@@ -12,7 +14,10 @@ namespace trickfour::net {
 struct TcpClientSettings {
     std::string host = "127.0.0.1";
     std::uint16_t port = 7450;
-    int connectTimeoutMs = 5000;  // until the service has welcomed us
+    // Servers tried in turn, after host:port, when the one tried does not welcome us (refused,
+    // silent past connectTimeoutMs, or gone before its welcome); ConnectFailed only after the last.
+    std::vector<std::pair<std::string, std::uint16_t>> alternatives;
+    int connectTimeoutMs = 5000;  // until the service has welcomed us, for each server tried
     int maxMissedHeartbeats = 10;
     int redirectTimeoutMs = 3000;  // for the server a redirect names to welcome us
     Limits limits;
@@ -46,13 +51,16 @@ public:
 
 protected:
     void followRedirect(Redirect redirect, std::vector<Event>& out) override;
+    bool connectElsewhere() override;
 
 private:
     void stepRedirect(std::vector<Event>& out);
+    void backToFirstServer();
 
     TcpClientSettings mSettings;
     TcpTransport* mTcp;
     std::unique_ptr<TcpTransport> mRedirect;  // the server a redirect named, until it has us in its lobby
+    std::size_t mNextAlternative = 0;         // of settings.alternatives, for the next failed connection
 };
 
 }  // namespace trickfour::net

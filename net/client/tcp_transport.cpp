@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <tuple>
 
 #include <asio/co_spawn.hpp>
 #include <asio/connect.hpp>
@@ -261,6 +262,32 @@ bool TcpRoomClient::waitForIncoming(std::chrono::milliseconds timeout) {
 void TcpRoomClient::disconnect() {
     mRedirect.reset();
     BasicRoomClient::disconnect();
+    backToFirstServer();
+}
+
+void TcpRoomClient::backToFirstServer() {
+    if (mNextAlternative == 0) return;
+    mNextAlternative = 0;
+    auto first = std::make_unique<TcpTransport>(mSettings);
+    mTcp = first.get();
+    replaceTransport(std::move(first));
+}
+
+bool TcpRoomClient::connectElsewhere() {
+    if (mNextAlternative >= mSettings.alternatives.size()) {
+        backToFirstServer();  // a later connect() starts from the first server again
+        return false;
+    }
+    auto hello = checkedFrame(Hello{gameVersion()}, mSettings.limits);
+    if (!hello) return false;
+    TcpClientSettings next = mSettings;
+    std::tie(next.host, next.port) = mSettings.alternatives[mNextAlternative++];
+    auto link = std::make_unique<TcpTransport>(std::move(next));
+    mTcp = link.get();
+    replaceTransport(std::move(link));
+    transport().open();
+    transport().send(Hello{gameVersion()}, std::move(*hello));
+    return true;
 }
 
 std::vector<Event> TcpRoomClient::poll() {
