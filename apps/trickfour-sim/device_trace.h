@@ -78,6 +78,14 @@ public:
     void onOwnerChanged(net::MemberNumber owner) override {
         line(R"({"ev":"owner","member":)" + std::to_string(owner) + "}");
     }
+    void onTableCode(const std::string& code) override {
+        tableCode = code;  // a code is six symbols of its alphabet: nothing to escape
+        line(R"({"ev":"table","code":")" + code + R"("})");
+    }
+    void onBotSeat(net::MemberNumber member) override {
+        line(R"({"ev":"botseat","member":)" + std::to_string(member) + "}");
+    }
+    void onTableFailed(const std::string& message) override { fail("the table: " + message); }
     void fail(const std::string& why) {
         if (failure.empty()) failure = why;
     }
@@ -86,6 +94,7 @@ public:
     int deals = 0, trickSum = 0;
     net::MemberNumber first = 0;
     std::string failure;
+    std::string tableCode;  // the private table this device last reached
 
 private:
     // The device's engine clock in seconds, to the millisecond (the group's clock: every device's

@@ -9,6 +9,7 @@
 #include "engine/time/clock.h"
 #include "game/ads/ads_manager.h"
 #include "game/cards/card_list_text.h"
+#include "game/frontend/table_request.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
 #include "game/scenes/ads_setup.h"
@@ -101,6 +102,10 @@ net::MemberNumber Device::firstMember() const {
     return mTrace->first;
 }
 
+const std::string& Device::tableCode() const {
+    return mTrace->tableCode;
+}
+
 DeviceGroup::DeviceGroup(GroupSettings settings) : mSettings(std::move(settings)) {
     if (mSettings.servers.empty()) {
         mHub = std::make_unique<net::LocalHub>([this] { return mNow; });
@@ -140,7 +145,31 @@ void DeviceGroup::startGame() {
                            std::min(GroupSettings::WALL_STAGGER * mSettings.speed,
                                     GroupSettings::LATEST_START / static_cast<double>(mDevices.size() - 1)));
     for (std::size_t i = 0; i < mDevices.size(); ++i) mStartAt[i] = mNow + stagger * static_cast<double>(i);
+    if (mSettings.table) {
+        // The table's maker first; the others when its code is known (tableSteps).
+        for (std::size_t i = 1; i < mDevices.size(); ++i) mStartAt[i] = -1;
+        mTableJoinsDue = true;
+        mTableStagger = stagger;
+    }
     startDue();
+}
+
+void DeviceGroup::tableSteps() {
+    if (!mSettings.table || mDevices.empty()) return;
+    Device& maker = *mDevices[0];
+    const int people = mSettings.startWith > 0 ? std::min(mSettings.startWith, size()) : size();
+    if (mTableJoinsDue && !maker.tableCode().empty()) {
+        mTableJoinsDue = false;
+        for (int i = 1; i < people; ++i)
+            mStartAt[static_cast<std::size_t>(i)] = mNow + mTableStagger * static_cast<double>(i);
+        for (int i = people; i < size(); ++i) device(i).stopped = true;  // not at this table
+    }
+    game::OnlineMatch* owner = maker.online();
+    if (!mTableJoinsDue && owner && owner->stage() == game::OnlineMatch::Stage::Waiting &&
+        static_cast<int>(owner->tableNames().size()) >= people) {
+        engine::CurrentWorldScope current(maker.world());
+        owner->startTable();
+    }
 }
 
 void DeviceGroup::startDue() {
@@ -149,6 +178,10 @@ void DeviceGroup::startDue() {
         mStartAt[i] = -1;
         Device& d = *mDevices[i];
         if (d.stopped) continue;
+        if (mSettings.table)
+            game::requestTable(
+                i == 0 ? game::TableRequest{game::TableMode::NewTable, {}}
+                       : game::TableRequest{game::TableMode::JoinTable, mDevices[0]->tableCode()});
         if (mHub) {
             // A device that left stood still; a fresh scene's time-outs would all fall due in its
             // first frame.
@@ -185,6 +218,7 @@ double DeviceGroup::wall() const {
 }
 
 void DeviceGroup::step() {
+    tableSteps();
     if (mHub)
         stepHub();
     else

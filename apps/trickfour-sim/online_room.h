@@ -64,6 +64,8 @@ public:
     bool stopped = false;
     // The member number of this device in its first room (0 before it has been in one).
     trickfour::net::MemberNumber firstMember() const;
+    // The code of the private table this device last reached, as its trace's "table" line says.
+    const std::string& tableCode() const;
 
 private:
     int mIndex;
@@ -102,6 +104,10 @@ struct GroupSettings {
     // Each device's own ad manager on simulated providers (device i takes entry i mod count,
     // started as the title screen would start it); no ads when empty.
     std::vector<game::AdsSettings> ads;
+    // A private table: device 0 makes it, the others join by its code once its trace has the code;
+    // device 0 starts the game when `startWith` people are in (0: every device), bots in the rest.
+    bool table = false;
+    int startWith = 0;
 };
 
 class DeviceGroup {
@@ -138,12 +144,16 @@ private:
     void stepHub();
     void stepReal();
     void startDue();
+    // A private table's steps: the others join once the code is known, the owner starts once full.
+    void tableSteps();
     double wall() const;
 
     GroupSettings mSettings;
     std::unique_ptr<trickfour::net::LocalHub> mHub;
     std::vector<std::unique_ptr<Device>> mDevices;
     std::vector<double> mStartAt;  // pending scene starts; below 0 when done
+    bool mTableJoinsDue = false;   // the joiners' starts wait for the table's code
+    double mTableStagger = 0.5;
     double mNow = 0;
     double mWallStart = 0;
     double mEngineStart = 0;

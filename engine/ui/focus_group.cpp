@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/pointer_router.h"
@@ -133,7 +134,8 @@ void FocusGroup::update() {
             } else if (key == Key::BackTab || backArrow) {
                 mFocused = all[static_cast<std::size_t>((at + n - 1) % n)];
                 mShowRing = true;
-            } else if ((key == Key::Enter || key == Key::Space) && (mShowRing || current == mPreferred)) {
+            } else if ((key == Key::Enter || key == Key::Space) && (mShowRing || current == mPreferred) &&
+                       !platform().textInput()) {  // a text field being typed in takes them
                 mFocused = current;
                 press();
                 break;  // what the press did (a dialog closed, a scene to load) the next frame sees

@@ -2,7 +2,8 @@
 // Keyboard focus among the controls of a screen or a dialog. Tab, Shift+Tab and the arrows move the
 // focus (Right and Down forward, Left and Up back, in reading order: top to bottom, then left to
 // right), Enter or Space presses the focused control as a click would. The focus shows as a ring
-// around the control once a key has moved it. Enter presses only a control the player has seen
+// around the control once a key has moved it. While a text field has the focus (text input on), Enter
+// and Space are the field's. Enter presses only a control the player has seen
 // chosen: the preferred one (Play on the title screen), or one a key moved the focus to; so an
 // Enter meant for something else never answers a question that just appeared.
 //

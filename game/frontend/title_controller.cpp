@@ -13,10 +13,12 @@
 #include "game/cards/names.h"
 #include "game/frontend/ad_requests.h"
 #include "game/frontend/click_sound.h"
+#include "game/frontend/friends_panel.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/settings.h"
 #include "game/frontend/sliding_dialog.h"
 #include "game/frontend/statistics_dialog.h"
+#include "game/frontend/table_request.h"
 
 namespace game {
 
@@ -43,6 +45,8 @@ void TitleScene::start() {
     onSoundToggle();
     subscribeAds();
     OnInitComplete();
+    // Back from a table that could not be reached: the panel says why.
+    if (mFriendsPanel && hasTableOutcome()) mFriendsPanel->show();
 }
 
 void TitleScene::onEnable() {
@@ -71,7 +75,7 @@ void TitleScene::update() {
 bool TitleScene::isCovered() const {
     for (const Dialog* d :
          {static_cast<const Dialog*>(mResumeDialog), static_cast<const Dialog*>(mQuitDialog),
-          static_cast<const Dialog*>(mStatisticsDialog)})
+          static_cast<const Dialog*>(mStatisticsDialog), static_cast<const Dialog*>(mFriendsPanel)})
         if (d && d->isShowing()) return true;
     return mProgressDlg && mProgressDlg->activeSelf();
 }
@@ -157,7 +161,16 @@ void TitleScene::onStatistics() {
     if (mStatisticsDialog) mStatisticsDialog->show();
 }
 
+void TitleScene::onFriends() {
+    playSound();
+    if (mFriendsPanel) mFriendsPanel->show();
+}
+
 void TitleScene::onBack() {
+    if (mFriendsPanel && mFriendsPanel->isShowing()) {
+        mFriendsPanel->hide();
+        return;
+    }
     if (mResumeDialog && mResumeDialog->isShowing()) {
         mResumeDialog->hide();
         return;

@@ -22,6 +22,7 @@ class Toggle;
 namespace game {
 
 class AdRequests;
+class FriendsPanel;
 class QuitDialog;
 class ResumeDialog;
 class StatisticsDialog;
@@ -57,6 +58,8 @@ public:
     // The bot level control: the levels of BOT_LEVELS in turn, stored at once; its caption names the level.
     void onBotLevel();
     void onStatistics();
+    // "Play with friends": the panel of the name, a new table and a table by its code.
+    void onFriends();
     // "Bots: Classic", "Bots: Steady" or "Bots: Expert".
     static std::string botLevelCaption(BotLevel level);
     // The back key: close the open prompt, else the progress indicator and, 0.8 s later, the quit
@@ -80,6 +83,7 @@ public:
     engine::GameObject* mProgressDlg = nullptr;
     engine::Label* mBotLevelCaption = nullptr;
     StatisticsDialog* mStatisticsDialog = nullptr;
+    FriendsPanel* mFriendsPanel = nullptr;
 
 private:
     void subscribeAds();

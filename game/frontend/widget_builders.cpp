@@ -46,4 +46,13 @@ GameObject& button(World& w, GameObject* parent, const std::string& name, const 
     return o;
 }
 
+Modal modal(World& w, GameObject& root, const std::string& name, Vec2 size, int depth) {
+    constexpr Vec2 COVER{1280 * 1.4f, 720 * 1.4f};
+    GameObject& dim = sprite(w, &root, name, "UI/dim", {}, COVER, depth).gameObject();
+    dim.addComponent<BoxCollider>(Vec3{COVER.x, COVER.y, 0});
+    GameObject& panel = sprite(w, &dim, "panel", "UI/panel_large", {}, size, depth + 1).gameObject();
+    panel.addComponent<BoxCollider>(Vec3{size.x, size.y, 0});
+    return {&dim, &panel};
+}
+
 }  // namespace game::scene

@@ -29,4 +29,13 @@ engine::GameObject& button(engine::World& w, engine::GameObject* parent, const s
                            const std::string& picture, const std::string& caption, engine::Vec3 pos,
                            engine::Vec2 size, int depth, std::function<void()> onClick);
 
+// A panel over a dimmer that covers the screen; both take the pointer, so nothing beneath answers
+// while it is up. The dimmer (named `name`) is what is shown and hidden.
+struct Modal {
+    engine::GameObject* dim = nullptr;
+    engine::GameObject* panel = nullptr;
+};
+Modal modal(engine::World& w, engine::GameObject& root, const std::string& name, engine::Vec2 size,
+            int depth);
+
 }  // namespace game::scene

@@ -219,6 +219,11 @@ public:
     int onlineTurnSeat() const;
     int onlineTrickSize() const { return static_cast<int>(mTrickCards.size()); }
     Card* timeUpCardOf(int seat) const;
+    // A private table's bot seats, played by the owner at its own bot level (bots()).
+    Card* botCardOf(int seat);
+    std::int32_t botBidOf(int seat) const;
+    // The seat is a bot's now: its name label says so (every device).
+    void markBotSeat(int seat, const std::string& name);
 
     // The seat whose hand is the human's: seat 0 of the online list in a room, else mPlayers[0].
     Player* humanSeat();

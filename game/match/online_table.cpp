@@ -75,18 +75,23 @@ GamePlayScript::GuestProfile GamePlayScript::seatOnlineMembers(const std::vector
     mShuffledCards = std::move(ordered);
     mCards = &mShuffledCards;
 
-    auto at = std::find(members.begin(), members.end(), self);
-    std::size_t p = at == members.end() ? 0 : static_cast<std::size_t>(at - members.begin());
+    // The room's seats in one order on every device: the members, then (at a private table that
+    // started with fewer than four) empty seats numbered -1, -2, ..., which the owner plays as bots.
+    std::vector<std::int32_t> seats = members;
+    for (std::int32_t empty = -1; !seats.empty() && seats.size() < static_cast<std::size_t>(SEATS); --empty)
+        seats.push_back(empty);
+    auto at = std::find(seats.begin(), seats.end(), self);
+    std::size_t p = at == seats.end() ? 0 : static_cast<std::size_t>(at - seats.begin());
     mOnlinePlayers.clear();
-    for (int s = 0; s < SEATS && !members.empty(); ++s) {
+    for (int s = 0; s < SEATS && !seats.empty(); ++s) {
         auto seat = std::make_unique<Player>();
         assignSeatPlaces(*seat, s);
-        seat->mNetworkPlayer = members[p];
-        seat->mID = members[p];
-        seat->sPlayer.ID = members[p];
-        seat->mIsConnected = true;
+        seat->mNetworkPlayer = seats[p];
+        seat->mID = seats[p];
+        seat->sPlayer.ID = seats[p];
+        seat->mIsConnected = seats[p] > 0;
         mOnlinePlayers.push_back(std::move(seat));
-        p = p + 1 == members.size() ? 0 : p + 1;
+        p = p + 1 == seats.size() ? 0 : p + 1;
     }
     // The guest identity of this device's human.
     GuestProfile guest;
@@ -246,6 +251,23 @@ int GamePlayScript::onlineTrickWinner() const {
 
 int GamePlayScript::onlineTurnSeat() const {
     return mCurrentPlayer ? seatIndexOf(mCurrentPlayer) : -1;
+}
+
+Card* GamePlayScript::botCardOf(int seat) {
+    Player* p = onlineSeat(seat);
+    return p ? mBots.card(*p) : nullptr;
+}
+
+std::int32_t GamePlayScript::botBidOf(int seat) const {
+    Player* p = onlineSeat(seat);
+    return p ? mBots.bid(*p) : 1;
+}
+
+void GamePlayScript::markBotSeat(int seat, const std::string& name) {
+    if (Player* p = onlineSeat(seat)) {
+        p->mName = name;
+        showProfile(*p, 0, name);
+    }
 }
 
 Card* GamePlayScript::timeUpCardOf(int seat) const {

@@ -83,13 +83,25 @@ std::string checkContent(const net::event::CallReceived& c, const OnlineTableVie
         if (!isCardPermutation(std::get<std::vector<std::int32_t>>(a[0])))
             return "a card order that is not a permutation of 0 to 51";
         const auto& list = std::get<net::MemberNumbers>(a[1]).numbers;
-        if (list.size() != 4) return "a member list of " + std::to_string(list.size()) + " members";
+        const std::size_t fewest = t.isPrivateTable() ? 2 : 4;
+        if (list.size() < fewest || list.size() > 4)
+            return "a member list of " + std::to_string(list.size()) + " members";
+        for (MemberNumber m : list)
+            if (m < 1) return "a member list naming member " + std::to_string(m);
         std::vector<MemberNumber> sorted = list;
         std::sort(sorted.begin(), sorted.end());
         if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
             return "a member list naming a member twice";
         if (std::find(list.begin(), list.end(), t.localMember()) == list.end())
             return "a member list without this device";
+        return {};
+    }
+    if (m == call::ON_TABLE_MEMBER) {
+        if (!t.isPrivateTable()) return "a table member's profile in a random room";
+        if (t.isSeated()) return "a table member's profile after the seating";
+        if (std::get<std::string>(a[0]).size() > PROFILE_NAME_MAX) return "a name too long";
+        std::int32_t avatar = std::get<std::int32_t>(a[1]);
+        if (avatar < 1 || avatar > AVATAR_MAX) return "an avatar number of " + std::to_string(avatar);
         return {};
     }
     if (!t.isSeated()) return "a match call before the seating";

@@ -37,6 +37,8 @@ public:
     virtual bool isDealUnscored() const = 0;
     // The game's last deal has been scored.
     virtual bool isMatchOver() const = 0;
+    // The room is a private table: it may start with two or three people, bots in the other seats.
+    virtual bool isPrivateTable() const { return false; }
     virtual bool hasBid(int seat) const = 0;
     // The seat whose turn "setTurn" began, or -1 when no turn is open.
     virtual int turnSeat() const = 0;

@@ -20,6 +20,7 @@ const std::vector<CallSignature>& callSignatures() {
         {call::ON_NEW_TRICK, {ValueType::Bytes}, CallSender::Owner},
         {call::ON_NEW_ROUND, {ValueType::Int32Array}, CallSender::Owner},
         {call::ON_CONTINUE_WITH_BOTS, {}, CallSender::Owner},
+        {call::ON_TABLE_MEMBER, {ValueType::Text, ValueType::Int32}, CallSender::Seat},
     };
     return table;
 }

@@ -23,6 +23,8 @@ inline constexpr std::string_view ON_TAKE_THE_TRICK = "onTakeTheTrick";
 inline constexpr std::string_view ON_NEW_TRICK = "onNewTrick";
 inline constexpr std::string_view ON_NEW_ROUND = "onNewRound";
 inline constexpr std::string_view ON_CONTINUE_WITH_BOTS = "onContinueWithBots";
+// A private table: the sender's name and avatar for the waiting panel (cached for later joiners).
+inline constexpr std::string_view ON_TABLE_MEMBER = "onTableMember";
 }  // namespace call
 
 // Who may send a call: the current room owner alone, or the member of the seat the call is about
@@ -35,7 +37,7 @@ struct CallSignature {
     CallSender sender;
 };
 
-// The twelve calls; nothing for a method name that is not one of them.
+// The thirteen calls; nothing for a method name that is not one of them.
 const CallSignature* findCallSignature(std::string_view method);
 const std::vector<CallSignature>& callSignatures();
 

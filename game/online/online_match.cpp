@@ -74,6 +74,7 @@ OnlineMatch::OnlineMatch(GamePlayScript& controller, std::unique_ptr<net::RoomCl
     named("startWaitTimer", &OnlineMatch::startWaitTimer);
     named("onConnectTimeOut", [this] {
         if (mStage != Stage::Connecting && mStage != Stage::Idle) return;
+        if (isPrivateTable()) return tableFailed("The server does not answer");
         logWarn("Online: no room service answered within " + engine::secondsText(connectSeconds()) +
                 "; playing locally");
         initBotsGame();
@@ -91,6 +92,7 @@ OnlineMatch::OnlineMatch(GamePlayScript& controller, std::unique_ptr<net::RoomCl
         if (turnSeat() == mSilentSeat) playForSeat(mSilentSeat);
     });
     for (const char* name : OWNER_STEPS) named(name, &OnlineMatch::runDue);
+    named("actForBotSeats", &OnlineMatch::actForBotSeats);
     mController.setOnlineLink(this);
     mController.addObserver(this);
 }
@@ -150,6 +152,7 @@ void OnlineMatch::actAsOwner() {
     const int turn = turnSeat();
     if (turn > 0 && !isSeatConnected(turn) && mController.turnTimer() <= 0) playForSeat(turn);
     if (turn > 0 && mSilentTurnDue && turn == mSilentSeat) playForSeat(turn);
+    actForBotSeats();  // a private table's bots do not wait for a count to run out
 }
 
 bool OnlineMatch::holdingEvents() const {
@@ -260,6 +263,7 @@ void OnlineMatch::handle(const net::Event& event) {
     if (std::holds_alternative<Connected>(event)) {
         mClient->setMaxMissedHeartbeats(MAX_RESENDS);
     } else if (auto* failed = std::get_if<ConnectFailed>(&event)) {
+        if (isPrivateTable()) return tableFailed("The server does not answer");
         // Nothing listening is the usual way of playing alone; a service that took the connection and
         // then failed it is worth a warning.
         const std::string line = "Online: the connection failed (" + failed->reason + "); playing locally";
@@ -274,10 +278,19 @@ void OnlineMatch::handle(const net::Event& event) {
     } else if (std::holds_alternative<JoinedLobby>(event)) {
         if (mStage != Stage::Connecting) return;
         cancelInvoke("onConnectTimeOut");
+        if (isPrivateTable()) return onTableLobby();
         showProgress("Connecting", "Joining room, please wait");
         connectToRandomRoom();
     } else if (std::holds_alternative<JoinRandomFailed>(event)) {
         if (mStage == Stage::Searching) connectToOrCreateRoom();
+    } else if (isPrivateTable() && std::holds_alternative<JoinRoomFailed>(event)) {
+        if (mStage == Stage::Searching)
+            tableFailed(tableFailure(std::get<JoinRoomFailed>(event).reason, false));
+    } else if (isPrivateTable() && std::holds_alternative<CreateRoomFailed>(event)) {
+        const net::Reason why = std::get<CreateRoomFailed>(event).reason;
+        // A code another table holds already: the server draws another for the next request.
+        if (why == net::Reason::NameTaken && ++mCreateTries < 4) return onTableLobby();
+        if (mStage == Stage::Creating) tableFailed(tableFailure(why, true));
     } else if (std::holds_alternative<JoinRoomFailed>(event) ||
                std::holds_alternative<CreateRoomFailed>(event)) {
         logInfo("Online: no room could be joined or created; playing locally");
@@ -315,6 +328,7 @@ void OnlineMatch::trackRoomOrder(const net::Event& event) {
 }
 
 void OnlineMatch::onJoinedRoom() {
+    if (isPrivateTable()) return onTableJoined();
     mStage = Stage::Waiting;
     tell([this](OnlineObserver& o) { o.onJoinedRoom(mRoom.self, mRoom.owner); });
     if (const net::RoomInfo* room = mClient->room())
@@ -336,6 +350,7 @@ void OnlineMatch::onJoinedRoom() {
 
 void OnlineMatch::onMemberJoined(MemberNumber member) {
     if (mStage != Stage::Waiting) return;
+    if (isPrivateTable()) return onTableRoomChanged();  // the owner starts it
     const bool full = mRoom.size() >= MIN_PLAYERS;
     if (full) hideProgress();
     if (!mRoom.isOwner()) return;
@@ -349,8 +364,10 @@ void OnlineMatch::onMemberJoined(MemberNumber member) {
 void OnlineMatch::onMemberLeft(MemberNumber member) {
     tell([member](OnlineObserver& o) { o.onMemberLeft(member); });
     const int seat = seatOfMember(member);
+    if (isPrivateTable() && mStage == Stage::Waiting) return onTableRoomChanged();
     if (mStage != Stage::Seated || seat < 0) return;
     mController.onlineSeat(seat)->mIsConnected = false;
+    if (isPrivateTable()) onTableMemberLeft(seat, member);
     // The last other member gone during the game: the player is told, and chooses to play on against
     // bots or to leave. Meanwhile the match goes on as with any seat that left.
     if (!isSeatConnected(1) && !isSeatConnected(2) && !isSeatConnected(3) &&
@@ -363,6 +380,7 @@ void OnlineMatch::onMemberLeft(MemberNumber member) {
 
 void OnlineMatch::onOwnerChanged(MemberNumber owner) {
     tell([owner](OnlineObserver& o) { o.onOwnerChanged(owner); });
+    if (isPrivateTable() && mStage == Stage::Waiting) return onTableRoomChanged();
     if (owner != mRoom.self) return;
     if (mStage == Stage::Waiting) {
         // The old owner's room: this device now fills it.
@@ -381,6 +399,7 @@ void OnlineMatch::onOwnerChanged(MemberNumber owner) {
 void OnlineMatch::connectionDropped() {
     if (mStage == Stage::Local) return;  // already playing here alone
     if (mStage != Stage::Seated) {
+        if (isPrivateTable()) return tableFailed("The connection to the server was lost");
         initBotsGame();
         return;
     }
@@ -442,6 +461,9 @@ void OnlineMatch::onCall(const net::event::CallReceived& call) {
         tell([&](OnlineObserver& o) { o.onCallRefused(call.sender, call.method, why); });
         return;
     }
+    if (call.method == call::ON_TABLE_MEMBER)
+        return onTableMember(call.sender, std::get<std::string>(call.args[0]),
+                             std::get<std::int32_t>(call.args[1]));
     // Another member's call for this device's human: the owner's for a seat that stayed silent.
     mHumanActedFor = call.sender != mRoom.self && seatNamedBy(call) == 0;
     apply(call.method, call.args);
@@ -523,6 +545,7 @@ void OnlineMatch::cancelWaitTimer(const std::vector<std::int32_t>& cards,
     tell([&](OnlineObserver& o) { o.onSeated(seats, owner); });
     sendAndRun(call::ON_UPDATE_PLAYER_PROFILE,
                {identityOf(0), guest.avatar, GamePlayScript::IS_GUEST, std::string(), guest.name});
+    if (isPrivateTable()) seatTableBots();
     setDue(Step::Deal);
 }
 
@@ -586,6 +609,7 @@ void OnlineMatch::onBidChooserOpened() {
     // After a deal's end the others may still be in their interstitial step: its bound is added.
     const double step = mController.round() > 1 ? mController.onlineDealEndStepBound() : 0.0;
     invoke("bidForSilentSeats", BID_COUNT_SECONDS + silentSeatMargin() + step);
+    if (isPrivateTable()) invoke("actForBotSeats", BOT_SECONDS);
 }
 
 void OnlineMatch::humanBid(std::int32_t bid) {
@@ -598,7 +622,8 @@ void OnlineMatch::bidForLeftSeats() {
     for (int s = 1; s < 4; ++s)
         if ((mSilentBidsDue || !isSeatConnected(s)) && !hasBid(s))
             actFor(s, call::ON_PLAYER_BIDDING_COMPLETE,
-                   {identityOf(s), std::int32_t{engine::random().range(1, 9)}});
+                   {identityOf(s),
+                    isPrivateTable() ? mController.botBidOf(s) : std::int32_t{engine::random().range(1, 9)}});
 }
 
 void OnlineMatch::actFor(int seat, std::string_view method, net::Args args) {
@@ -627,6 +652,7 @@ void OnlineMatch::setTurn(int seat) {
     endSilentTurn();
     setDue(Step::None);
     mController.applyOnlineTurn(seat);
+    if (isBotSeat(seat)) invoke("actForBotSeats", BOT_SECONDS);
 }
 
 void OnlineMatch::setSuit(std::int32_t suit) {
@@ -655,7 +681,8 @@ void OnlineMatch::otherSeatTimedOut(int seat) {
 
 void OnlineMatch::playForSeat(int seat) {
     if (seat != turnSeat() || !mayActAsOwner() || mActingFor[static_cast<std::size_t>(seat)]) return;
-    Card* card = mController.timeUpCardOf(seat);
+    // A private table's bots play as bots do; a random room's leavers as a time-up does.
+    Card* card = isPrivateTable() ? mController.botCardOf(seat) : mController.timeUpCardOf(seat);
     if (!card) return;
     const auto suit = static_cast<std::int32_t>(card->suit());
     // The led suit goes first, in order too; the play then marks the seat as acted for.
@@ -706,7 +733,8 @@ void OnlineMatch::onNewRound(const std::vector<std::int32_t>& cards) {
         setDue(Step::None);
         return;
     }
-    if (mRoom.size() >= MIN_PLAYERS)
+    // A private table goes on while two people are at it; a random room while it is full.
+    if (mRoom.size() >= (isPrivateTable() ? MIN_TABLE_PLAYERS : MIN_PLAYERS))
         setDue(Step::Deal, -1, ONLINE_NEXT_DEAL_SECONDS);
     else
         setDue(Step::ContinueWithBots);

@@ -24,12 +24,14 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/time/routine.h"
+#include "game/frontend/table_request.h"
 #include "game/match/match_observer.h"
 #include "game/match/online_link.h"
 #include "game/online/call_check.h"
@@ -39,6 +41,7 @@
 namespace game {
 
 class GamePlayScript;
+class TablePanel;
 
 // What the online match reports beside the match's own events (for traces and tests).
 class OnlineObserver {
@@ -56,6 +59,12 @@ public:
     virtual void onCallSent(const std::string& /*method*/, const trickfour::net::Args& /*args*/) {}
     // This device plays locally from now on (the wait ran out, the connection failed or dropped).
     virtual void onLocalGame() {}
+    // A private table: this device is at the table of `code` (its creator or a joiner).
+    virtual void onTableCode(const std::string& /*code*/) {}
+    // A private table: the seat of `member`, who left, is played by the owner as a bot from now on.
+    virtual void onBotSeat(MemberNumber /*member*/) {}
+    // A private table could not be reached or made; `message` says why.
+    virtual void onTableFailed(const std::string& /*message*/) {}
 };
 
 class OnlineMatch : public engine::Component,
@@ -72,6 +81,9 @@ public:
         4;  // seats of a room, its member limit, and the count that ends the wait
 
     enum class Stage { Idle, Connecting, Searching, Creating, Waiting, Seated, Local };
+    // A private table's bots (its empty seats and its leavers') act this long after their turn comes.
+    static constexpr double BOT_SECONDS = 1.0;
+    static constexpr int MIN_TABLE_PLAYERS = 2;  // people a private table starts with, at least
 
     OnlineMatch(GamePlayScript& controller, std::unique_ptr<trickfour::net::RoomClient> client);
     ~OnlineMatch() override;
@@ -107,6 +119,22 @@ public:
     void initOnlineGame();
     void initBotsGame();
 
+    // A private table (game/online/private_table.cpp): set before the scene starts; Random keeps the
+    // random matchmaking exactly as it is.
+    void setTable(const TableRequest& request) { mTable = request; }
+    const TableRequest& table() const { return mTable; }
+    bool isPrivateTable() const override { return mTable.isPrivate(); }
+    // The owner's "Start": two or more people in, the room closes and the match begins, the empty seats
+    // played by the owner as bots.
+    bool startTable();
+    // "Leave" while waiting: out of the room, back to the title screen.
+    void leaveTable();
+    // The table's code, once in its room ("" before).
+    std::string tableCode() const;
+    // The names of the people at the table as the waiting panel shows them, in joining order.
+    std::vector<std::string> tableNames() const;
+    void setTablePanel(TablePanel* panel);
+
     // What a lost connection does: the match goes on here against bots. Also how the simulator drops
     // a real connection.
     void connectionDropped();
@@ -141,6 +169,22 @@ public:
     bool handsEmpty() const override;
 
 private:
+    // A private table's steps (private_table.cpp).
+    void onTableLobby();
+    void onTableJoined();
+    void onTableRoomChanged();
+    // The table could not be reached or made: the title screen says why.
+    void tableFailed(const std::string& message);
+    std::string tableFailure(trickfour::net::Reason reason, bool creating) const;
+    void onTableMember(MemberNumber member, const std::string& name, std::int32_t avatar);
+    void showTableSeats();
+    // After the seating: the empty seats get bots' names; on the owner, the bots act.
+    void seatTableBots();
+    void onTableMemberLeft(int seat, MemberNumber member);
+    // On the owner: every bot seat that has to bid or play does.
+    void actForBotSeats();
+    bool isBotSeat(int seat) const;
+
     // The room owner's next step, as every device works it out from the calls it has applied.
     enum class Step { None, Deal, StartGame, SetTurn, TakeTrick, NewTrick, NewRound, ContinueWithBots };
     struct Due {
@@ -252,6 +296,15 @@ private:
     std::array<bool, 4> mActingFor{};
     bool mOwnerActsWaited = false;  // an owner's act waited for received events to be handled
     bool mDueWaited = false;        // and the due step was one of them
+
+    TableRequest mTable;
+    TablePanel* mTablePanel = nullptr;
+    struct TableMember {
+        std::string name;
+        std::int32_t avatar = 1;
+    };
+    std::map<MemberNumber, TableMember> mTableMembers;  // as their "onTableMember" calls said
+    int mCreateTries = 0;
 };
 
 }  // namespace game

@@ -16,6 +16,8 @@
 #include "game/ads/ads_manager.h"
 #include "game/cards/deck_manager.h"
 #include "game/cards/names.h"
+#include "game/frontend/table_panel.h"
+#include "game/frontend/table_request.h"
 #include "game/frontend/widget_builders.h"
 #include "game/match/bid_slider.h"
 #include "game/match/game_play_script.h"
@@ -287,8 +289,11 @@ void buildGameScene(World& w) {
     controller.addComponent<KeyboardPlay>(gp);
     HintPlay& hint = controller.addComponent<HintPlay>(gp);
     // Online play when the program has installed a room service; the local game otherwise.
+    // A private table when the title screen asked for one (taken either way: the next is random again).
+    const TableRequest table = takeTableRequest();
     if (const RoomClientFactory& makeClient = roomClientFactory())
-        if (auto client = makeClient()) controller.addComponent<OnlineMatch>(gp, std::move(client));
+        if (auto client = makeClient())
+            controller.addComponent<OnlineMatch>(gp, std::move(client)).setTable(table);
     gp.mBidSlider = &bid;
     gp.mDeckInitialPos = &deckAnchor;
     // The three bot seats play at the level chosen on the title screen.
@@ -345,6 +350,9 @@ void buildGameScene(World& w) {
     label(w, &progress, "message", gp.PROGRESS_MSG, {0, -30, 0}, 22, DEPTH_LOADING + 1);
     progress.setActive(false);
     gp.mProgressDlg = &progress;
+    // A private table's waiting panel, below the progress dialog.
+    if (auto* online = controller.getComponent<OnlineMatch>(); online && online->isPrivateTable())
+        online->setTablePanel(&tablePanel(w, root, controller, DEPTH_LOADING - 20));
 }
 
 }  // namespace game

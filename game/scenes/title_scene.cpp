@@ -13,6 +13,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/cards/names.h"
 #include "game/frontend/dialog_panels.h"
+#include "game/frontend/friends_panel.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/sliding_dialog.h"
 #include "game/frontend/statistics_dialog.h"
@@ -109,6 +110,10 @@ void buildTitleScene(World& w) {
     FocusGroup& focus = root.addComponent<FocusGroup>();
     focus.setPreferred(&play);
     focus.setArrowsMove(false);  // Tab moves; the arrows are the hand's at the table
+    GameObject& friends =
+        scene::button(w, &root, "PlayWithFriends", "UI/button_orange", "Play with friends", {345, -120, 0},
+                      {270, 80}, DEPTH_CONTROLS, [&title] { title.onFriends(); });
+    if (GameObject* caption = friends.findChild("caption")) caption->getComponent<Label>()->setFontSize(27);
     GameObject& level =
         scene::button(w, &root, "BotLevel", "UI/button_blue", TitleScene::botLevelCaption(DEFAULT_BOT_LEVEL),
                       {-150, -10, 0}, {270, 60}, DEPTH_CONTROLS, [&title] { title.onBotLevel(); });
@@ -137,6 +142,8 @@ void buildTitleScene(World& w) {
         [&title] { title.onResumeYES(); }, [&title] { title.onResumeNO(); });
 
     statisticsPanel(w, root, controller, DEPTH_DIALOG - 20);
+    title.mFriendsPanel = &friendsPanel(w, root, controller, DEPTH_DIALOG - 40);
+    title.mFriendsPanel->mStartTable = [&title] { title.onPlay(); };
     title.mStatisticsDialog = controller.getComponent<StatisticsDialog>();
 
     title.mProgressDlg = &panels::progressIndicator(w, &root, "ProgressIndicator", DEPTH_PROGRESS);

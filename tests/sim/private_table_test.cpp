@@ -1,0 +1,143 @@
+// Private tables over the hub: devices meet by a code, the owner starts with two or more people and
+// plays the empty seats and the leavers' seats as bots, so the people at the table play on together.
+
+#include <gtest/gtest.h>
+
+#include "apps/trickfour-sim/online_room.h"
+#include "engine/core/world.h"
+#include "game/frontend/table_panel.h"
+#include "game/frontend/table_request.h"
+#include "game/match/game_play_script.h"
+#include "game/rules/player_name.h"
+#include "net/protocol/table_code.h"
+#include "online_room_support.h"
+
+namespace {
+
+class PrivateTable : public OnlineRoom {
+protected:
+    std::unique_ptr<sim::DeviceGroup> tableGroup(int devices, int startWith = 0) {
+        sim::GroupSettings s;
+        s.devices = devices;
+        s.latencySeconds = 0.05;
+        s.fastHuman = true;
+        s.table = true;
+        s.startWith = startWith;
+        return makeGroup(s);
+    }
+    std::string trace(int i) const { return traceTexts()[static_cast<std::size_t>(i)]; }
+    static bool seated(sim::DeviceGroup& g, int devices) {
+        for (int i = 0; i < devices; ++i)
+            if (!g.device(i).online() || !g.device(i).online()->isSeated()) return false;
+        return true;
+    }
+};
+
+TEST_F(PrivateTable, FourDevicesMeetByTheCodeAndPlayAWholeGame) {
+    game::storePlayerName("Ann");
+    auto group = tableGroup(4);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return seated(*group, 4); }, 120));
+    const std::string code = group->device(0).tableCode();
+    ASSERT_TRUE(trickfour::net::isTableCode(code)) << code;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(group->device(i).tableCode(), code);
+        EXPECT_NE(trace(i).find(R"({"ev":"table","code":")" + code + R"("})"), std::string::npos);
+        // Every seat is a person's: no bot seat, the stored name on each (one process, one store).
+        for (int s = 0; s < 4; ++s) EXPECT_GT(group->device(i).online()->memberOfSeat(s), 0);
+        EXPECT_EQ(group->device(i).controller()->onlineSeat(1)->mName, "Ann");
+    }
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE) << i;
+    game::storePlayerName("");
+}
+
+TEST_F(PrivateTable, TwoPeopleAndTwoOwnerBotsPlayAWholeGame) {
+    auto group = tableGroup(2);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return seated(*group, 2); }, 120));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        game::OnlineMatch& online = *group->device(i).online();
+        int bots = 0;
+        for (int s = 0; s < 4; ++s) bots += online.memberOfSeat(s) < 0 ? 1 : 0;
+        EXPECT_EQ(bots, 2);
+        for (int s = 1; s < 4; ++s) {
+            if (online.memberOfSeat(s) < 0) {
+                EXPECT_TRUE(group->device(i).controller()->onlineSeat(s)->mName.starts_with("Bot ")) << s;
+            }
+        }
+    }
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE) << i;
+        EXPECT_EQ(group->device(i).deals(), 5);
+    }
+}
+
+TEST_F(PrivateTable, AMemberWhoLeavesIsPlayedAsABotAndTheOtherThreeFinishTogether) {
+    auto group = tableGroup(4);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return seated(*group, 4) && inDealWithTricks(*group, 3); }, 600));
+    const game::MemberNumber leaver = group->device(2).online()->localMember();
+    const int seatOnOwner = group->device(0).online()->seatOfMember(leaver);
+    const std::string name = group->device(0).controller()->onlineSeat(seatOnOwner)->mName;
+    group->leave(2);
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    for (int i : {0, 1, 3}) {
+        SCOPED_TRACE(i);
+        sim::Device& d = group->device(i);
+        EXPECT_EQ(d.controller()->gameType(), game::GamePlayScript::GAME_ONLINE);  // never handed to bots
+        EXPECT_EQ(d.deals(), 5);
+        EXPECT_NE(trace(i).find(R"({"ev":"botseat","member":)" + std::to_string(leaver) + "}"),
+                  std::string::npos);
+        EXPECT_EQ(trace(i).find(R"({"ev":"bots"})"), std::string::npos);
+    }
+    EXPECT_EQ(group->device(0).controller()->onlineSeat(seatOnOwner)->mName, name + " (bot)");
+}
+
+TEST_F(PrivateTable, TheOwnerLeavingMidGameLeavesTheTableToTheNextOwner) {
+    auto group = tableGroup(3);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return seated(*group, 3) && inDealWithTricks(*group, 2); }, 600));
+    group->leave(0);
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE);
+        EXPECT_EQ(group->device(i).deals(), 5);
+    }
+}
+
+TEST_F(PrivateTable, AWrongCodeAFullTableAndAStartedTableEachSayWhy) {
+    auto group = tableGroup(2);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return seated(*group, 2); }, 120));
+    const std::string code = group->device(0).tableCode();
+    // Another device on the same hub, asking for the started table, then for a code nobody has.
+    struct Case {
+        std::string code;
+        std::string message;
+    };
+    const std::string other = code == "ZZZZZZ" ? "YYYYYY" : "ZZZZZZ";
+    for (const Case& c :
+         {Case{code, "The table " + trickfour::net::groupedTableCode(code) + " is already playing"},
+          Case{other, "No table has the code " + trickfour::net::groupedTableCode(other)}}) {
+        SCOPED_TRACE(c.code);
+        sim::Device late(9, true);
+        game::requestTable({game::TableMode::JoinTable, c.code});
+        late.startScene([&] { return group->hub()->makeClient(); });
+        ASSERT_TRUE(group->runUntil(
+            [&] {
+                engine::CurrentWorldScope scope(late.world());
+                late.loop().stepJump(group->now());
+                return game::hasTableOutcome();
+            },
+            30));
+        EXPECT_EQ(game::takeTableOutcome(), c.message);
+    }
+}
+
+}  // namespace
