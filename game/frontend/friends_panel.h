@@ -5,7 +5,9 @@
 // table, full, already playing, no answer) is shown when the panel opens again.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/frontend/dialog.h"
 #include "game/frontend/text_entry.h"
@@ -35,6 +37,8 @@ public:
     engine::Label* mMessage = nullptr;
     // Starts the game scene (after the request is set).
     std::function<void()> mStartTable;
+    // What was typed as a code (case, spaces and dashes aside), or nothing when it is not one.
+    std::function<std::optional<std::string>(std::string_view)> mReadCode;
 
 private:
     std::string mMessageText;

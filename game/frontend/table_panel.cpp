@@ -6,14 +6,13 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/frontend/widget_builders.h"
-#include "net/protocol/table_code.h"
 
 namespace game {
 
 using namespace engine;
 
 void TablePanel::showTable(const std::string& code) {
-    mCodeText = trickfour::net::groupedTableCode(code);
+    mCodeText = code;
     if (mCode) mCode->setText(mCodeText);
     show();
 }

@@ -29,7 +29,7 @@ public:
         bool self = false;
     };
 
-    // Shows the panel with the code ("K7M2QX" shown as "K7M-2QX").
+    // Shows the panel with the code as people read it ("K7M-2QX").
     void showTable(const std::string& code);
     void showSeats(const std::vector<Seat>& seats);
     void showStart(bool shown);

@@ -1,9 +1,7 @@
 #pragma once
-// Text entries of the front end, each a small piece a screen places where it likes:
-// - the "Name" control: the player's own name (game/rules/player_name.h), stored as soon as what is
-//   typed is a name or empty (the guest name), with a line saying what is wrong otherwise;
-// - a table code entry: letters and digits of the code alphabet, upper-cased, dashes and spaces
-//   dropped, at most six, with a row of on-screen keys (every symbol, erase and paste) for touch.
+// The "Name" control, a small piece any screen places where it likes: the player's own name
+// (game/rules/player_name.h), stored as soon as what is typed is a name or empty (the guest name),
+// with a line saying what is wrong otherwise. (The table code entry is game/scenes/table_code_entry.h.)
 
 #include <string>
 
@@ -26,10 +24,8 @@ struct NameControl {
 NameControl nameControl(engine::World& w, engine::GameObject* parent, engine::Vec3 pos, float width,
                         int depth);
 
-// The entry for a table code ("K7M-2QX" as its hint), centred at `pos`.
-engine::TextField& tableCodeField(engine::World& w, engine::GameObject* parent, engine::Vec3 pos, int depth);
-// On-screen keys for `field`: the 31 symbols in two rows, then erase and paste; centred at `pos`.
-engine::GameObject& tableCodeKeys(engine::World& w, engine::GameObject* parent, engine::TextField& field,
-                                  engine::Vec3 pos, int depth);
+// A plate with a text entry on it, centred at `pos`: what the name control and the code entry stand on.
+engine::TextField& textEntry(engine::World& w, engine::GameObject* parent, const std::string& name,
+                             engine::Vec3 pos, engine::Vec2 size, int fontSize, int depth);
 
 }  // namespace game::scene

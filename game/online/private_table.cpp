@@ -87,7 +87,7 @@ void OnlineMatch::onTableJoined() {
     if (mClient->sendToAll(call::ON_TABLE_MEMBER, {name, avatar}, true))
         mOwnCopies.push_back({std::string(call::ON_TABLE_MEMBER), true});
     mTableMembers[mRoom.self] = {name, avatar};
-    if (mTablePanel) mTablePanel->showTable(code);
+    if (mTablePanel) mTablePanel->showTable(net::groupedTableCode(code));
     onTableRoomChanged();
 }
 

@@ -19,6 +19,7 @@
 #include "game/frontend/statistics_dialog.h"
 #include "game/frontend/title_controller.h"
 #include "game/frontend/widget_builders.h"
+#include "game/scenes/table_code_entry.h"
 #include "game/table/screen_fitting.h"
 #include "game/themes/theme_manager.h"
 
