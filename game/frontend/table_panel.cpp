@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/box_collider.h"
+#include "engine/ui/focus_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/frontend/widget_builders.h"
@@ -56,6 +57,7 @@ TablePanel& tablePanel(World& w, GameObject& root, GameObject& controller, int d
     const scene::Modal modal = scene::modal(w, root, "TablePanel", SIZE, depth);
     GameObject& dim = *modal.dim;
     GameObject& panel = *modal.panel;
+    modal.dim->addComponent<FocusGroup>();  // Tab and Enter among the panel's controls
     const int d = depth + 2;
     scene::label(w, &panel, "title", "Your table", {0, 262, 0}, 34, d);
     scene::label(w, &panel, "hint", "Friends join with this code", {0, 200, 0}, 24, d);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/focus_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
 #include "game/frontend/friends_panel.h"
@@ -68,6 +69,7 @@ FriendsPanel& friendsPanel(World& w, GameObject& root, GameObject& controller, i
     constexpr Vec2 SIZE{1000, 680};
     const scene::Modal modal = scene::modal(w, root, "FriendsPanel", SIZE, depth);
     GameObject& panel = *modal.panel;
+    modal.dim->addComponent<FocusGroup>();  // Tab and Enter among the panel's controls
     const int d = depth + 2;
     scene::label(w, &panel, "title", "Play with friends", {0, 290, 0}, 40, d);
     dialog.mName = scene::nameControl(w, &panel, {40, 215, 0}, 360, d);

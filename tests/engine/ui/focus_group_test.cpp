@@ -10,9 +10,11 @@
 #include "backends/headless/headless_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui_root.h"
 
 namespace {
@@ -126,3 +128,26 @@ TEST(FocusGroup, OnlyTheTopmostReachableGroupAnswersTheKeys) {
 }
 
 }  // namespace
+
+TEST(FocusGroup, EnterAndSpaceAreATextFieldsWhileItIsTypedIn) {
+    setPlatform(nullptr);
+    Screen s;
+    FocusGroup& group = s.root.addComponent<FocusGroup>();
+    GameObject& play = s.button(s.root, "play", {0, 0, 0}, 10);
+    group.setPreferred(&play);
+    GameObject& entry = s.w.createObject("entry", &s.root);
+    entry.setLocalPosition({0, 200, 0});
+    TextField& field = entry.addComponent<TextField>();
+    std::vector<std::string> submitted;
+    field.addOnSubmit([&](const std::string& t) { submitted.push_back(t); });
+    s.hb.runFor(0.1);
+    field.focus();
+    s.w.input().pushText("Ann Lee");
+    s.key(Key::Space);
+    s.key(Key::Enter);
+    EXPECT_TRUE(s.clicks.empty());
+    EXPECT_EQ(submitted, std::vector<std::string>{"Ann Lee"});
+    field.blur();
+    s.key(Key::Enter);
+    EXPECT_EQ(s.clicks, std::vector<std::string>{"play"});
+}
