@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/ui/label.h"
 #include "game/match/match_observer.h"
 #include "game/online/identity_bytes.h"
 #include "game/online/online_calls.h"
+#include "game/table/drag_drop_item_ex.h"
 #include "online_room_support.h"
 
 namespace {
@@ -206,4 +209,145 @@ TEST_F(OrderedRoom, AConnectedMemberThatNeverActsIsBidAndPlayedForByTheOwnerAfte
     ASSERT_GE(times.turns.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(times.plays[k] - times.turns[k], 9.0 + 5.0, 0.05) << k;
     finish();
+}
+
+// The owner's delays, on its own clock: the trick taken 0.5 s after its fourth card, the next trick
+// 0.5 s after that, the deal's end 1 s after its last trick, the next deal 2.5 s after the deal's end.
+TEST_F(OrderedRoom, TheOwnersStepsComeAfterTheirDelays) {
+    seat(settings({0.05, 0.05, 0.05, 0.05}));
+    struct Steps : game::OnlineObserver, game::MatchObserver {
+        const engine::World* world = nullptr;
+        double lastPlay = -1, lastTrick = -1, lastRound = -1;
+        std::vector<double> take, next, round, deal;
+        void onPlay(int, const game::Card&) override { lastPlay = world->now(); }
+        void onCallSent(const std::string& method, const trickfour::net::Args&) override {
+            const double t = world->now();
+            if (method == game::call::ON_TAKE_THE_TRICK) take.push_back(t - lastPlay);
+            if (method == game::call::ON_NEW_TRICK) next.push_back(t - lastTrick);
+            if (method == game::call::ON_NEW_ROUND) round.push_back(t - lastTrick);
+            if (method == game::call::DEAL && lastRound >= 0) deal.push_back(t - lastRound);
+            if (method == game::call::ON_TAKE_THE_TRICK) lastTrick = t;
+            if (method == game::call::ON_NEW_ROUND) lastRound = t;
+        }
+    } steps;
+    steps.world = &group->device(0).world();
+    owner->addOnlineObserver(&steps);
+    group->device(0).controller()->addObserver(&steps);
+    ASSERT_TRUE(group->runUntil([&] { return steps.deal.size() >= 1; }, 3600));
+    owner->removeOnlineObserver(&steps);
+    group->device(0).controller()->removeObserver(&steps);
+    const std::pair<const char*, std::pair<const std::vector<double>*, double>> delays[] = {
+        {"take the trick", {&steps.take, 0.5}},
+        {"next trick", {&steps.next, 0.5}},
+        {"deal end", {&steps.round, 1.0}},
+        {"next deal", {&steps.deal, 2.5}},
+    };
+    for (const auto& [what, d] : delays) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(d.first->empty());
+        for (double t : *d.first) EXPECT_NEAR(t, d.second, 0.02);
+    }
+    EXPECT_EQ(steps.take.size(), 13u);
+    EXPECT_EQ(steps.next.size(), 12u);
+    finish();
+}
+
+// Every device names the seat whose turn it is by where that seat sits on it: "Your Turn" on the
+// seat's own device, "Now Left", "Now Top" and "Now Right" on the others.
+TEST_F(OrderedRoom, TheTurnLabelNamesTheTurnsSeatByWhereItSitsOnEachDevice) {
+    sim::GroupSettings s = settings({0.05, 0.05, 0.05, 0.05});
+    s.fastHuman = false;  // each turn open on every device for its count
+    seat(s);
+    const char* texts[4] = {"Your Turn", "Now Left", "Now Top", "Now Right"};
+    std::set<int> seen;
+    // Through the first deal's turns, whenever every device has the same turn open.
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            const int turn = group->device(0).online()->turnSeat();
+            if (turn < 0) return false;
+            const game::MemberNumber member = group->device(0).online()->memberOfSeat(turn);
+            for (int i = 0; i < 4; ++i) {
+                game::OnlineMatch& o = *group->device(i).online();
+                if (o.turnSeat() < 0 || o.memberOfSeat(o.turnSeat()) != member) return false;
+            }
+            for (int i = 0; i < 4; ++i) {
+                game::OnlineMatch& o = *group->device(i).online();
+                const int seat = o.seatOfMember(member);
+                EXPECT_EQ(group->device(i).controller()->mTurnIndicator->text(), texts[seat])
+                    << "device " << i;
+                seen.insert(seat);
+            }
+            return seen.size() == 4;
+        },
+        3600));
+    refusals.unwatch(*group);
+    owner->removeOnlineObserver(&sent);
+    EXPECT_EQ(refusals.all(), std::vector<std::string>{});
+}
+
+// A connected member that stays silent through its turn's count and then leaves is played for as
+// soon as its leave is known, not at the end of the margin.
+TEST_F(OrderedRoom, AMemberLeavingAfterItsTurnsCountRanOutIsPlayedForAtOnce) {
+    seat(settings({0.05, 0.05, 0.05, 0.05}));
+    sim::Device& stuck = group->device(2);
+    const game::MemberNumber member = stuck.online()->localMember();
+    ASSERT_TRUE(group->runUntil([&] { return inDealWithTricks(*group, 1); }, 600));
+    stuck.stopped = true;  // silent, still connected
+    const int seat = owner->seatOfMember(member);
+    ASSERT_TRUE(group->runUntil([&] { return owner->turnSeat() == seat; }, 600));
+    group->runFor(11);  // past the count (9 s), inside the margin (5 s)
+    ASSERT_EQ(owner->turnSeat(), seat);
+    {
+        engine::CurrentWorldScope current(stuck.world());
+        stuck.online()->client().leaveRoom();
+    }
+    const double left = group->now();
+    ASSERT_TRUE(group->runUntil([&] { return sent.sent(game::call::ON_CARD_DROPPED, member); }, 5));
+    EXPECT_LT(group->now() - left, 0.5);
+    finish();
+}
+
+// When the human follows a led suit online, only the cards the follow rule allows can be picked up:
+// the led suit's cards when it holds any, else its spades, else the whole hand.
+TEST_F(OrderedRoom, AFollowingHumansCardsAreEnabledByTheFollowRule) {
+    sim::GroupSettings s = settings({0.05, 0.05, 0.05, 0.05});
+    s.fastHuman = false;
+    seat(s);
+    struct Follows : game::MatchObserver {
+        game::GamePlayScript* controller = nullptr;
+        game::OnlineMatch* online = nullptr;
+        int checked = 0;
+        void onHumanTurn(bool leading) override {
+            if (leading) return;
+            const auto led = static_cast<game::SUIT>(online->announcedSuit());
+            const game::CardList& hand = controller->onlineSeat(0)->getCards();
+            auto holds = [&](game::SUIT suit) {
+                return std::any_of(hand.begin(), hand.end(),
+                                   [&](const game::Card* c) { return c->suit() == suit; });
+            };
+            const bool anyLed = holds(led), anySpade = holds(game::SUIT::Spade);
+            for (const game::Card* c : hand) {
+                const bool allowed =
+                    anyLed ? c->suit() == led : (!anySpade || c->suit() == game::SUIT::Spade);
+                EXPECT_EQ(game::dragOf(c)->mIsActive, allowed) << c->gameObject().name();
+            }
+            ++checked;
+        }
+    };
+    std::array<Follows, 4> follows;
+    for (int i = 0; i < 4; ++i) {
+        follows[i].controller = group->device(i).controller();
+        follows[i].online = group->device(i).online();
+        follows[i].controller->addObserver(&follows[i]);
+    }
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            int checked = 0;
+            for (const Follows& f : follows) checked += f.checked;
+            return checked >= 12;
+        },
+        3600));
+    for (Follows& f : follows) f.controller->removeObserver(&f);
+    refusals.unwatch(*group);
+    owner->removeOnlineObserver(&sent);
 }
