@@ -116,6 +116,13 @@ int main(int argc, char** argv) {
         "--owner-leaves", onlineOptions.ownerLeaves,
         "With --online and --leave-rate: the one who leaves or drops is the room owner, while one of "
         "its steps is pending (a step drawn at random)");
+    app.add_flag("--table", onlineOptions.table,
+                 "With --online: the devices meet at a private table, the first making it and the others "
+                 "joining by the code its trace's \"table\" line gives");
+    app.add_option("--start-with", onlineOptions.startWith,
+                   "With --online --table: the game starts with this many people (2 to 4; default every "
+                   "device), the owner's bots in the other seats")
+        ->check(CLI::Range(2, 4));
     app.add_option("--log-dir", onlineOptions.logDir,
                    "With --online: write each device's log lines to DIR/device-<n>.log");
     app.add_option("--leave-rate", onlineOptions.leaveRate,

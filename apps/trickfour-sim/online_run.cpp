@@ -1,5 +1,6 @@
 #include "apps/trickfour-sim/online_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,9 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     std::mt19937_64 faults(options.seed ^ 0x5eedf417ULL);
 
     GroupSettings settings;
-    settings.devices = options.devices;
+    // At a private table started with fewer people, the devices are those people.
+    settings.devices = options.table && options.startWith > 0 ? std::min(options.startWith, options.devices)
+                                                              : options.devices;
     if (options.latencyMs.size() == 1) settings.latencySeconds = options.latencyMs[0] / 1000.0;
     if (options.latencyMs.size() > 1)
         for (double ms : options.latencyMs) settings.deviceLatencies.push_back(ms / 1000.0);
@@ -87,6 +90,8 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     settings.fastHuman = options.fastHuman;
     settings.servers = options.servers;
     settings.speed = options.speed;
+    settings.table = options.table;
+    settings.startWith = options.startWith;
     if (options.ads)
         for (int i = 0; i < options.devices; ++i) {
             game::AdsSettings ads =

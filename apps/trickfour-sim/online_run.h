@@ -39,6 +39,10 @@ struct OnlineOptions {
     // flushed after every game) and named after the device's member at the end.
     std::string traceDir;
     std::string logDir;  // one device-<n>.log per device; none when empty
+    // The devices meet at a private table: the first makes it, the others join by its code, and the
+    // game starts with `startWith` people (0: every device), the owner's bots in the other seats.
+    bool table = false;
+    int startWith = 0;
     std::function<void(int)> progress;
 };
 
