@@ -75,7 +75,8 @@ void TitleScene::update() {
 bool TitleScene::isCovered() const {
     for (const Dialog* d :
          {static_cast<const Dialog*>(mResumeDialog), static_cast<const Dialog*>(mQuitDialog),
-          static_cast<const Dialog*>(mStatisticsDialog), static_cast<const Dialog*>(mFriendsPanel)})
+          static_cast<const Dialog*>(mStatisticsDialog), static_cast<const Dialog*>(mFriendsPanel),
+          static_cast<const Dialog*>(mRulesPanel)})
         if (d && d->isShowing()) return true;
     return mProgressDlg && mProgressDlg->activeSelf();
 }
@@ -169,6 +170,10 @@ void TitleScene::onFriends() {
 void TitleScene::onBack() {
     if (mFriendsPanel && mFriendsPanel->isShowing()) {
         mFriendsPanel->hide();
+        return;
+    }
+    if (mRulesPanel && mRulesPanel->isShowing()) {
+        mRulesPanel->hide();
         return;
     }
     if (mResumeDialog && mResumeDialog->isShowing()) {

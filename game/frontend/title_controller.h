@@ -23,6 +23,7 @@ namespace game {
 
 class AdRequests;
 class FriendsPanel;
+class Dialog;
 class QuitDialog;
 class ResumeDialog;
 class StatisticsDialog;
@@ -84,6 +85,8 @@ public:
     engine::Label* mBotLevelCaption = nullptr;
     StatisticsDialog* mStatisticsDialog = nullptr;
     FriendsPanel* mFriendsPanel = nullptr;
+    // The "How to play" page (beside the screen's own flows: the back key closes it first).
+    Dialog* mRulesPanel = nullptr;
 
 private:
     void subscribeAds();

@@ -32,7 +32,7 @@ void GamePlayScript::onBack() {
 }
 
 bool GamePlayScript::isDialogOpen() const {
-    for (const Dialog* d : {mQuitDialog, mThemeDialog, mRateDlg, mRestartDlg})
+    for (const Dialog* d : {mQuitDialog, mThemeDialog, mRateDlg, mRestartDlg, mRulesPanel})
         if (d && d->isShowing()) return true;
     if (mAllLeftDlg && mAllLeftDlg->activeSelf()) return true;
     return mIsScoreBoardShowing;

@@ -296,6 +296,7 @@ public:
     engine::GameObject* mHeartAnimators = nullptr;
     engine::GameObject* mLeadCardHolder = nullptr;
     BidSlider* mBidSlider = nullptr;
+    Dialog* mRulesPanel = nullptr;  // the "How to play" page (F1)
     Dialog* mQuitDialog = nullptr;
     Dialog* mThemeDialog = nullptr;
     Dialog* mRateDlg = nullptr;

@@ -6,6 +6,7 @@
 #include "game/frontend/dialog_panels.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/restart_dialog.h"
+#include "game/frontend/rules_panel.h"
 #include "game/frontend/sliding_dialog.h"
 #include "game/frontend/theme_dialog.h"
 #include "game/frontend/widget_builders.h"
@@ -30,6 +31,7 @@ void buildGameDialogs(World& w, GameObject& root, GameObject& controller, GamePl
         [&gp] { gp.onQuitAppYES(); }, [&gp] { gp.onQuitAppNO(); });
     quit.mQuitDlg->setActive(false);
     gp.mQuitDialog = &quit;
+    gp.mRulesPanel = &RulesPanel::build(w, root, controller, depth + 40);  // F1
 
     gp.mRestartDlg = &panels::slidingPrompt<RestartDialog>(
         w, root, controller, "RestartDialog", "Restart this game?", depth, [&gp] { gp.onRestartGameYES(); },

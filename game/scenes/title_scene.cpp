@@ -15,10 +15,12 @@
 #include "game/frontend/dialog_panels.h"
 #include "game/frontend/friends_panel.h"
 #include "game/frontend/quit_dialog.h"
+#include "game/frontend/rules_panel.h"
 #include "game/frontend/sliding_dialog.h"
 #include "game/frontend/statistics_dialog.h"
 #include "game/frontend/title_controller.h"
 #include "game/frontend/widget_builders.h"
+#include "game/rules/how_to_play.h"
 #include "game/scenes/table_code_entry.h"
 #include "game/table/screen_fitting.h"
 #include "game/themes/theme_manager.h"
@@ -146,6 +148,12 @@ void buildTitleScene(World& w) {
     title.mFriendsPanel = &friendsPanel(w, root, controller, DEPTH_DIALOG - 40);
     title.mFriendsPanel->mStartTable = [&title] { title.onPlay(); };
     title.mStatisticsDialog = controller.getComponent<StatisticsDialog>();
+
+    // The rules, from the top-right corner or F1.
+    RulesPanel& rules = RulesPanel::build(w, root, controller, DEPTH_DIALOG - 60);
+    title.mRulesPanel = &rules;
+    scene::button(w, &root, "HowToPlay", "UI/button_grey", HOW_TO_PLAY_TITLE, {510, 315, 0}, {220, 56},
+                  DEPTH_CONTROLS, [&rules] { rules.show(); });
 
     title.mProgressDlg = &panels::progressIndicator(w, &root, "ProgressIndicator", DEPTH_PROGRESS);
 }

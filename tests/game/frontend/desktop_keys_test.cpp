@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/label.h"
 #include "game/frontend/quit_dialog.h"
+#include "game/frontend/rules_panel.h"
 #include "game/frontend/window_keys.h"
 #include "tests/game/frontend/front_fixture.h"
 
@@ -71,4 +72,24 @@ TEST(AboutScreen, ShowsTheVersion) {
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->getComponent<engine::Label>()->text().rfind("Version ", 0), 0u);
     EXPECT_GT(version->getComponent<engine::Label>()->text().size(), 8u);
+}
+
+TEST(RulesPage, F1OrTheTitleButtonOpensItAndCloseF1OrTheBackKeyClosesIt) {
+    FrontFixture f(game::TITLE_SCENE);
+    auto* rules = f.component<game::RulesPanel>(game::TITLE_SCENE);
+    ASSERT_NE(rules, nullptr);
+    press(f, engine::Key::F1);
+    EXPECT_TRUE(rules->isShowing());
+    press(f, engine::Key::Enter);  // Close is the page's chosen button; the title's Play is covered
+    f.step();
+    EXPECT_FALSE(rules->isShowing());
+    EXPECT_EQ(f.scene(), game::TITLE_SCENE);
+    f.click("HowToPlay");
+    EXPECT_TRUE(rules->isShowing());
+    f.backKey();
+    EXPECT_FALSE(rules->isShowing());
+    EXPECT_FALSE(f.component<game::QuitDialog>(game::TITLE_SCENE)->isShowing());
+    press(f, engine::Key::F1);
+    press(f, engine::Key::F1);
+    EXPECT_FALSE(rules->isShowing());
 }
