@@ -167,3 +167,32 @@ TEST_F(OnlineRoom, TheDealEndBoardCountsDownToTheRoomsNextDeal) {
     for (int i = 0; i < 4; ++i)
         EXPECT_NE(group->device(i).controller()->scoreBoard()->timerCount->text(), "-1") << i;
 }
+
+// A restart while connected (the restart dialog's yes) leaves the room: the device's fresh scene
+// looks for a room of its own, and the other three see it leave, play its seat for the rest of the
+// deal and go on against bots.
+TEST_F(OnlineRoom, ARestartWhileConnectedLeavesTheRoomAndTheOthersGoOnWithBots) {
+    auto group = makeGroup(4, 0.05);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return inDealWithTricks(*group, 2); }, 600));
+    sim::Device& d = group->device(1);
+    const game::MemberNumber member = d.online()->localMember();
+    const std::string room = d.online()->client().room()->options.name;
+    {
+        engine::CurrentWorldScope current(d.world());
+        d.controller()->onRestartGameYES();
+    }
+    ASSERT_TRUE(group->runUntil([&] { return d.adoptScene(); }, 1));
+    group->runFor(1.0);
+    const trickfour::net::RoomInfo* fresh = d.online()->client().room();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->options.name, room);
+    for (int i : {0, 2, 3}) {
+        game::OnlineMatch& o = *group->device(i).online();
+        EXPECT_FALSE(o.isSeatConnected(o.seatOfMember(member))) << i;
+    }
+    d.stopped = true;  // its own game is not the room's
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    for (int i : {0, 2, 3})
+        EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_BOTS) << i;
+}
