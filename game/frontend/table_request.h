@@ -22,6 +22,8 @@ TableRequest takeTableRequest();
 // What the last private table attempt ended with (a refused code, a server that did not answer),
 // for the title screen's panel to say; empty when there is nothing to say. Taken once.
 void setTableOutcome(std::string message);
+inline constexpr const char* PLAY_AGAIN_AT_A_TABLE =
+    "Play again: make a new table, or join your friends' by its code";
 std::string takeTableOutcome();
 bool hasTableOutcome();
 

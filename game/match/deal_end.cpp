@@ -10,6 +10,7 @@
 #include "game/cards/names.h"
 #include "game/frontend/ad_requests.h"
 #include "game/frontend/dialog.h"
+#include "game/frontend/table_request.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
 #include "game/match/online_link.h"
@@ -161,7 +162,14 @@ void GamePlayScript::onContinueGame() {
     if (mGameType == GAME_ONLINE) {
         // An online game's seats were its room's: a new game leaves that room and looks for a new
         // one, as Play on the title screen does (the scene's start connects afresh).
+        const bool table = mOnline && mOnline->atPrivateTable();
         if (mOnline) mOnline->leaveAndDisconnect();
+        if (table) {
+            // Friends meet again at a table, never in a random room: the title screen's panel.
+            setTableOutcome(PLAY_AGAIN_AT_A_TABLE);
+            world().scenes().loadScene(TITLE_SCENE);
+            return;
+        }
         world().scenes().loadScene(GAME_SCENE);
         return;
     }

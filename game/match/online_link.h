@@ -29,6 +29,8 @@ public:
     virtual void humanPlayed(const Card& card, bool leading) = 0;
     // The turn count of an online seat other than the human's ran out.
     virtual void otherSeatTimedOut(int seat) = 0;
+    // The room is a private table (its people meet again by a code, not in a random room).
+    virtual bool atPrivateTable() const { return false; }
 };
 
 }  // namespace game

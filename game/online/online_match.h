@@ -124,6 +124,7 @@ public:
     void setTable(const TableRequest& request) { mTable = request; }
     const TableRequest& table() const { return mTable; }
     bool isPrivateTable() const override { return mTable.isPrivate(); }
+    bool atPrivateTable() const override { return isPrivateTable(); }
     // The owner's "Start": two or more people in, the room closes and the match begins, the empty seats
     // played by the owner as bots.
     bool startTable();

@@ -75,6 +75,13 @@ TEST_F(PrivateTable, TwoPeopleAndTwoOwnerBotsPlayAWholeGame) {
         EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE) << i;
         EXPECT_EQ(group->device(i).deals(), 5);
     }
+    // "Play again" at a table never lands in a random room: the title screen's panel says what to do.
+    {
+        engine::CurrentWorldScope scope(group->device(1).world());
+        group->device(1).controller()->onContinueGame();
+    }
+    EXPECT_EQ(game::takeTableOutcome(), game::PLAY_AGAIN_AT_A_TABLE);
+    EXPECT_EQ(game::takeTableRequest().mode, game::TableMode::Random);
 }
 
 TEST_F(PrivateTable, AMemberWhoLeavesIsPlayedAsABotAndTheOtherThreeFinishTogether) {
