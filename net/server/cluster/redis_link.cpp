@@ -294,8 +294,12 @@ void RedisLink::dropped(const char* why) {
     if (!mStopped) {
         mErrors.fetch_add(1, std::memory_order_relaxed);
         if (!mOutageLogged) {
-            spdlog::warn("cluster store {}:{} unreachable ({}); serving this server's own rooms, retrying",
-                         mOptions.host, mOptions.port, why ? why : "unknown");
+            // Before the sentinels have named a primary there is no address to tell.
+            const std::string store = mOptions.port == 0
+                                          ? "of \"" + mOptions.primaryName + "\""
+                                          : mOptions.host + ":" + std::to_string(mOptions.port);
+            spdlog::warn("cluster store {} unreachable ({}); serving this server's own rooms, retrying",
+                         store, why ? why : "unknown");
             mOutageLogged = true;
         }
     }
