@@ -29,7 +29,7 @@ void GamePlayScript::onSeeCards() {
         invoke(messages::START_BID_TIMER, 0);
         // A seat whose bid has already arrived keeps its label hidden.
         for (auto& p : mOnlinePlayers)
-            if (p->bid(mRound) == 0) p->showBiddingLabel();
+            if (p->bid(mRound) == 0) showBiddingLabel(*p, true);
     }
     notify([&](MatchObserver& o) { o.onBidChooserOpened(); });
 }
@@ -46,7 +46,7 @@ void GamePlayScript::onBid() {
     turnUpPlayerCards();
     if (mBidPromptDlg) mBidPromptDlg->setActive(false);
     if (mBidSlider) mBidSlider->hide();
-    if (seat->mScoreLabel) seat->mScoreLabel->setText("0/" + std::to_string(bid));
+    if (seatView(*seat).scoreLabel) seatView(*seat).scoreLabel->setText("0/" + std::to_string(bid));
     if (mGameType == GAME_BOTS) {
         setBidForOthers();
         mIsShowingBidPrompt = false;
@@ -73,7 +73,7 @@ void GamePlayScript::onBidNill() {
     if (!seat) return;
     seat->setBids(mRound, 0);
     notify([&](MatchObserver& o) { o.onBid(0, 0); });
-    if (seat->mScoreLabel) seat->mScoreLabel->setText("00");
+    if (seatView(*seat).scoreLabel) seatView(*seat).scoreLabel->setText("00");
     setBidForOthers();
     mIsShowingBidPrompt = false;
     startGame();
@@ -86,7 +86,7 @@ void GamePlayScript::setBidForOthers() {
         int bid = mBots.bid(*p);
         p->setBids(mRound, bid);
         notify([&](MatchObserver& o) { o.onBid(i, bid); });
-        if (p->mScoreLabel) p->mScoreLabel->setText("0/" + std::to_string(bid));
+        if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("0/" + std::to_string(bid));
         repositionCards(p);
     }
 }

@@ -40,7 +40,7 @@ Routine GamePlayScript::dealCardsTo(std::array<Player*, 4> order, DealLook look)
             if (j >= cards.size()) continue;
             Card* card = cards[j];
             Player* seat = order[static_cast<std::size_t>(n)];
-            GameObject* slot = seat ? seat->mCardTargets[static_cast<std::size_t>(r)] : nullptr;
+            GameObject* slot = seat ? seatView(*seat).cardTargets[static_cast<std::size_t>(r)] : nullptr;
             if (!card || !seat || !slot) continue;
             GameObject& obj = card->gameObject();
             tween(obj).moveTo(slot->worldPosition(), 0.5).ease(Ease::Linear);
@@ -106,7 +106,7 @@ void GamePlayScript::stopMatchFlow() {
     ++mGameSerial;  // the interstitial step's pending continuation belongs to the old game
     if (mLoadingScreen) mLoadingScreen->setActive(false);
     if (mScoreBoard) mScoreBoard->stopCountDown();
-    if (Player* human = mPlayers[0].get()) stopTurnRing(human->mTurnTimer);
+    if (Player* human = mPlayers[0].get()) stopTurnRing(seatView(*human).turnTimer);
     setDragStateForUserCards(false);
     mIsHumanTurn = false;
     if (mBidSlider) mBidSlider->hide();
@@ -125,7 +125,7 @@ void GamePlayScript::onNewGame() {
         if (!p) continue;
         p->clearCards();
         p->resetDeals();
-        if (p->mScoreLabel) p->mScoreLabel->setText("");
+        if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("");
     }
     mRound = 1;
     // Nothing of the last game stays on the table: its board, its deal number, its led suit.

@@ -106,7 +106,7 @@ void GamePlayScript::showScoreBoardOnTrickComplete() {
     mIsScoreBoardShowing = true;
     std::vector<Player*> seats;
     for (auto& p : mPlayers) seats.push_back(p.get());
-    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, mRound == DEALS, true);
+    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, mRound == DEALS, true, winAnims(seats));
     if (mRound == DEALS) {
         // The game is over: closing the theme selector or answering No to the restart dialog now
         // starts the next game, as they do after the board's own game-over control.
@@ -153,7 +153,8 @@ void GamePlayScript::showScoreboard() {
     std::vector<Player*> seats = currentMatchSeats();
     // After the fifth deal the board keeps the game's result and its rematch and home controls.
     const bool gameOver = mRound > DEALS;
-    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, gameOver ? DEALS : mRound, gameOver, false);
+    if (mScoreBoard)
+        mScoreBoard->show(seats, mAvatarIDs, gameOver ? DEALS : mRound, gameOver, false, winAnims(seats));
 }
 
 void GamePlayScript::onContinueGame() {

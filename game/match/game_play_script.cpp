@@ -168,12 +168,13 @@ void GamePlayScript::initBots() {
         int k = engine::random().range(0, static_cast<int>(AVATAR_IDs.size()) - 1);
         int a = AVATAR_IDs[static_cast<std::size_t>(k)];
         if (i == 0 && !IS_GUEST) continue;
-        if (p.mProfile)
-            if (auto* s = p.mProfile->getComponent<Sprite>()) s->setPicture("Avatars/" + std::to_string(a));
+        if (seatView(p).profile)
+            if (auto* s = seatView(p).profile->getComponent<Sprite>())
+                s->setPicture("Avatars/" + std::to_string(a));
         p.mName = guestName(engine::random().range(0, 99));
         mAvatarIDs.emplace(i, a);  // a seat already present keeps its avatar
-        if (p.mProfile)
-            if (GameObject* name = p.mProfile->findChild("name"))
+        if (seatView(p).profile)
+            if (GameObject* name = seatView(p).profile->findChild("name"))
                 if (auto* l = name->getComponent<Label>()) l->setText(p.mName);
     }
 }

@@ -225,6 +225,31 @@ public:
     // The seat is a bot's now: its name label says so (every device).
     void markBotSeat(int seat, const std::string& name);
 
+    // The scene's parts at a seat record's table place (0 the bottom, 1 left, 2 top, 3 right; the
+    // place is the record's mPlace); a record with no place has none (every pointer null).
+    struct SeatView {
+        std::array<engine::GameObject*, 13> cardTargets{};
+        engine::GameObject* trickTarget = nullptr;
+        engine::GameObject* leadTarget = nullptr;
+        engine::Label* scoreLabel = nullptr;
+        engine::GameObject* profile = nullptr;
+        engine::Label* biddingLabel = nullptr;
+        engine::GameObject* turnTimer = nullptr;
+        engine::GameObject* resProfilePic = nullptr;
+        engine::GameObject* resProfileAnim = nullptr;
+    };
+    const SeatView& seatView(const Player& seat) const;
+    // The seat's score label shows tricks "/" bid of the running deal (3/4); its bid label shows or
+    // hides. A seat without the label is skipped.
+    void showScoreLabel(const Player& seat) const;
+    void showBiddingLabel(const Player& seat, bool shown) const;
+    // The winner animation at each listed seat's place (null for a missing seat), for the board.
+    std::vector<engine::GameObject*> winAnims(const std::vector<Player*>& seats) const {
+        std::vector<engine::GameObject*> anims;
+        for (const Player* p : seats) anims.push_back(p ? seatView(*p).resProfileAnim : nullptr);
+        return anims;
+    }
+
     // The seat whose hand is the human's: seat 0 of the online list in a room, else mPlayers[0].
     Player* humanSeat();
     Player* seat(int index) {
@@ -362,8 +387,9 @@ private:
     // Every pass slot free again: mPassTarget1 .. 3, handed out from the back.
     void freeAllPassSlots();
     std::array<engine::GameObject*, 13>& rowOf(int seatIndex);
-    // The seat table's places, labels and ring of seat s.
+    // The seat record takes table place s, whose places, labels and ring are the scene's.
     void assignSeatPlaces(Player& p, int s);
+    std::array<SeatView, SEATS> mSeatViews{};
     // How a deal lays the cards down: the human's face up at one scale, the others face down at
     // another, with or without the deal sound per card.
     struct DealLook {

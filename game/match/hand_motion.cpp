@@ -36,9 +36,9 @@ void GamePlayScript::repositionCards(Player* player) {
     if (!player) return;
     CardList& hand = player->getCards();
     CardManager* faces = nullptr;  // fetched (or made) at the first card laid, as before
-    for (std::size_t i = 0; i < hand.size() && i < player->mCardTargets.size(); ++i) {
+    for (std::size_t i = 0; i < hand.size() && i < seatView(*player).cardTargets.size(); ++i) {
         Card* card = hand[i];
-        GameObject* slot = player->mCardTargets[i];
+        GameObject* slot = seatView(*player).cardTargets[i];
         if (!card || !slot) continue;
         moveToSlot(card, slot, true);
         if (!faces) faces = CardManager::Instance();
@@ -69,8 +69,8 @@ void GamePlayScript::repositionCardsToCenter(int removedCardIndex, CardList& inL
         }
     }
     auto slotAt = [&](int index) -> GameObject* {
-        return index >= 0 && index < static_cast<int>(player->mCardTargets.size())
-                   ? player->mCardTargets[static_cast<std::size_t>(index)]
+        return index >= 0 && index < static_cast<int>(seatView(*player).cardTargets.size())
+                   ? seatView(*player).cardTargets[static_cast<std::size_t>(index)]
                    : nullptr;
     };
     const int n = static_cast<int>(inList.size());
@@ -114,13 +114,13 @@ void GamePlayScript::throwCard_2(Player* player, Card* card) {
     // The card lies at the lead target's angle: turns still running from its hand or from the drag
     // (upright while held, back to the slot on release) would otherwise finish after this and undo it.
     obj.world().tweens().cancelAll(obj);
-    if (GameObject* target = player->mLeadTarget) {
+    if (GameObject* target = seatView(*player).leadTarget) {
         tween(obj).moveTo(target->worldPosition(), 0.1);
         obj.setWorldEuler(target->worldEuler());
     }
     obj.setLocalScale({0.6f, 0.6f, 0.6f});
     DragDropItemEx* drag = dragOf(card);
-    if (drag) drag->mCurrentTargetLocation = player->mLeadTarget;
+    if (drag) drag->mCurrentTargetLocation = seatView(*player).leadTarget;
     CardManager* faces = CardManager::Instance();
     faces->TurnUpCard(card);
     card->IsFaceDown = false;
@@ -145,8 +145,8 @@ void GamePlayScript::throwCard(Player* player, Card* card, bool) {
 
 void GamePlayScript::moveTrickCardsToPlayer(Player* player, CardList& cards) {
     playSound(3);
-    if (player && player->mTrickTarget) {
-        const Vec3 pile = player->mTrickTarget->worldPosition();  // no card of the trick is above it
+    if (player && seatView(*player).trickTarget) {
+        const Vec3 pile = seatView(*player).trickTarget->worldPosition();  // no card of the trick is above it
         for (Card* c : cards)
             if (c) tween(c->gameObject()).moveTo(pile, 0.5);
     }

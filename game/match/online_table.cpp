@@ -30,28 +30,38 @@ using namespace engine;
 namespace {
 constexpr const char* POSITION_TEXTS[4] = {"Your Turn", "Now Left", "Now Top", "Now Right"};
 
-void showProfile(Player& seat, int avatar, const std::string& name) {
-    if (!seat.mProfile) return;
+// A seat's profile object shows the avatar (when given) and the name.
+void showProfile(GameObject* profile, int avatar, const std::string& name) {
+    if (!profile) return;
     if (avatar > 0)
-        if (auto* s = seat.mProfile->getComponent<Sprite>())
-            s->setPicture("Avatars/" + std::to_string(avatar));
-    if (GameObject* label = seat.mProfile->findChild("name"))
+        if (auto* s = profile->getComponent<Sprite>()) s->setPicture("Avatars/" + std::to_string(avatar));
+    if (GameObject* label = profile->findChild("name"))
         if (auto* l = label->getComponent<Label>()) l->setText(name);
 }
 }  // namespace
 
+const GamePlayScript::SeatView& GamePlayScript::seatView(const Player& seat) const {
+    static const SeatView NONE{};
+    return seat.mPlace >= 0 && seat.mPlace < SEATS ? mSeatViews[static_cast<std::size_t>(seat.mPlace)] : NONE;
+}
+
+void GamePlayScript::showScoreLabel(const Player& seat) const {
+    if (mRound < 1 || mRound > DEALS) return;
+    if (engine::Label* label = seatView(seat).scoreLabel)
+        label->setText(std::to_string(seat.tricks(mRound)) + "/" + std::to_string(seat.bid(mRound)));
+}
+
+void GamePlayScript::showBiddingLabel(const Player& seat, bool shown) const {
+    if (engine::Label* label = seatView(seat).biddingLabel) label->gameObject().setActive(shown);
+}
+
 void GamePlayScript::assignSeatPlaces(Player& p, int s) {
     std::size_t k = static_cast<std::size_t>(s);
-    p.mCardTargets = rowOf(s);
-    p.mTrickTarget = mTrickTargets[k];
-    p.mLeadTarget = mLeadTargets[k];
-    p.mScoreLabel = mPlayerScoreLabels[k];
-    p.mProfile = mProfilePics[k];
-    p.mTurnTimer = mTurnTimers[k];
-    p.mResProfilePic = mResProfilePics[k];
-    p.mResProfileAnim = mResProfileAnim[k];
-    p.mBiddingLabel = mBiddingIndicators[k];
+    p.mPlace = s;
     p.mPosition = POSITION_TEXTS[k];
+    mSeatViews[k] = {rowOf(s),          mTrickTargets[k],      mLeadTargets[k], mPlayerScoreLabels[k],
+                     mProfilePics[k],   mBiddingIndicators[k], mTurnTimers[k],  mResProfilePics[k],
+                     mResProfileAnim[k]};
 }
 
 GamePlayScript::GuestProfile GamePlayScript::seatOnlineMembers(const std::vector<std::int32_t>& cards,
@@ -121,7 +131,7 @@ void GamePlayScript::applyOnlineProfile(int seat, std::int32_t avatar, const std
     Player* p = onlineSeat(seat);
     if (!p) return;
     p->mName = name;
-    showProfile(*p, avatar, name);
+    showProfile(seatView(*p).profile, avatar, name);
     // The score board shows the same avatar as the table, for the other people's seats too.
     if (avatar > 0) mAvatarIDs[seat] = avatar;
 }
@@ -156,8 +166,8 @@ void GamePlayScript::applyOnlineBid(int seat, std::int32_t bid, bool forTheHuman
     // not bid in time closes the chooser (or keeps it from opening).
     if (forTheHuman) closeBidChooser();
     p->setBids(mRound, bid);
-    p->hideBiddingLabel();
-    if (p->mScoreLabel) p->mScoreLabel->setText("0/" + std::to_string(bid));
+    showBiddingLabel(*p, false);
+    if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("0/" + std::to_string(bid));
     if (seat != 0 || forTheHuman) notify([&](MatchObserver& o) { o.onBid(seat, bid); });
 }
 
@@ -189,7 +199,7 @@ void GamePlayScript::applyOnlineTurn(int seat) {
     }
     if (mTurnIndicator) mTurnIndicator->setText(p->mPosition);
     if (leading) mLeadPlayer = p;
-    startTurnRing(p->mTurnTimer);
+    startTurnRing(seatView(*p).turnTimer);
     cancelInvoke(messages::START_TURN_TIMER);
     invoke(messages::START_TURN_TIMER, 0);
     if (seat == 0) notify([&](MatchObserver& o) { o.onHumanTurn(leading); });
@@ -206,7 +216,7 @@ void GamePlayScript::applyLedSuit(SUIT suit) {
 
 void GamePlayScript::endOnlineTurn(int seat) {
     cancelInvoke(messages::START_TURN_TIMER);
-    if (Player* p = onlineSeat(seat)) stopTurnRing(p->mTurnTimer);
+    if (Player* p = onlineSeat(seat)) stopTurnRing(seatView(*p).turnTimer);
     if (seat == 0) mIsHumanTurn = false;
     mCurrentPlayer = nullptr;
 }
@@ -266,7 +276,7 @@ std::int32_t GamePlayScript::botBidOf(int seat) const {
 void GamePlayScript::markBotSeat(int seat, const std::string& name) {
     if (Player* p = onlineSeat(seat)) {
         p->mName = name;
-        showProfile(*p, 0, name);
+        showProfile(seatView(*p).profile, 0, name);
     }
 }
 
@@ -279,6 +289,7 @@ void GamePlayScript::applyOnlineTrick(int seat) {
     Player* p = onlineSeat(seat);
     if (!p) return;
     p->takeTheTrick(mRound);
+    showScoreLabel(*p);
     notify([&](MatchObserver& o) { o.onTrick(seat); });
     moveTrickCardsToPlayer(p, mTrickCards);
     mTrickCards.clear();
@@ -332,7 +343,7 @@ void GamePlayScript::showOnlineDealBoard(int deal) {
     // The room's next deal takes the board away about 2.5 s after it opens: its count says so.
     if (mScoreBoard && deal < DEALS)
         mScoreBoard->countNextShowFrom(static_cast<int>(std::ceil(ONLINE_NEXT_DEAL_SECONDS)));
-    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, deal, deal == DEALS, true);
+    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, deal, deal == DEALS, true, winAnims(seats));
     if (deal == DEALS) {
         std::array<float, 4> totals{};
         for (std::size_t k = 0; k < totals.size() && k < seats.size(); ++k)
@@ -354,11 +365,9 @@ void GamePlayScript::continueWithBots(bool midDeal) {
     if (mScoreBoard) mScoreBoard->hide();
     for (std::size_t s = 0; s < mOnlinePlayers.size(); ++s) {
         Player& online = *mOnlinePlayers[s];
-        stopTurnRing(online.mTurnTimer);
-        online.hideBiddingLabel();
+        stopTurnRing(seatView(online).turnTimer);
+        showBiddingLabel(online, false);
         auto local = std::make_unique<Player>(online);
-        local->mResProfilePic = mResProfilePics[s];
-        local->mResProfileAnim = mResProfileAnim[s];
         local->mID = static_cast<std::int32_t>(s);
         mPlayers[s] = std::move(local);
     }
@@ -368,7 +377,7 @@ void GamePlayScript::continueWithBots(bool midDeal) {
         for (auto& p : mPlayers) {
             p->setBids(mRound, 0);
             if (mRound >= 1 && mRound <= DEALS) (*p->mTricks)[static_cast<std::size_t>(mRound - 1)] = 0;
-            if (p->mScoreLabel) p->mScoreLabel->setText("");
+            if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("");
         }
         for (auto& p : mOnlinePlayers) p->clearCards();
         mTrickCards.clear();

@@ -56,8 +56,8 @@ void GamePlayScript::parseTakenTrickCards(const std::string& text) {
     for (std::string_view token : cardListPieces(text))
         if (Card* card = lookUp(token)) {
             mTakenTrickCards.push_back(card);
-            if (mPlayers[0] && mPlayers[0]->mTrickTarget)
-                tween(card->gameObject()).moveTo(mPlayers[0]->mTrickTarget->worldPosition(), 0.1);
+            if (mPlayers[0] && seatView(*mPlayers[0]).trickTarget)
+                tween(card->gameObject()).moveTo(seatView(*mPlayers[0]).trickTarget->worldPosition(), 0.1);
         }
 }
 
@@ -86,16 +86,16 @@ void GamePlayScript::moveCardsToTarget(Player* player) {
     if (Card* trick = player->mTrickCard) {
         mTrickCards.push_back(trick);
         GameObject& o = trick->gameObject();
-        if (player->mLeadTarget) {
-            o.setWorldPosition(player->mLeadTarget->worldPosition());
-            o.setWorldEuler(player->mLeadTarget->worldEuler());
+        if (seatView(*player).leadTarget) {
+            o.setWorldPosition(seatView(*player).leadTarget->worldPosition());
+            o.setWorldEuler(seatView(*player).leadTarget->worldEuler());
         }
         o.setLocalScale({0.6f, 0.6f, 0.6f});
         faces->TurnUpCard(trick);
         trick->IsFaceDown = false;
         if (DragDropItemEx* d = dragOf(trick)) {
             d->mIsActive = false;
-            d->mCurrentTargetLocation = player->mLeadTarget;
+            d->mCurrentTargetLocation = seatView(*player).leadTarget;
         }
     }
 }
@@ -176,7 +176,7 @@ void GamePlayScript::onLoadSavedGame() {
         clearTable();
         onNewGame();
         for (auto& p : mPlayers)
-            if (p && p->mScoreLabel) p->mScoreLabel->setText("0");
+            if (p && seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("0");
         mHandsPlayed = store.getInt(C::PREF_KEY_HANDS_PLAYED, 0);
         if (mHandsPlayed == 0) mHandsPlayed = 1;
         return;
@@ -230,7 +230,7 @@ void GamePlayScript::resumeStoredTable(const StoredTable& table) {
     if (table.trickCards() == 0) {
         // A new trick: the stored seat leads it (the human when none is stored).
         for (auto& p : mPlayers)
-            if (p && p->mScoreLabel) p->mScoreLabel->setText("0");
+            if (p && seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("0");
         onNewTrick(storedNextPlayer(table));
         return;
     }

@@ -118,7 +118,8 @@ std::string ScoreBoard::formatN1(float value) {
 }
 
 void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<int, int>& avatarIDList,
-                      int rounds, bool isGameFinished, bool roundCompleted) {
+                      int rounds, bool isGameFinished, bool roundCompleted,
+                      const std::vector<engine::GameObject*>& winAnims) {
     const int n = static_cast<int>(onlinePlayers.size());
     mIsShowing = true;
     engine::logInfo("PlayerCount: " + std::to_string(n) + "rounds: " + std::to_string(rounds) +
@@ -142,8 +143,7 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
     setActive(closeButton, true);
     setActive(mWinResultAnim, false);
     setActive(mLoseResultAnim, false);
-    for (Player* p : onlinePlayers)
-        if (p) setActive(p->mResProfileAnim, false);
+    for (GameObject* anim : winAnims) setActive(anim, false);
     setActive(youText, true);
 
     setActive(timerText, roundCompleted);
@@ -171,7 +171,7 @@ void ScoreBoard::show(const std::vector<Player*>& onlinePlayers, const std::map<
         if (timerCount) timerCount->gameObject().setActive(false);
         setActive(youText, false);
         if (winner == 0) {
-            if (n > 0 && onlinePlayers[0]) setActive(onlinePlayers[0]->mResProfileAnim, true);
+            if (n > 0 && onlinePlayers[0] && !winAnims.empty()) setActive(winAnims[0], true);
             setActive(mWinResultAnim, true);
             setActive(mLoseResultAnim, false);
             if (mResTitle) mResTitle->setText("Congrats!");

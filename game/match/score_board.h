@@ -30,8 +30,11 @@ public:
 
     ScoreBoard();
 
+    // `winAnims`: each listed seat's winner animation (null: none), hidden at every show; the first
+    // seat's shows when it wins the game.
     void show(const std::vector<Player*>& onlinePlayers, const std::map<int, int>& avatarIDList, int rounds,
-              bool isGameFinished, bool roundCompleted);
+              bool isGameFinished, bool roundCompleted,
+              const std::vector<engine::GameObject*>& winAnims = {});
     void hide();
     bool isShowing();
 

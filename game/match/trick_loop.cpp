@@ -30,7 +30,7 @@ bool holds(const CardList& cards, const Card* card) {
 
 void GamePlayScript::startHumanTurn(bool isLeading) {
     mTurnTimer = 10;
-    if (Player* human = mPlayers[0].get()) startTurnRing(human->mTurnTimer);
+    if (Player* human = mPlayers[0].get()) startTurnRing(seatView(*human).turnTimer);
     invoke(messages::START_TURN_TIMER, 0);
     if (mTurnIndicator) mTurnIndicator->setText("Your Turn");
     mIsHumanTurn = true;
@@ -108,7 +108,7 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
         return;
     }
     mIsHumanTurn = false;
-    stopTurnRing(human->mTurnTimer);
+    stopTurnRing(seatView(*human).turnTimer);
     cancelInvoke(messages::START_TURN_TIMER);
     // The human's turn is over whatever follows: a bot's play, or the award when this card completes
     // the trick (the label would otherwise stay up through the scoreboard and the next bidding).
@@ -161,6 +161,7 @@ Routine GamePlayScript::onTrickComplete() {
     if (!winner) co_return;
     mlastTrickPlayer = winner->mID;
     winner->takeTheTrick(mRound);
+    showScoreLabel(*winner);
     notify([&](MatchObserver& o) { o.onTrick(winner->mID); });
     logInfo("onTrickComplete: moveTrickCardsToPlayer");
     moveTrickCardsToPlayer(winner, mTrickCards);

@@ -2,8 +2,6 @@
 
 #include <numeric>
 
-#include "engine/core/game_object.h"
-#include "engine/ui/label.h"
 #include "game/cards/card_list_text.h"
 #include "game/cards/card_manager.h"
 #include "game/cards/deck_manager.h"
@@ -28,15 +26,9 @@ Player::Player(std::int32_t id) : Player() {
 
 Player::Player(const Player& p)
     : mID(p.mID),
-      mCardTargets(p.mCardTargets),
-      mTrickTarget(p.mTrickTarget),
-      mLeadTarget(p.mLeadTarget),
-      mScoreLabel(p.mScoreLabel),
-      mProfile(p.mProfile),
+      mPlace(p.mPlace),
       mName(p.mName),
       mPosition(p.mPosition),
-      mBiddingLabel(p.mBiddingLabel),
-      mTurnTimer(p.mTurnTimer),
       mScores(p.mScores),
       mBids(p.mBids),
       mTricks(p.mTricks) {
@@ -70,12 +62,6 @@ void Player::setBids(int round, std::int32_t value) {
 void Player::takeTheTrick(int round) {
     if (!validRound(round)) return;
     ++(*mTricks)[index(round)];
-    showScoreLabel(round);
-}
-
-void Player::showScoreLabel(int round) {
-    if (!mScoreLabel) return;
-    mScoreLabel->setText(std::to_string(tricks(round)) + "/" + std::to_string(bid(round)));
 }
 
 void Player::calculateScores(int round) {
@@ -129,14 +115,6 @@ Card* Player::getRandomThrowCardOnTimeUp(bool isLeading) const {
     const PlayableCards playable = playableCards(isLeading);
     return firstByCardRankSort(mMeld.getCards(),
                                [&playable](const Card* card) { return playable.allows(card); });
-}
-
-void Player::showBiddingLabel() {
-    if (mBiddingLabel) mBiddingLabel->gameObject().setActive(true);
-}
-
-void Player::hideBiddingLabel() {
-    if (mBiddingLabel) mBiddingLabel->gameObject().setActive(false);
 }
 
 }  // namespace game

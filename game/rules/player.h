@@ -1,8 +1,8 @@
 #pragma once
-// The record of one seat: who sits there, its hand, the table places its cards go to, its labels and
-// turn ring, the card it played last, and its bid, tricks and score for each of the five deals.
-// A plain object, not a component; the scene objects it points to belong to the game scene and are
-// assigned by the match controller.
+// The record of one seat: who sits there, its hand, its table place, the card it played last, and its
+// bid, tricks and score for each of the five deals. A plain object, not a component, that knows no
+// scene object: the match keeps the views of each table place (slots, labels, ring) and shows the
+// record on them.
 
 #include <array>
 #include <cstdint>
@@ -15,11 +15,6 @@
 #include "game/rules/card_throw_helper.h"
 #include "game/rules/serialized_player.h"
 
-namespace engine {
-class GameObject;
-class Label;
-}  // namespace engine
-
 namespace game {
 
 class Player {
@@ -29,12 +24,12 @@ public:
     using Scores = std::array<float, DEALS_PER_GAME>;
     using Counts = std::array<std::int32_t, DEALS_PER_GAME>;
 
-    // An online seat: the room set-up fills in the id (and sPlayer.ID), member, slots and labels.
+    // An online seat: the room set-up fills in the id (and sPlayer.ID), member and table place.
     Player();
     // A seat of a local game: mID and sPlayer.ID := id.
     explicit Player(std::int32_t id);
     // A new record for the same seat as p, used when an online room goes on as a local game: it takes
-    // over p's id, name, table places, labels and turn ring, and shares p's per-deal arrays (the
+    // over p's id, name and table place, and shares p's per-deal arrays (the
     // deals already played carry over). Empty hand, fresh strategy object, connected.
     Player(const Player& p);
     Player(Player&&) = default;
@@ -59,7 +54,7 @@ public:
 
     // Per-deal bookkeeping; round is the deal number 1..5. A round outside 1..5 changes nothing.
     void setBids(int round, std::int32_t value);
-    // One more trick in this deal; the score label shows tricks "/" bid (3/4).
+    // One more trick in this deal.
     void takeTheTrick(int round);
     // The deal's score from its bid and tricks by the per-deal score rule.
     void calculateScores(int round);
@@ -84,25 +79,15 @@ public:
     // Null for an empty hand.
     Card* getRandomThrowCardOnTimeUp(bool isLeading) const;
 
-    // The bid label (missing: skipped). The turn ring on mTurnTimer is the match's to run.
-    void showBiddingLabel();
-    void hideBiddingLabel();
-
     std::int32_t mID = 0;
     // Online: the member number of the room member who holds this seat; -1 when none.
     std::int32_t mNetworkPlayer = -1;
-    std::array<engine::GameObject*, HAND_SLOTS> mCardTargets{};
-    engine::GameObject* mTrickTarget = nullptr;
-    engine::GameObject* mLeadTarget = nullptr;
-    engine::Label* mScoreLabel = nullptr;
-    engine::GameObject* mProfile = nullptr;
+    // The table place the seat sits at (0 the bottom, 1 left, 2 top, 3 right); -1 before the match
+    // gives it one.
+    std::int32_t mPlace = -1;
     std::string mName;
     std::string mPosition;
-    engine::Label* mBiddingLabel = nullptr;
     bool mIsConnected = true;
-    engine::GameObject* mTurnTimer = nullptr;
-    engine::GameObject* mResProfilePic = nullptr;
-    engine::GameObject* mResProfileAnim = nullptr;
     SUIT mSuit = SUIT::Club;
     Meld mMeld;
     BlackLady mBlackLady;
@@ -116,7 +101,6 @@ public:
 private:
     static bool validRound(int round) { return round >= 1 && round <= DEALS_PER_GAME; }
     static std::size_t index(int round) { return static_cast<std::size_t>(round - 1); }
-    void showScoreLabel(int round);
 };
 
 }  // namespace game

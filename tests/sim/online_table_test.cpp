@@ -38,14 +38,15 @@ int checkWinnerAnimations(sim::DeviceGroup& group, bool online) {
         game::Player* human = online ? c.onlineSeat(0) : c.seat(0);
         EXPECT_TRUE(c.scoreBoard()->isShowing());
         EXPECT_TRUE(c.scoreBoard()->rematchButton->activeSelf());  // the result board
-        EXPECT_NE(human->mResProfileAnim, nullptr);
-        if (!human->mResProfileAnim) continue;
+        engine::GameObject* humanAnim = c.seatView(*human).resProfileAnim;
+        EXPECT_NE(humanAnim, nullptr);
+        if (!humanAnim) continue;
         const bool won = winnerSeat(d, online) == 0;
-        EXPECT_EQ(human->mResProfileAnim->activeInHierarchy(), won);
+        EXPECT_EQ(humanAnim->activeInHierarchy(), won);
         EXPECT_EQ(c.scoreBoard()->mWinResultAnim->activeSelf(), won);
         for (int s = 1; s < 4; ++s) {
             game::Player* other = online ? c.onlineSeat(s) : c.seat(s);
-            EXPECT_FALSE(other->mResProfileAnim->activeSelf()) << "seat " << s;
+            EXPECT_FALSE(c.seatView(*other).resProfileAnim->activeSelf()) << "seat " << s;
         }
         shown += won ? 1 : 0;
     }

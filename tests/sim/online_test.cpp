@@ -145,7 +145,7 @@ TEST_F(OnlineRoom, TheScoreBoardShowsTheAvatarsTheTableShows) {
         ASSERT_EQ(c.gameType(), game::GamePlayScript::GAME_ONLINE);
         for (int s = 0; s < 4; ++s) {
             SCOPED_TRACE("device " + std::to_string(i) + ", seat " + std::to_string(s));
-            const std::string table = pictureOf(c.onlineSeat(s)->mProfile);
+            const std::string table = pictureOf(c.seatView(*c.onlineSeat(s)).profile);
             EXPECT_EQ(table.rfind("Avatars/", 0), 0u) << table;
             engine::GameObject* head = c.scoreBoard()->mPlayersGO.at(static_cast<std::size_t>(s));
             EXPECT_EQ(pictureOf(head ? head->findChild("profilePic") : nullptr), table);

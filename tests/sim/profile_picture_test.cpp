@@ -96,11 +96,13 @@ protected:
     engine::Sprite* profileSprite(int i, game::MemberNumber member) {
         const int seat = device(i).online()->seatOfMember(member);
         game::Player* p = device(i).controller()->onlineSeat(seat);
-        return p && p->mProfile ? p->mProfile->getComponent<engine::Sprite>() : nullptr;
+        engine::GameObject* profile = p ? device(i).controller()->seatView(*p).profile : nullptr;
+        return profile ? profile->getComponent<engine::Sprite>() : nullptr;
     }
     std::string profileName(int i, game::MemberNumber member) {
         const int seat = device(i).online()->seatOfMember(member);
-        engine::GameObject* label = device(i).controller()->onlineSeat(seat)->mProfile->findChild("name");
+        game::GamePlayScript* c = device(i).controller();
+        engine::GameObject* label = c->seatView(*c->onlineSeat(seat)).profile->findChild("name");
         return label->getComponent<engine::Label>()->text();
     }
 
@@ -134,8 +136,8 @@ TEST_F(ProfilePicture, APictureAddressEndsWithThePictureOnThatSeatOfEveryOtherDe
         // The other seats keep their avatars.
         for (int s = 0; s < 4; ++s) {
             if (device(i).online()->memberOfSeat(s) == member) continue;
-            const auto* other =
-                device(i).controller()->onlineSeat(s)->mProfile->getComponent<engine::Sprite>();
+            game::GamePlayScript* c = device(i).controller();
+            const auto* other = c->seatView(*c->onlineSeat(s)).profile->getComponent<engine::Sprite>();
             EXPECT_TRUE(other->pictureName().starts_with("Avatars/")) << other->pictureName();
         }
     }
@@ -163,8 +165,8 @@ TEST_F(ProfilePicture, ThePictureStaysOnTheSeatAfterItsMemberLeavesAndBotsTakeOv
         EXPECT_EQ(c->gameType(), game::GamePlayScript::GAME_BOTS);
         // The bot in that seat carries the person's name and picture.
         const game::Player* bot = c->seat(seats[k]);
-        ASSERT_TRUE(bot && bot->mProfile);
-        const engine::Picture& shown = bot->mProfile->getComponent<engine::Sprite>()->picture();
+        ASSERT_TRUE(bot && c->seatView(*bot).profile);
+        const engine::Picture& shown = c->seatView(*bot).profile->getComponent<engine::Sprite>()->picture();
         EXPECT_TRUE(shown.path.starts_with("Downloaded/")) << shown.path;
         EXPECT_EQ(bot->mName, "Pic_Person");
     }

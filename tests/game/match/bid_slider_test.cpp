@@ -79,12 +79,12 @@ TEST(BidSlider, TheHumansBidIsTheChoosersValueAndTheChooserOpensAtThePreviousDea
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.bids.size() == 4; }));
     EXPECT_EQ(f.recorder.bids[0], std::make_pair(0, 5));
     EXPECT_EQ(f.seat(0).bid(1), 5);
-    EXPECT_EQ(f.seat(0).mScoreLabel->text(), "0/5");
+    EXPECT_EQ(f.gp().seatView(f.seat(0)).scoreLabel->text(), "0/5");
     for (int s = 1; s < 4; ++s) {
         int b = f.seat(s).bid(1);
         EXPECT_GE(b, 1);
         EXPECT_LE(b, 8);
-        EXPECT_EQ(f.seat(s).mScoreLabel->text(), "0/" + std::to_string(b));
+        EXPECT_EQ(f.gp().seatView(f.seat(s)).scoreLabel->text(), "0/" + std::to_string(b));
     }
     EXPECT_FALSE(bid.mDialog->activeSelf());
 
@@ -100,7 +100,7 @@ TEST(BidSlider, TheNilControlBidsZeroAndAConfirmOutsideTheBiddingDoesNothing) {
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.chooserTimes.size() == 1; }));
     f.gp().onBidNill();
     EXPECT_EQ(f.seat(0).bid(1), 0);
-    EXPECT_EQ(f.seat(0).mScoreLabel->text(), "00");
+    EXPECT_EQ(f.gp().seatView(f.seat(0)).scoreLabel->text(), "00");
     EXPECT_TRUE(f.gp().isHumanTurn());
     const std::size_t bids = f.recorder.bids.size();
     f.gp().onBid();

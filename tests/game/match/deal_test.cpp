@@ -38,7 +38,7 @@ void expectDealtAsTheRuleSays(MatchFixture& f, const CardList& order) {
             const Card* card = hand[static_cast<std::size_t>(r)];
             SCOPED_TRACE("slot " + std::to_string(r));
             EXPECT_EQ(card, order[static_cast<std::size_t>(4 * r + n)]) << "card 4r + n";
-            engine::GameObject* slot = f.seat(n).mCardTargets[static_cast<std::size_t>(r)];
+            engine::GameObject* slot = f.gp().seatView(f.seat(n)).cardTargets[static_cast<std::size_t>(r)];
             EXPECT_EQ(f.drag(*card).mCurrentTargetLocation, slot);
             EXPECT_EQ(f.drag(*card).mPosition, 13 * r);
             EXPECT_FALSE(f.drag(*card).mIsActive) << "no card can be dragged during the deal";
@@ -80,7 +80,7 @@ TEST(Deal, EachCardGoesToItsSeatAndSlotFaceAndScaleBySeatInTheFirstAndSecondDeal
                 const Card* card = f.hand(n)[static_cast<std::size_t>(r)];
                 EXPECT_EQ(card, order[static_cast<std::size_t>(4 * r + n)]) << "still in deal order";
                 EXPECT_EQ(f.drag(*card).mCurrentTargetLocation,
-                          f.seat(n).mCardTargets[static_cast<std::size_t>(r)]);
+                          f.gp().seatView(f.seat(n)).cardTargets[static_cast<std::size_t>(r)]);
                 EXPECT_TRUE(card->IsFaceDown);
             }
         }

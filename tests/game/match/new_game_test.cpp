@@ -39,7 +39,7 @@ void newGameAt(MatchFixture& f, const std::function<bool()>& when, const std::st
         // The new deal has handed out its first card, to seat 0, and nothing else is in a hand.
         EXPECT_EQ(f.hand(s).size(), s == 0 ? 1u : 0u);
         EXPECT_EQ(f.seat(s).getScoreSum(), 0.0f);
-        EXPECT_EQ(f.seat(s).mScoreLabel->text(), "");
+        EXPECT_EQ(f.gp().seatView(f.seat(s)).scoreLabel->text(), "");
     }
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.deals.size() == deals + 1; }, 5));
     for (int s = 0; s < 4; ++s) EXPECT_EQ(f.hand(s).size(), 13u);

@@ -147,7 +147,7 @@ TEST(Restore, ANewTrickLedByABotStartsItsLeadSevenTenthsOfASecondLater) {
     f.restore(s);
     EXPECT_FALSE(f.gp().isHumanTurn());
     for (const Card* c : f.hand(0)) EXPECT_FALSE(f.drag(*c).mIsActive) << "not the human's turn";
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(f.seat(k).mScoreLabel->text(), "0");
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(f.gp().seatView(f.seat(k)).scoreLabel->text(), "0");
     EXPECT_EQ(f.gp().takenTrickCards().size(), 4u);
     ASSERT_TRUE(f.runUntil([&] { return f.recorder.plays.size() > f.playsBefore; }, 5));
     EXPECT_EQ(f.recorder.plays.back().seat, 2);

@@ -29,6 +29,8 @@ struct BoardFixture {
     ScoreBoard* board = nullptr;
     std::vector<std::unique_ptr<Player>> players;
     std::vector<Player*> seats;
+    // Each seat's win animation (the board shows the first seat's when it wins).
+    std::vector<engine::GameObject*> winAnims;
     std::map<int, int> avatars{{0, 1}, {1, 2}, {2, 3}, {3, 4}};
     int hideNotices = 0;
     int subscription = 0;
@@ -46,7 +48,7 @@ struct BoardFixture {
             players.push_back(std::make_unique<Player>(k));
             engine::GameObject& anim = world.createObject("anim" + std::to_string(k));
             anim.setActive(false);
-            players.back()->mResProfileAnim = &anim;
+            winAnims.push_back(&anim);
             seats.push_back(players.back().get());
         }
         subscription = ScoreBoard::subscribeScoreBoardHide([this] { ++hideNotices; });
@@ -180,14 +182,14 @@ TEST(ScoreBoardFill, TheWinnerIsTheFirstSeatWithTheHighestTotal) {
         EXPECT_EQ(ScoreBoard::chooseWinner({c.totals.begin(), c.totals.end()}), c.winner);
         BoardFixture f;
         for (int k = 0; k < 4; ++k) f.setScores(k, {c.totals[static_cast<std::size_t>(k)], 0, 0, 0, 0});
-        f.board->show(f.seats, f.avatars, 5, true, true);
+        f.board->show(f.seats, f.avatars, 5, true, true, f.winAnims);
         const bool won = c.winner == 0;
         SCOPED_TRACE(std::to_string(c.totals[0]) + " " + std::to_string(c.totals[1]));
         EXPECT_EQ(f.board->mResTitle->text(), won ? "Congrats!" : "Sorry!");
         EXPECT_EQ(f.board->mMsg->text(), won ? "You won this game" : "You lost this game");
         EXPECT_EQ(f.board->mWinResultAnim->activeSelf(), won);
         EXPECT_EQ(f.board->mLoseResultAnim->activeSelf(), !won);
-        EXPECT_EQ(f.players[0]->mResProfileAnim->activeSelf(), won);
+        EXPECT_EQ(f.winAnims[0]->activeSelf(), won);
         EXPECT_TRUE(f.board->mGameFinished);
         // The final board: no count, rematch and home instead of close.
         EXPECT_FALSE(f.board->isCountingDown());

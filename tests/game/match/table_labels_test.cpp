@@ -136,7 +136,7 @@ TEST(BidChooser, ANilBidClosesTheChooserAsABidDoes) {
         << "no chooser with a Bid button that does nothing";
     EXPECT_FALSE(f.gp().isShowingBidPrompt());
     EXPECT_EQ(f.seat(0).bid(1), 0);
-    EXPECT_EQ(f.seat(0).mScoreLabel->text(), "00");
+    EXPECT_EQ(f.gp().seatView(f.seat(0)).scoreLabel->text(), "00");
     EXPECT_TRUE(f.gp().isHumanTurn());
     // The confirm control of the closed chooser changes nothing.
     f.gp().onBid();
@@ -187,4 +187,36 @@ TEST(GameEnd, TheNaturalEndIsTheGameOverStateAndTheSelectorsCloseStartsTheNextGa
     EXPECT_EQ(f.recorder.deals.size(), 6u) << "the selector's hide notice starts no second game";
     EXPECT_EQ(f.gp().round(), 1);
     EXPECT_FALSE(f.gp().mThemeDialog->isShowing());
+}
+
+TEST(SeatViews, EachSeatShowsItsRecordOnItsPlacesLabelsAndARecordWithoutAPlaceShowsNothing) {
+    MatchFixture f(44, Human::None);
+    ASSERT_TRUE(f.runUntil([&] { return f.gp().isShowingBidPrompt(); }, 10));
+    for (int s = 0; s < GamePlayScript::SEATS; ++s) {
+        SCOPED_TRACE(s);
+        const GamePlayScript::SeatView& view = f.gp().seatView(f.seat(s));
+        EXPECT_EQ(f.seat(s).mPlace, s);
+        EXPECT_EQ(view.scoreLabel, f.gp().mPlayerScoreLabels[static_cast<std::size_t>(s)]);
+        EXPECT_EQ(view.trickTarget, f.gp().mTrickTargets[static_cast<std::size_t>(s)]);
+        EXPECT_EQ(view.turnTimer, f.gp().mTurnTimers[static_cast<std::size_t>(s)]);
+    }
+    // The score label shows the running deal's tricks over the bid; the bid label shows and hides.
+    Player& left = f.seat(1);
+    left.setBids(1, 4);
+    left.takeTheTrick(1);
+    left.takeTheTrick(1);
+    f.gp().showScoreLabel(left);
+    EXPECT_EQ(f.gp().seatView(left).scoreLabel->text(), "2/4");
+    f.gp().showBiddingLabel(left, false);
+    EXPECT_FALSE(f.gp().seatView(left).biddingLabel->gameObject().activeSelf());
+    f.gp().showBiddingLabel(left, true);
+    EXPECT_TRUE(f.gp().seatView(left).biddingLabel->gameObject().activeSelf());
+    // A record the match gave no place has no views; showing it is skipped.
+    Player stray(7);
+    stray.setBids(1, 2);
+    f.gp().showScoreLabel(stray);
+    f.gp().showBiddingLabel(stray, true);
+    EXPECT_EQ(f.gp().seatView(stray).scoreLabel, nullptr);
+    EXPECT_EQ(f.gp().seatView(stray).profile, nullptr);
+    EXPECT_EQ(f.gp().seatView(left).scoreLabel->text(), "2/4");
 }

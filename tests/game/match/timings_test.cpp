@@ -28,7 +28,7 @@ void expectWithin(double value, double lo, double hi, const std::string& what) {
 }
 
 RGBFiller& ringOf(MatchFixture& f, int s) {
-    return *f.seat(s).mTurnTimer->getComponent<RGBFiller>();
+    return *f.gp().seatView(f.seat(s)).turnTimer->getComponent<RGBFiller>();
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "../card_test_support.h"
-#include "engine/core/component.h"
-#include "engine/ui/label.h"
 #include "game/rules/player.h"
 
 using namespace game;
@@ -29,21 +27,19 @@ TEST(PlayerRecord, ANewRecordIsEmptyConnectedAndAllZero) {
     }
 }
 
-TEST(PlayerRecord, TricksCountPerDealAndTheLabelShowsTricksOverBid) {
-    engine::World world;
-    auto& label = world.createObject("score").addComponent<engine::Label>();
+TEST(PlayerRecord, TricksCountPerDeal) {
     Player seat(1);
-    seat.mScoreLabel = &label;
     seat.setBids(2, 4);
     seat.takeTheTrick(2);
     seat.takeTheTrick(2);
     EXPECT_EQ(seat.tricks(2), 2);
     EXPECT_EQ((*seat.mTricks)[1], 2);
-    EXPECT_EQ(label.text(), "2/4");
+    EXPECT_EQ(seat.bid(2), 4);
     for (int r : {1, 3, 4, 5}) EXPECT_EQ(seat.tricks(r), 0);
     seat.setBids(3, 1);
     seat.takeTheTrick(3);
-    EXPECT_EQ(label.text(), "1/1");
+    EXPECT_EQ(seat.tricks(3), 1);
+    EXPECT_EQ(seat.tricks(2), 2);
 }
 
 TEST(PlayerRecord, DealNumbersOutsideOneToFiveChangeNothing) {
@@ -82,15 +78,11 @@ TEST(PlayerRecord, TheScoreSumAddsTheFiveDeals) {
 
 TEST(PlayerRecord, AContinuedSeatTakesOverThePlacesAndSharesTheDealArrays) {
     testing_cards::CardTable table;
-    engine::World& world = table.world();
-    auto& label = world.createObject("score").addComponent<engine::Label>();
     Player online;
     online.mID = 42;
     online.mName = "Guest_7";
     online.mPosition = "Now Left";
-    online.mScoreLabel = &label;
-    online.mLeadTarget = &world.createObject("lead");
-    online.mCardTargets[3] = &world.createObject("slot3");
+    online.mPlace = 1;
     online.mIsConnected = false;
     online.mMeld.addCards(table.cards("C2 D3"));
     online.setBids(1, 3);
@@ -100,9 +92,7 @@ TEST(PlayerRecord, AContinuedSeatTakesOverThePlacesAndSharesTheDealArrays) {
     EXPECT_EQ(local.sPlayer.ID, 42);
     EXPECT_EQ(local.mName, "Guest_7");
     EXPECT_EQ(local.mPosition, "Now Left");
-    EXPECT_EQ(local.mScoreLabel, &label);
-    EXPECT_EQ(local.mLeadTarget, online.mLeadTarget);
-    EXPECT_EQ(local.mCardTargets[3], online.mCardTargets[3]);
+    EXPECT_EQ(local.mPlace, 1);
     EXPECT_TRUE(local.mIsConnected);
     EXPECT_TRUE(local.getCards().empty());
     EXPECT_EQ(local.bid(1), 3);
@@ -129,16 +119,4 @@ TEST(PlayerHand, LookupRemoveClearAndSort) {
     EXPECT_EQ(testing_cards::tokens(seat.getCards()), "D10 H3 SA");
     seat.clearCards();
     EXPECT_TRUE(seat.getCards().empty());
-}
-
-TEST(PlayerLabels, BiddingLabelVisibility) {
-    engine::World world;
-    auto& bidding = world.createObject("bidding").addComponent<engine::Label>();
-    Player seat(0);
-    seat.showBiddingLabel();  // nothing assigned yet: skipped
-    seat.mBiddingLabel = &bidding;
-    seat.hideBiddingLabel();
-    EXPECT_FALSE(bidding.gameObject().activeSelf());
-    seat.showBiddingLabel();
-    EXPECT_TRUE(bidding.gameObject().activeSelf());
 }
