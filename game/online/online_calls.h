@@ -1,14 +1,20 @@
 #pragma once
-// The remote calls of an online match: every method name with its argument types in order and who
-// may send it. The names and argument orders are the wire format between the devices of a room.
+// The remote calls of an online match, each described once: its method name, its argument types in
+// order, who may send it, the check of its content against the match as it stands, and what it
+// applies. The names and argument orders are the wire format between the devices of a room;
+// checkReceivedCall (call_check.h) and OnlineMatch both go through this table by name.
 
-#include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "net/client/events.h"
 #include "net/protocol/value.h"
 
 namespace game {
+
+class OnlineMatch;
+class OnlineTableView;
 
 namespace call {
 inline constexpr std::string_view INIT_WAIT_TIMER = "initWaitTimer";
@@ -35,6 +41,11 @@ struct CallSignature {
     std::string_view method;
     std::vector<trickfour::net::ValueType> args;
     CallSender sender;
+    // Empty when the call, of the right types from an allowed sender, may be applied to the table as
+    // it stands; otherwise why not.
+    std::string (*check)(const trickfour::net::event::CallReceived& call, const OnlineTableView& table);
+    // Applies a call that passed its checks (or this device's own, run here as it is sent).
+    void (*apply)(OnlineMatch& match, trickfour::net::MemberNumber sender, const trickfour::net::Args& args);
 };
 
 // The thirteen calls; nothing for a method name that is not one of them.

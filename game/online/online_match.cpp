@@ -418,7 +418,7 @@ void OnlineMatch::sendAndRun(std::string_view method, net::Args args) {
         mOwnCopies.push_back({std::string(method), true});
         tell([&](OnlineObserver& o) { o.onCallSent(std::string(method), args); });
     }
-    apply(std::string(method), args);
+    apply(std::string(method), mRoom.self, args);
 }
 
 bool OnlineMatch::sendInOrder(std::string_view method, net::Args args) {
@@ -461,12 +461,9 @@ void OnlineMatch::onCall(const net::event::CallReceived& call) {
         tell([&](OnlineObserver& o) { o.onCallRefused(call.sender, call.method, why); });
         return;
     }
-    if (call.method == call::ON_TABLE_MEMBER)
-        return onTableMember(call.sender, std::get<std::string>(call.args[0]),
-                             std::get<std::int32_t>(call.args[1]));
     // Another member's call for this device's human: the owner's for a seat that stayed silent.
     mHumanActedFor = call.sender != mRoom.self && seatNamedBy(call) == 0;
-    apply(call.method, call.args);
+    apply(call.method, call.sender, call.args);
     mHumanActedFor = false;
 }
 
@@ -498,35 +495,9 @@ net::ByteString OnlineMatch::identityOf(int seat) const {
     return ObjectToByteArray(p ? p->sPlayer : SerializedPlayer{});
 }
 
-void OnlineMatch::apply(const std::string& method, const net::Args& a) {
-    auto i32 = [&](std::size_t k) { return std::get<std::int32_t>(a[k]); };
-    if (method == call::INIT_WAIT_TIMER) {
-        if (mStage == Stage::Waiting) initWaitTimer(i32(0));
-    } else if (method == call::CANCEL_WAIT_TIMER) {
-        cancelWaitTimer(std::get<std::vector<std::int32_t>>(a[0]),
-                        std::get<net::MemberNumbers>(a[1]).numbers);
-    } else if (method == call::ON_UPDATE_PLAYER_PROFILE) {
-        onUpdatePlayerProfile(seatOfIdentity(a[0]), i32(1), std::get<bool>(a[2]), std::get<std::string>(a[3]),
-                              std::get<std::string>(a[4]));
-    } else if (method == call::DEAL) {
-        deal(std::get<net::ByteString>(a[0]));
-    } else if (method == call::ON_PLAYER_BIDDING_COMPLETE) {
-        onPlayerBiddingComplete(seatOfIdentity(a[0]), i32(1));
-    } else if (method == call::SET_TURN) {
-        setTurn(seatOfIdentity(a[0]));
-    } else if (method == call::SET_SUIT) {
-        setSuit(i32(0));
-    } else if (method == call::ON_CARD_DROPPED) {
-        onCardDropped(seatOfIdentity(a[0]), i32(1), i32(2));
-    } else if (method == call::ON_TAKE_THE_TRICK) {
-        onTakeTheTrick(seatOfIdentity(a[0]));
-    } else if (method == call::ON_NEW_TRICK) {
-        onNewTrick(seatOfIdentity(a[0]));
-    } else if (method == call::ON_NEW_ROUND) {
-        onNewRound(std::get<std::vector<std::int32_t>>(a[0]));
-    } else if (method == call::ON_CONTINUE_WITH_BOTS) {
-        onContinueWithBots();
-    }
+void OnlineMatch::apply(const std::string& method, MemberNumber sender, const net::Args& a) {
+    // Each call's row in the table of remote calls says what it applies.
+    if (const CallSignature* row = findCallSignature(method)) row->apply(*this, sender, a);
 }
 
 void OnlineMatch::cancelWaitTimer(const std::vector<std::int32_t>& cards,

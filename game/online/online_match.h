@@ -212,7 +212,9 @@ private:
     void onOwnerChanged(MemberNumber owner);
     void onCall(const trickfour::net::event::CallReceived& call);
     // Applies a call that passed its checks (or that this device sent itself).
-    void apply(const std::string& method, const trickfour::net::Args& args);
+    // The call's row in the table of remote calls (online_calls.h) applies it through these handlers.
+    friend struct RemoteCallHandlers;
+    void apply(const std::string& method, MemberNumber sender, const trickfour::net::Args& args);
     // Sends to every member and applies it here at once.
     void sendAndRun(std::string_view method, trickfour::net::Args args);
     // Sends to every member; applied here when the service's copy comes back, judged at its place in
