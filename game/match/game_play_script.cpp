@@ -104,6 +104,12 @@ void GamePlayScript::update() {
         playSound(1);
         onBack();
     }
+    for (int s = 1; s < SEATS; ++s) {
+        engine::GameObject* mark = mBotMarks[static_cast<std::size_t>(s)];
+        const Player* p = seat(s);
+        const bool bot = p && (mGameType == GAME_BOTS || !p->mIsConnected);
+        if (mark && mark->activeSelf() != bot) mark->setActive(bot);
+    }
     // The desktop's shortcuts, each through its dialog: Ctrl+N asks to start again, Ctrl+Q to leave.
     const engine::Input& in = world().input();
     if (in.keyDown(engine::Key::CtrlN) && !mIsDealing) onShowRestartDialog();

@@ -296,6 +296,8 @@ public:
     std::array<engine::GameObject*, 52> mPlayerTargets{};
     std::array<engine::Label*, 4> mPlayerScoreLabels{};
     std::array<engine::GameObject*, 4> mProfilePics{}, mTurnTimers{}, mResProfilePics{}, mResProfileAnim{};
+    // Each seat's "bot" mark, shown while a bot plays it (a game against the bots, or a member gone).
+    std::array<engine::GameObject*, 4> mBotMarks{};
     std::array<engine::Label*, 4> mBiddingIndicators{};
     engine::GameObject* mDeckInitialPos = nullptr;
     engine::GameObject* mBidPromptDlg = nullptr;

@@ -106,6 +106,13 @@ void buildSeats(World& w, GameObject& root, GamePlayScript& gp) {
         sprite(w, &avatar.gameObject(), "namePlate", "UI/name_plate", {0, -66, 0}, {150, 34},
                DEPTH_SEATS + 2);
         label(w, &avatar.gameObject(), "name", "", {0, -66, 0}, 20, DEPTH_SEATS + 3, SOFT_WHITE);
+        // A small mark at the avatar's corner while a bot plays the seat.
+        GameObject& botMark = sprite(w, &avatar.gameObject(), "botMark", "UI/round_badge", {40, 38, 0},
+                                     {40, 30}, DEPTH_SEATS + 4)
+                                  .gameObject();
+        label(w, &botMark, "text", "bot", {}, 15, DEPTH_SEATS + 5, SOFT_WHITE);
+        botMark.setActive(false);
+        gp.mBotMarks[s] = &botMark;
         const Vec3 badge = layout::SCORE_BADGES[s];
         sprite(w, &seatObj, "scoreBadge", "UI/score_badge", badge, {92, 36}, DEPTH_SEATS + 2);
         gp.mPlayerScoreLabels[s] = &label(w, &seatObj, "score", "", badge, 22, DEPTH_SEATS + 3, GOLD);

@@ -220,3 +220,14 @@ TEST(SeatViews, EachSeatShowsItsRecordOnItsPlacesLabelsAndARecordWithoutAPlaceSh
     EXPECT_EQ(f.gp().seatView(stray).profile, nullptr);
     EXPECT_EQ(f.gp().seatView(left).scoreLabel->text(), "2/4");
 }
+
+TEST(BotMarks, TheThreeBotSeatsOfALocalGameAreMarkedAndTheHumanIsNot) {
+    MatchFixture f(5, Human::Fast);
+    ASSERT_TRUE(f.runUntil([&] { return f.gp().gameType() == GamePlayScript::GAME_BOTS; }, 60));
+    f.runFor(0.1);
+    for (std::size_t s = 0; s < 4; ++s) {
+        const engine::GameObject* mark = f.gp().mBotMarks[s];
+        ASSERT_NE(mark, nullptr) << s;
+        EXPECT_EQ(mark->activeInHierarchy(), s != 0) << s;
+    }
+}
