@@ -4,12 +4,16 @@
 #include <array>
 #include <chrono>
 #include <random>
+#include <span>
+#include <stdexcept>
 
 #include <asio/connect.hpp>
 #include <asio/post.hpp>
+#include <asio/read.hpp>
 #include <asio/write.hpp>
 
 #include "net/protocol/codec.h"
+#include "net/server/websocket/frames.h"
 
 namespace trickfour::load {
 
@@ -28,6 +32,9 @@ struct LoadWorker::Member {
     bool creator = false;
     tcp::socket socket;
     FrameReader frames{Limits{}.maxFrameBytes, 2048};
+    // Over WebSocket: the bytes as read, and the server's frames parsed out of them.
+    std::vector<char> raw;
+    std::unique_ptr<net::server::websocket::FrameParser> ws;
     std::string pending, inflight;
     bool writing = false, dirty = false, dead = false, inLobby = false;
     bool redirected = false;  // on the server a redirect named: its lobby is not a new one
@@ -126,6 +133,23 @@ void LoadWorker::run() {
 void LoadWorker::connect(Member& m, const std::string& host, std::uint16_t port) {
     m.socket.connect(tcp::endpoint(asio::ip::make_address(host), port));
     m.socket.set_option(tcp::no_delay(true));
+    if (!mPlan.webSocket) return;
+    // The opening handshake, blocking: it is part of the setup, not of the measured window.
+    const std::string request =
+        "GET / HTTP/1.1\r\nHost: " + host +
+        "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    asio::write(m.socket, asio::buffer(request));
+    std::string answer;
+    char byte = 0;
+    while (answer.size() < 4096 && !answer.ends_with("\r\n\r\n")) {
+        asio::read(m.socket, asio::buffer(&byte, 1));
+        answer += byte;
+    }
+    if (!answer.starts_with("HTTP/1.1 101 "))
+        throw std::runtime_error("WebSocket upgrade refused: " + answer.substr(0, 40));
+    m.raw.resize(4096);
+    m.ws = std::make_unique<net::server::websocket::FrameParser>(std::size_t{1} << 20, 1024, false);
 }
 
 void LoadWorker::follow(Member& m, const Redirect& redirect) {
@@ -152,7 +176,7 @@ void LoadWorker::follow(Member& m, const Redirect& redirect) {
 }
 
 void LoadWorker::read(Member& m) {
-    auto space = m.frames.prepare(1024);
+    auto space = m.ws ? std::span<char>(m.raw) : m.frames.prepare(1024);
     m.socket.async_read_some(
         asio::buffer(space.data(), space.size()),
         [this, &m, generation = m.generation](const asio::error_code& ec, std::size_t n) {
@@ -163,7 +187,22 @@ void LoadWorker::read(Member& m) {
                 return;
             }
             const std::int64_t at = nowNs();
-            m.frames.commit(n);
+            if (m.ws) {
+                std::span<char> input(m.raw.data(), n);
+                std::string_view data;
+                for (auto e = m.ws->next(input, data);
+                     e != net::server::websocket::FrameParser::Event::NeedMore; e = m.ws->next(input, data)) {
+                    if (e == net::server::websocket::FrameParser::Event::Data) m.frames.feed(data);
+                    if (e == net::server::websocket::FrameParser::Event::Failed ||
+                        e == net::server::websocket::FrameParser::Event::Close) {
+                        error = "bad or closing WebSocket frame from the server";
+                        m.dead = true;
+                        return;
+                    }
+                }
+            } else {
+                m.frames.commit(n);
+            }
             std::string_view payload;
             for (;;) {
                 auto status = m.frames.next(payload);
@@ -241,7 +280,12 @@ void LoadWorker::onMessage(Member& m, ServerMessage message, std::int64_t at) {
 }
 
 void LoadWorker::queue(Member& m, std::string_view frame) {
-    m.pending.append(frame);
+    static const std::array<std::uint8_t, 4> MASK = {0x12, 0x34, 0x56, 0x78};
+    if (m.ws)
+        m.pending.append(
+            net::server::websocket::encodeFrame(net::server::websocket::Opcode::Binary, frame, &MASK));
+    else
+        m.pending.append(frame);
     m.lastSent = nowNs();
     if (!m.dirty) {
         m.dirty = true;

@@ -26,6 +26,8 @@ struct LoadPlan {
     double rate = 2;        // calls per second per member
     int payloadBytes = 40;  // size of one call frame on the wire
     int threads = 8;
+    // Over the server's WebSocket listener (the servers' addresses are its): masked binary messages.
+    bool webSocket = false;
     // The calls of online matches instead of `rate` calls of `payloadBytes` (see match_mix.h).
     MatchMix* mix = nullptr;
 };

@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
     app.add_option("--drain", drain, "longest wait for calls still on their way")
         ->check(CLI::Range(0.0, 60.0));
     app.add_option("--threads", plan.threads, "client threads")->check(CLI::Range(1, 64));
+    app.add_flag("--websocket", plan.webSocket,
+                 "connect to --server as to a WebSocket listener (trickfour-server --ws), one masked binary "
+                 "message a frame");
     app.add_option("--payload", plan.payloadBytes, "bytes of one call frame")->check(CLI::Range(40, 8000));
     auto* serverOpt = app.add_option("--server", server, "host:port of a running server");
     auto* serversOpt =
