@@ -443,6 +443,8 @@ void OnlineMatch::onCall(const net::event::CallReceived& call) {
         mOwnCopies.pop_front();
         if (ranHere) return;
         if (int seat = seatNamedBy(call); seat >= 0) mActingFor[static_cast<std::size_t>(seat)] = false;
+    } else if (leftOutOfSeating(call)) {
+        return;
     } else if (ownCallOvertaken(call)) {
         // The owner's call for this device's human came before the human's own in the room's order:
         // every other device takes the owner's and refuses the human's, which already ran here. This

@@ -176,6 +176,9 @@ private:
     void onTableRoomChanged();
     // The table could not be reached or made: the title screen says why.
     void tableFailed(const std::string& message);
+    // The owner's seating without this device (its join came in the instant before the table
+    // closed): it leaves and the title screen says the table is playing. False for any other call.
+    bool leftOutOfSeating(const trickfour::net::event::CallReceived& call);
     std::string tableFailure(trickfour::net::Reason reason, bool creating) const;
     void onTableMember(MemberNumber member, const std::string& name, std::int32_t avatar);
     void showTableSeats();

@@ -1,6 +1,8 @@
 // A private table: made or joined by its code instead of a random room, a waiting panel that lists
 // who has sat down, the owner's "Start" with two or more people, and bots the owner plays in the empty
 // seats and in the seats of people who leave, so the people at the table stay together.
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "game/cards/names.h"
@@ -71,6 +73,18 @@ void OnlineMatch::tableFailed(const std::string& message) {
     goLocal();
     setTableOutcome(message);
     world().scenes().loadScene(TITLE_SCENE);
+}
+
+bool OnlineMatch::leftOutOfSeating(const net::event::CallReceived& call) {
+    if (!isPrivateTable() || mStage != Stage::Waiting || call.method != call::CANCEL_WAIT_TIMER ||
+        call.sender != mRoom.owner || call.args.size() < 2)
+        return false;
+    const auto* list = std::get_if<net::MemberNumbers>(&call.args[1]);
+    if (!list || std::find(list->numbers.begin(), list->numbers.end(), mRoom.self) != list->numbers.end())
+        return false;
+    leaveAndDisconnect();
+    tableFailed(tableFailure(net::Reason::RoomClosed, false));
+    return true;
 }
 
 void OnlineMatch::onTableJoined() {

@@ -147,4 +147,39 @@ TEST_F(PrivateTable, AWrongCodeAFullTableAndAStartedTableEachSayWhy) {
     }
 }
 
+TEST_F(PrivateTable, AJoinInTheInstantBeforeTheStartLeavesForTheTitleAndTheOthersPlayOn) {
+    auto group = tableGroup(3);
+    group->startGame();
+    // A fourth device asks for the table a moment after the third: the server seats it after the
+    // owner's list was made ("Start" when the third's name came) but before the owner's close reaches
+    // the server, so it is in the room and not in the seating.
+    ASSERT_TRUE(group->runUntil([&] { return group->device(2).online() != nullptr; }, 120));
+    group->runFor(0.15);
+    ASSERT_FALSE(group->device(0).online()->isSeated());
+    const std::string code = group->device(0).tableCode();
+    sim::Device late(9, true);
+    game::requestTable({game::TableMode::JoinTable, code});
+    late.startScene([&] { return group->hub()->makeClient(); });
+    bool joined = false;
+    ASSERT_TRUE(group->runUntil(
+        [&] {
+            engine::CurrentWorldScope scope(late.world());
+            late.loop().stepJump(group->now());
+            if (game::hasTableOutcome()) return true;
+            if (late.online() && late.online()->stage() == game::OnlineMatch::Stage::Waiting) joined = true;
+            return false;
+        },
+        30));
+    EXPECT_TRUE(joined);  // it did sit down in the room before the close
+    EXPECT_EQ(game::takeTableOutcome(),
+              "The table " + trickfour::net::groupedTableCode(code) + " is already playing");
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE);
+        EXPECT_EQ(group->device(i).deals(), 5);
+        EXPECT_EQ(trace(i).find(R"({"ev":"botseat")"), std::string::npos);  // no seat left
+    }
+}
+
 }  // namespace
