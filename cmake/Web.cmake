@@ -50,6 +50,8 @@ add_executable(trickfour-web ${WEB_APP_SOURCES} ${WEB_ENGINE_SOURCES}
   ${WEB_BACKEND_SOURCES})
 set_target_properties(trickfour-web PROPERTIES OUTPUT_NAME trickfour SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+# The About screen shows the version, as in the desktop build (game/CMakeLists.txt).
+target_compile_definitions(trickfour-web PRIVATE TRICKFOUR_VERSION="${PROJECT_VERSION}")
 target_link_libraries(trickfour-web PRIVATE trickfour_web_settings
   # By path: -lSDL2 would pull in emscripten's own port, which cannot be fetched here.
   ${TRICKFOUR_WEB_DEPS}/lib/libSDL2_ttf.a ${TRICKFOUR_WEB_DEPS}/lib/libfreetype.a
