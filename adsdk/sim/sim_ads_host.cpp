@@ -95,7 +95,7 @@ void SimAdsHost::later(double seconds, std::weak_ptr<bool> owner, std::function<
 bool SimAdsHost::chance(double p) {
     if (!(p > 0)) return false;
     if (p >= 1) return true;
-    return std::uniform_real_distribution<double>(0.0, 1.0)(mRandom) < p;
+    return world().random().chance(p);
 }
 
 bool SimAdsHost::openPanel(const std::string& provider, const std::string& kind, double seconds,
@@ -108,7 +108,9 @@ bool SimAdsHost::openPanel(const std::string& provider, const std::string& kind,
     mOnEnd = std::move(onEnd);
     const int serial = ++mPanelSerial;
     if (chance(skipChance)) {
-        const double at = std::uniform_real_distribution<double>(0.0, seconds)(mRandom);
+        // Some moment before the count's end, on the generator's half-open grid.
+        engine::Random& random = world().random();
+        const double at = seconds * random.below(engine::Random::UNIT_STEPS) / engine::Random::UNIT_STEPS;
         after(at, [this, serial] {
             if (panelOpen() && serial == mPanelSerial) finishPanel(false);
         });

@@ -1,6 +1,7 @@
 #pragma once
 // The simulated providers' common ground, on a persistent object "SimulatedAds": their timers (engine
-// clock), their seeded chances, and what they draw. A full-screen ad is a panel over the whole screen
+// clock), their chances (drawn from the world's generator, so the world's seed replays them), and what
+// they draw. A full-screen ad is a panel over the whole screen
 // with the provider's name, a count-down and a close control; it ends as completed when the count
 // reaches 0 and as skipped when closed before. Banners are strips at the bottom centre of the screen,
 // sized in density-independent pixels times the device scale.
@@ -8,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,8 +30,6 @@ public:
     static constexpr const char* OBJECT_NAME = "SimulatedAds";
     static constexpr int DEPTH_PANEL = 20000;
     static constexpr int DEPTH_BANNER = 19000;
-
-    explicit SimAdsHost(std::uint64_t seed) : mRandom(seed) {}
 
     void awake() override;
     void update() override;
@@ -77,7 +75,6 @@ private:
     void layout();
     Banner& banner(const std::string& provider);
 
-    std::mt19937_64 mRandom;
     engine::GameObject* mPanel = nullptr;
     std::vector<engine::Sprite*> mDims;
     engine::Sprite* mCard = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // How the simulated providers behave: delays on the engine clock and the chance of each outcome.
 // A chance of 0 never happens and 1 always does, so tests pin every path; anything between is drawn
-// from the simulation's own seeded generator (never the match's).
+// from the world's generator, so the world's seed replays them.
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +25,6 @@ struct SimAdSettings {
     double consentDelay = 0.2;
     bool consentCanRequestAds = true;
     std::optional<std::string> consentError;  // the error text gathering reports, if any
-    std::uint64_t seed = 1;
 };
 
 }  // namespace adsdk

@@ -20,7 +20,7 @@ SimulatedAds makeSimulatedAds(engine::World& world, const SimAdSettings& setting
     if (!ads.host) {
         engine::GameObject& o = world.createObject(SimAdsHost::OBJECT_NAME);
         o.setPersistent(true);
-        ads.host = &o.addComponent<SimAdsHost>(settings.seed);
+        ads.host = &o.addComponent<SimAdsHost>();
     }
     ads.primary = std::make_unique<SimPrimarySdk>(*ads.host, settings.primary);
     ads.second = std::make_unique<SimSecondSdk>(*ads.host, settings.second);

@@ -25,8 +25,9 @@ namespace {
 constexpr const char* AWAY_SCENE = "DeviceAway";
 }  // namespace
 
-Device::Device(int index, bool fastHuman)
+Device::Device(int index, bool fastHuman, std::uint64_t seed)
     : mIndex(index), mFast(fastHuman), mTrace(std::make_unique<DeviceTrace>(mWorld)) {
+    mWorld.random().seed(seed);
     mBackend = std::make_unique<backends::HeadlessBackend>(mWorld);
     mWorld.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
     mWorld.scenes().registerScene(AWAY_SCENE, [](engine::World&) {});
@@ -113,7 +114,8 @@ DeviceGroup::DeviceGroup(GroupSettings settings) : mSettings(std::move(settings)
         mHub->setJitter(mSettings.jitterSeconds, mSettings.jitterSeed);
     }
     for (int i = 0; i < mSettings.devices; ++i) {
-        mDevices.push_back(std::make_unique<Device>(i, mSettings.fastHuman));
+        mDevices.push_back(std::make_unique<Device>(
+            i, mSettings.fastHuman, engine::mixSeed(mSettings.seed + static_cast<std::uint64_t>(i))));
         if (!mSettings.ads.empty())
             mDevices.back()->installAds(mSettings.ads[static_cast<std::size_t>(i) % mSettings.ads.size()]);
     }

@@ -27,7 +27,8 @@ class DeviceTrace;
 // One device: a world with the game scene, its human played by AutoHuman.
 class Device {
 public:
-    Device(int index, bool fastHuman);
+    // The device's world draws from `seed`.
+    Device(int index, bool fastHuman, std::uint64_t seed);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -80,6 +81,8 @@ private:
 
 struct GroupSettings {
     int devices = 4;
+    // Device i's world is seeded with engine::mixSeed(seed + i): its deals, names, bots and ads.
+    std::uint64_t seed = 1;
     double latencySeconds = 0;
     // Over the hub: device i's own one-way latency (entry i), in place of latencySeconds.
     std::vector<double> deviceLatencies;

@@ -72,13 +72,13 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     OnlineSummary summary;
     engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
     engine::resources().setAssetFolder(std::nullopt);
-    engine::random().seed(options.seed);
-    // Over the hub the whole room plays in this process: the owner's card orders and the room names
-    // follow the seed too, so a run replays. Over a server the wall clock sets the timing anyway.
-    if (options.servers.empty()) game::OnlineMatch::seedDraws(options.seed);
     std::mt19937_64 faults(options.seed ^ 0x5eedf417ULL);
 
     GroupSettings settings;
+    // Over the hub the whole room plays in this process and its worlds follow the seed, so a run
+    // replays. Over a server the wall clock sets the timing anyway, and the worlds are seeded anew
+    // each run: two runs with one seed against one server must not make rooms of the same name.
+    settings.seed = options.servers.empty() ? options.seed : options.seed ^ std::random_device{}();
     // At a private table started with fewer people, the devices are those people.
     settings.devices = options.table && options.startWith > 0 ? std::min(options.startWith, options.devices)
                                                               : options.devices;
@@ -94,8 +94,7 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     settings.startWith = options.startWith;
     if (options.ads)
         for (int i = 0; i < options.devices; ++i) {
-            game::AdsSettings ads =
-                simulatedAdSettings(options.adFaults, options.seed + static_cast<std::uint64_t>(i));
+            game::AdsSettings ads = simulatedAdSettings(options.adFaults);
             ads.onlineDealInterstitial = true;
             settings.ads.push_back(ads);
         }

@@ -17,7 +17,6 @@
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "game/ads/ads_manager.h"
-#include "game/cards/shuffle_permutation.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
 #include "game/scenes/ads_setup.h"
@@ -86,9 +85,8 @@ public:
 
 }  // namespace
 
-game::AdsSettings simulatedAdSettings(bool faults, std::uint64_t seed) {
+game::AdsSettings simulatedAdSettings(bool faults) {
     game::AdsSettings s;
-    s.simulated.seed = seed;
     if (faults)
         for (adsdk::SimAdBehaviour* b : {&s.simulated.primary, &s.simulated.second, &s.simulated.third}) {
             b->loadFailure = 0.25;
@@ -101,13 +99,6 @@ game::AdsSettings simulatedAdSettings(bool faults, std::uint64_t seed) {
 }
 
 namespace {
-
-// SplitMix64's finaliser: neighbouring game numbers give unrelated seeds.
-std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
 
 Summary runHere(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
@@ -154,7 +145,7 @@ std::optional<Seating> parseSeating(std::string_view text, std::string& error) {
 
 std::uint64_t gameSeed(std::uint64_t runSeed, int game) {
     if (game <= 1) return runSeed;
-    return mix(runSeed + 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(game));
+    return engine::mixSeed(runSeed + 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(game));
 }
 
 struct GameTable::Scene {
@@ -175,19 +166,19 @@ GameResult GameTable::play(int g) {
     result.game = g;
     const std::uint64_t seed = gameSeed(mOptions.seed, g);
     if (!mOptions.keepPrefs) engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
-    engine::random().seed(seed);
-    game::Utilities::setFixedSeed(seed);
 
     const bool reuse = mScene && !mOptions.ads && !mOptions.freshScenes;
+    if (!reuse) mScene = std::make_unique<Scene>();
+    // Every draw of the game (the deal, names, bots, the simulated providers) comes from its world.
+    mScene->world.random().seed(seed);
     if (reuse) {
         // The last game's scripted human goes, so the new one hears the match after the observers
         // below, as on a new scene.
         mScene->controllerObject->destroyComponent(*mScene->human);
         mScene->controller->restartOnFreshTable();
     } else {
-        mScene = std::make_unique<Scene>();
         Scene& s = *mScene;
-        if (mOptions.ads) s.ads = &game::installAds(s.world, simulatedAdSettings(mOptions.adFaults, seed));
+        if (mOptions.ads) s.ads = &game::installAds(s.world, simulatedAdSettings(mOptions.adFaults));
         s.world.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
         s.world.scenes().loadSceneNow(game::GAME_SCENE);
         s.controllerObject = s.world.find(game::GAME_SCENE);
@@ -241,7 +232,6 @@ GameResult GameTable::play(int g) {
     // A scene that is not played again goes now, while this game's preferences are in place; a
     // failed game's scene is not trusted for the next one either.
     if (mOptions.ads || mOptions.freshScenes || !result.failure.empty()) mScene.reset();
-    game::Utilities::setFixedSeed(std::nullopt);
     return result;
 }
 

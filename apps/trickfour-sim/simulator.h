@@ -50,13 +50,14 @@ struct Options {
     // human's statistics add up over the run (in one process: with jobs, each worker's add up apart).
     // Otherwise each game has a fresh, empty store.
     bool keepPrefs = false;
-    // The ad manager on simulated providers (seeded from each game's seed), as the game runs it.
+    // The ad manager on simulated providers (drawing from the game's world, seeded by the game's
+    // seed), as the game runs it.
     bool ads = false;
     // With ads: providers that fail loads, fail shows and never report closes, at random.
     bool adFaults = false;
     // Every game on a scene built for it and torn down after it, instead of one scene put back to
     // its first state for each game (the same games, more slowly: the reference the reuse is checked
-    // against). Runs with ads always build a scene per game: the ad manager is seeded per game.
+    // against). Runs with ads always build a scene per game: the ad manager is built per game.
     bool freshScenes = false;
     std::ostream* trace = nullptr;  // JSON lines, or none
     // Called after every game, in game order, with the number of games done.
@@ -94,9 +95,9 @@ struct GameResult {
 
 // The seed game `game` (1-based) of a run with `runSeed` plays with; game 1 plays with the run's seed.
 std::uint64_t gameSeed(std::uint64_t runSeed, int game);
-// The simulated providers of --ads, seeded; with faults, every provider fails a share of its loads
-// and shows and leaves a share of its shows without a close.
-game::AdsSettings simulatedAdSettings(bool faults, std::uint64_t seed);
+// The simulated providers of --ads; with faults, every provider fails a share of its loads and shows
+// and leaves a share of its shows without a close.
+game::AdsSettings simulatedAdSettings(bool faults);
 
 // Plays game number `game` of the run on a fresh scene.
 GameResult playGame(const Options& options, int game);

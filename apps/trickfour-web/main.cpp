@@ -129,7 +129,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trickfour_start() {
     std::random_device entropy;
     const std::uint64_t seed =
         (static_cast<std::uint64_t>(entropy()) << 32) ^ static_cast<std::uint64_t>(entropy());
-    engine::random().seed(seed);
     engine::logInfo("Random seed " + std::to_string(seed));
     engine::setPrefs(std::make_unique<engine::FilePrefs>(PREFS_FILE));
     engine::resources().setAssetFolder(fs::path("/assets"));
@@ -137,6 +136,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void trickfour_start() {
     installRoomClient();
 
     gGame = new Game;  // lives as long as the page
+    gGame->world.random().seed(seed);
     gGame->savedPrefs = prefsWritten();
     std::string error;
     gGame->backend = backends::web::WebBackend::open(gGame->world, error);

@@ -27,7 +27,6 @@
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "game/ads/ads_settings.h"
-#include "game/cards/shuffle_permutation.h"
 #include "game/frontend/settings.h"
 #include "game/frontend/window_keys.h"
 #include "game/online/online_settings.h"
@@ -149,7 +148,6 @@ int main(int argc, char** argv) {
     std::random_device entropy;
     const std::uint64_t matchSeed =
         seed ? *seed : (static_cast<std::uint64_t>(entropy()) << 32) ^ static_cast<std::uint64_t>(entropy());
-    engine::random().seed(matchSeed);
     engine::logInfo("Random seed " + std::to_string(matchSeed) + " (--seed repeats it)");
 
     engine::setPrefs(std::make_unique<engine::FilePrefs>(prefsFile.empty() ? engine::defaultPrefsPath()
@@ -165,12 +163,8 @@ int main(int argc, char** argv) {
         limits.allowLocalAddresses = online.allowLocalPictureAddresses;
         game::setProfilePictureLimits(limits);
     }
-    if (seed) {
-        // A seeded game is the local one (a room's other players cannot be replayed), dealt from the seed.
-        game::Utilities::setFixedSeed(*seed);
-    } else {
-        game::setRoomClientFactory(game::tcpRoomClientFactory(online));
-    }
+    // A seeded game is the local one (a room's other players cannot be replayed).
+    if (!seed) game::setRoomClientFactory(game::tcpRoomClientFactory(online));
 
     fs::path exeDir = executableFolder(argv[0]);
     std::optional<fs::path> folder = chooseAssetFolder(
@@ -180,6 +174,7 @@ int main(int argc, char** argv) {
     if (folder && fs::is_regular_file(*folder / "icon.png", ec)) options.icon = *folder / "icon.png";
 
     engine::World world;
+    world.random().seed(matchSeed);  // every draw of the game: the deal, names, bots, the simulated ads
     backends::sdl::SdlOpenError error;
     auto backend = backends::sdl::SdlBackend::open(world, options, error);
     if (!backend) {

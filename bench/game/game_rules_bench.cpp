@@ -26,6 +26,12 @@ using namespace game;
 
 namespace {
 
+// The benchmarks' draws: seeded by each fixture, so every run measures the same hands.
+engine::Random& draws() {
+    static engine::Random random;
+    return random;
+}
+
 // The 52 cards as bare objects (no display elements): the rules only read suit and rank.
 class BareDeck {
 public:
@@ -42,7 +48,7 @@ public:
     }
     CardList shuffled() {
         CardList copy = mCards;
-        return DeckManager::ShuffleDeck(copy);
+        return DeckManager::ShuffleDeck(copy, draws());
     }
 
 private:
@@ -60,11 +66,11 @@ struct Hands {
     std::vector<CardList> hands;
     std::vector<SUIT> led;
     Hands() {
-        engine::random().seed(1);
+        draws().seed(1);
         for (int i = 0; i < 64; ++i) {
             CardList deck = bareDeck().shuffled();
             hands.emplace_back(deck.begin(), deck.begin() + 13);
-            led.push_back(static_cast<SUIT>(engine::random().range(0, 4)));
+            led.push_back(static_cast<SUIT>(draws().range(0, 4)));
         }
     }
 };
@@ -156,7 +162,7 @@ struct SteadyMoments {
     };
     std::vector<Moment> moments;
     SteadyMoments() {
-        engine::random().seed(2);
+        draws().seed(2);
         while (moments.size() < 64) {
             CardList deck = bareDeck().shuffled();
             std::array<CardList, 4> hands;
@@ -164,7 +170,7 @@ struct SteadyMoments {
             DealMemory table;
             for (int s = 0; s < 4; ++s)
                 table.bid(s, SteadyBot::chooseBid(hands[static_cast<std::size_t>(s)]));
-            const int stop = engine::random().range(0, 52);
+            const int stop = draws().range(0, 52);
             int seat = 0;
             std::vector<PlayerToCard> trick;
             std::array<Player, 4> seats{Player(0), Player(1), Player(2), Player(3)};
@@ -206,7 +212,7 @@ BENCHMARK(BM_SteadyCard);
 struct ExpertGame {
     std::array<std::array<std::uint64_t, 4>, 5> deals{};
     ExpertGame() {
-        engine::random().seed(4);
+        draws().seed(4);
         for (auto& hands : deals) {
             CardList deck = bareDeck().shuffled();
             for (std::size_t j = 0; j < deck.size(); ++j) hands[j % 4] |= cardBit(*deck[j]);
@@ -272,10 +278,10 @@ BENCHMARK(BM_ExpertWholeGameBotTime)->Unit(benchmark::kMicrosecond);
 // One deal: draw-shuffle, deal 13 per seat, random bids, 13 tricks with every seat playing the rank
 // chooser's card (play goes 0, 3, 2, 1 from the leader), each trick awarded, every seat scored.
 void playDeal(std::array<Player, 4>& seats, CardList cards, int round) {
-    CardList order = DeckManager::ShuffleDeck(cards);
+    CardList order = DeckManager::ShuffleDeck(cards, draws());
     for (Player& p : seats) p.clearCards();
     for (std::size_t j = 0; j < order.size(); ++j) seats[j % 4].mMeld.addCard(order[j]);
-    for (Player& p : seats) p.setBids(round, engine::random().range(1, 9));
+    for (Player& p : seats) p.setBids(round, draws().range(1, 9));
     Player* leader = &seats[0];
     std::vector<PlayerToCard> trick;
     trick.reserve(4);
@@ -303,7 +309,7 @@ void BM_WholeDealFourRankChoosers(benchmark::State& state) {
     engine::logger().set_level(logged ? spdlog::level::debug : spdlog::level::info);
     CardList cards = bareDeck().shuffled();
     std::array<Player, 4> seats{Player(0), Player(1), Player(2), Player(3)};
-    engine::random().seed(3);
+    draws().seed(3);
     int round = 0;
     for (auto _ : state) {
         round = round % 5 + 1;

@@ -21,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/random/random.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "engine/tween/tween_manager.h"
@@ -71,6 +72,10 @@ public:
     TweenManager& tweens() { return mTweens; }
     Input& input() { return mInput; }
     SceneManager& scenes() { return mScenes; }
+    // The world's one generator: every random draw of what plays in it (the game's shuffles, card
+    // orders, names, bots, the simulated services) comes from here, so one seed replays the world.
+    // Whoever makes the world seeds it (Random::DEFAULT_SEED until then).
+    Random& random() { return mRandom; }
 
     // Singleton registry by type (see Singleton<T>).
     Component* singleton(std::type_index type) const;
@@ -103,6 +108,7 @@ private:
     Input mInput;
     SceneManager mScenes;
     PointerRouter mPointers;
+    Random mRandom;
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::vector<Routine> mBuried;
     std::vector<Component*> mPendingStart;  // awake, not yet started

@@ -57,9 +57,4 @@ double Random::value01() {
     return static_cast<double>(below(UNIT_STEPS + 1)) / UNIT_STEPS;
 }
 
-Random& random() {
-    static Random shared;
-    return shared;
-}
-
 }  // namespace engine

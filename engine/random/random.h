@@ -1,7 +1,8 @@
 #pragma once
 
 // A small deterministic generator (PCG32, XSH-RR output): the same seed gives the same sequence on
-// every compiler and standard library, because no std distribution is involved.
+// every compiler and standard library, because no std distribution is involved. Each World owns one
+// (World::random()); whoever makes the world seeds it.
 
 #include <cstdint>
 
@@ -19,6 +20,8 @@ public:
     void seed(uint64_t seed);
 
     uint32_t nextU32();
+    // Two raw outputs, the first in the high half.
+    uint64_t nextU64() { return (static_cast<uint64_t>(nextU32()) << 32) | nextU32(); }
     // Uniform in [0, bound), without modulo bias; 0 when bound is 0.
     uint32_t below(uint32_t bound);
     // Uniform in [minInclusive, maxExclusive); minInclusive when maxExclusive <= minInclusive.
@@ -37,7 +40,12 @@ private:
     uint64_t mState = 0;
 };
 
-// The one shared generator of the match flow; seed it with random().seed(s) for a repeatable game.
-Random& random();
+// SplitMix64's finaliser: seeds for neighbouring numbers (games of a run, devices of a room) that are
+// unrelated to each other.
+inline uint64_t mixSeed(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
 
 }  // namespace engine

@@ -44,14 +44,6 @@ public:
                     std::to_string(value));
         }
     }
-    void seed(const char* key, std::uint64_t& value) {
-        if (const json* v = find(key)) {
-            if (v->is_number_unsigned())
-                value = v->get<std::uint64_t>();
-            else
-                bad(key, "is not a whole number of 0 or more", std::to_string(value));
-        }
-    }
     void number(const char* key, double& value, double lo, double hi) {
         if (const json* v = find(key)) {
             const double d = v->is_number() ? v->get<double>() : std::numeric_limits<double>::quiet_NaN();
@@ -182,7 +174,6 @@ void readAds(const json& ads, AdsSettings& s, const std::string& where) {
     if (const json* simulated = r.object("simulated")) {
         const std::string simWhere = where + " \"simulated\"";
         Reader sr(*simulated, simWhere);
-        sr.seed("seed", s.simulated.seed);
         sr.number("consentDelay", s.simulated.consentDelay, 0, 600);
         sr.flag("consentCanRequestAds", s.simulated.consentCanRequestAds);
         sr.optionalText("consentError", s.simulated.consentError);

@@ -6,7 +6,7 @@
 //                "androidInterstitialID": "ca-app-pub-0000000000000000/0000000002",
 //                "thirdInterstitialPlacement": "INTERSTITIAL-0000003",
 //                "interstitialCloseTimeout": 45, "onlineDealInterstitial": false,
-//                "simulated": { "seed": 7, "consentCanRequestAds": true,
+//                "simulated": { "consentCanRequestAds": true,
 //                               "primary": { "loadDelay": 1.0, "loadFailure": 0.0, "fill": 1.0,
 //                                            "showSeconds": 5, "showFailure": 0, "neverReportClose": 0,
 //                                            "skip": 0, "initDelay": 0.5 },

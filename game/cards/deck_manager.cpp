@@ -28,10 +28,10 @@ void setLayerOfTree(engine::GameObject& object, int layer) {
     for (engine::GameObject* child : object.children()) setLayerOfTree(*child, layer);
 }
 
-// One draw of the draw-shuffle (engine generator): removes a uniformly drawn card from `cards` and
-// returns it; `index` is where it was.
-Card* drawCard(CardList& cards, std::size_t& index) {
-    index = static_cast<std::size_t>(engine::random().range(0, static_cast<int>(cards.size())));
+// One draw of the draw-shuffle: removes a uniformly drawn card from `cards` and returns it; `index`
+// is where it was.
+Card* drawCard(CardList& cards, std::size_t& index, engine::Random& random) {
+    index = static_cast<std::size_t>(random.range(0, static_cast<int>(cards.size())));
     Card* card = cards[index];
     cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(index));
     return card;
@@ -120,18 +120,18 @@ void DeckManager::buildCards() {
 
 void DeckManager::ShuffleDeck() {
     const auto n = static_cast<std::int32_t>(mCardsDeck.size());
-    Utilities::PopulateRandomList(0, n);
+    const std::vector<std::int32_t> permutation = randomPermutation(0, n, world().random().nextU64());
     for (std::int32_t i = 0; i + 1 < n; ++i) {
-        const std::int32_t j = Utilities::GetRandomNumber(i);
+        const std::int32_t j = permutation[static_cast<std::size_t>(i)];
         std::swap(mCardsDeck[static_cast<std::size_t>(i)], mCardsDeck[static_cast<std::size_t>(j)]);
     }
 }
 
-CardList DeckManager::ShuffleDeck(CardList& cards) {
+CardList DeckManager::ShuffleDeck(CardList& cards, engine::Random& random) {
     CardList result;
     result.reserve(cards.size());
     std::size_t index = 0;
-    while (!cards.empty()) result.push_back(drawCard(cards, index));
+    while (!cards.empty()) result.push_back(drawCard(cards, index, random));
     return result;
 }
 
@@ -147,16 +147,16 @@ void DeckManager::ClearDeck() {
 }
 
 void DeckManager::shuffleCards() {
-    CardList drawn = ShuffleDeck(mCardsDeck);
+    CardList drawn = ShuffleDeck(mCardsDeck, world().random());
     mCardsDeck.clear();
     mCardsDeck = std::move(drawn);
 }
 
-std::vector<std::int32_t> DeckManager::shffleIndexes(CardList& cards) {
+std::vector<std::int32_t> DeckManager::shffleIndexes(CardList& cards, engine::Random& random) {
     std::vector<std::int32_t> indexes(std::max<std::size_t>(miNumberOfCards, cards.size()), 0);
     for (std::size_t step = 0; !cards.empty(); ++step) {
         std::size_t index = 0;
-        drawCard(cards, index);
+        drawCard(cards, index, random);
         indexes[step] = static_cast<std::int32_t>(index);
     }
     return indexes;

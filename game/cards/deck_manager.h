@@ -21,7 +21,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Random;
+}  // namespace engine
 
 namespace game {
 
@@ -48,9 +49,9 @@ public:
     engine::Routine InitializeDeck();
     // The build shuffle of mCardsDeck, in place.
     void ShuffleDeck();
-    // The draw-shuffle: a new list with the same cards in random order (engine generator); `cards`
-    // is left empty.
-    static CardList ShuffleDeck(CardList& cards);
+    // The draw-shuffle: a new list with the same cards in an order drawn from `random` (the world's
+    // generator); `cards` is left empty.
+    static CardList ShuffleDeck(CardList& cards, engine::Random& random);
     // The first card of mCardsDeck with this suit and rank, or null (always null once the list has
     // been emptied by a draw-shuffle).
     Card* GetCard(SUIT suit, RANK rank) const;
@@ -65,7 +66,7 @@ public:
     void shuffleCards();  // the draw-shuffle applied to mCardsDeck itself
     // Entry i: the index drawn at step i of a draw-shuffle of `cards` (which ends empty). At least 52
     // entries, more when `cards` holds more than 52.
-    static std::vector<std::int32_t> shffleIndexes(CardList& cards);
+    static std::vector<std::int32_t> shffleIndexes(CardList& cards, engine::Random& random);
     // Removes and returns the last card; null when empty.
     Card* PullACardFromDeck();
     // The first card whose object name equals `name`, removed from the list; null if none.

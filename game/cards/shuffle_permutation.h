@@ -1,30 +1,14 @@
 #pragma once
-// Shuffle support for the deck's build shuffle: a random permutation drawn with a clock-seeded
-// generator of its own (not the engine's shared one), kept for the whole program.
+// The deck's build shuffle draws a permutation with a generator of its own, seeded by one draw of
+// the world's generator: the first deal differs from world seed to world seed and replays with it.
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace game {
 
-struct Utilities {
-    // The permutation drawn by the last PopulateRandomList.
-    static std::vector<std::int32_t> mRandomList;
-
-    // Fills mRandomList with a uniformly random permutation of inMinValue .. inMaxValue - 1 (nothing
-    // when inMaxValue <= inMinValue).
-    static void PopulateRandomList(std::int32_t inMinValue, std::int32_t inMaxValue);
-    // Entry `index` of mRandomList; 0 for an index outside the list (also when it is empty).
-    static std::int32_t GetRandomNumber(std::int32_t index);
-
-    // Replaces the clock seed with a fixed one (the n-th permutation then uses seed + n), so that a
-    // simulated run replays exactly; nullopt goes back to the clock.
-    static void setFixedSeed(std::optional<std::uint64_t> seed);
-
-private:
-    static std::optional<std::uint64_t> sFixedSeed;
-    static std::uint64_t sDraws;
-};
+// A uniformly random permutation of minValue .. maxValue - 1 drawn from a generator seeded with
+// `seed` (empty when maxValue <= minValue); the same seed gives the same permutation.
+std::vector<std::int32_t> randomPermutation(std::int32_t minValue, std::int32_t maxValue, std::uint64_t seed);
 
 }  // namespace game

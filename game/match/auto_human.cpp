@@ -1,7 +1,7 @@
 #include "game/match/auto_human.h"
 
+#include "engine/core/world.h"
 #include "game/match/game_play_script.h"
-
 namespace game {
 
 AutoHuman::AutoHuman(GamePlayScript& controller, bool fast, std::optional<BotLevel> bot)
@@ -19,7 +19,7 @@ void AutoHuman::onBidChooserOpened() {
     after(BID_CONFIRM_DELAY, [this] {
         if (mBot)
             if (Player* human = mController.humanSeat())
-                mController.chooseBid(mController.bots().bid(*human));
+                mController.chooseBid(mController.bots().bid(*human, world().random()));
         mController.onBid();
     });
 }

@@ -1,6 +1,7 @@
 // Bidding: the chooser opens after the deal, the human bids, the bots bid at random.
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/random/random.h"
 #include "engine/ui/label.h"
 #include "game/cards/names.h"
@@ -83,7 +84,7 @@ void GamePlayScript::setBidForOthers() {
     for (int i = 1; i < SEATS; ++i) {
         Player* p = mPlayers[static_cast<std::size_t>(i)].get();
         if (!p) continue;
-        int bid = mBots.bid(*p);
+        int bid = mBots.bid(*p, world().random());
         p->setBids(mRound, bid);
         notify([&](MatchObserver& o) { o.onBid(i, bid); });
         if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("0/" + std::to_string(bid));

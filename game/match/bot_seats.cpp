@@ -17,7 +17,7 @@ Card* cardOf(const CardList& hand, const ExpertCard& pick) {
 
 }  // namespace
 
-std::int32_t BotSeats::bid(const Player& seat) const {
+std::int32_t BotSeats::bid(const Player& seat, engine::Random& random) const {
     switch (level(seat.mID)) {
         case BotLevel::Steady:
             return SteadyBot::chooseBid(seat.getCards());
@@ -26,7 +26,7 @@ std::int32_t BotSeats::bid(const Player& seat) const {
         case BotLevel::Classic:
             break;
     }
-    return engine::random().range(1, 9);
+    return random.range(1, 9);
 }
 
 Card* BotSeats::card(Player& seat) const {

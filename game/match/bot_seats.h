@@ -11,6 +11,10 @@
 #include "game/rules/deal_memory.h"
 #include "game/rules/expert_bot.h"
 
+namespace engine {
+class Random;
+}
+
 namespace game {
 
 class Player;
@@ -26,9 +30,9 @@ public:
     // The record of a new table, before any deal (a scene played again from its beginning).
     void forgetTable() { mTable = DealMemory{}; }
 
-    // The seat's bid: classic draws 1 to 8 from the shared random generator, steady and expert bid
-    // from the hand.
-    std::int32_t bid(const Player& seat) const;
+    // The seat's bid: classic draws 1 to 8 from `random` (the world's generator), steady and expert
+    // bid from the hand.
+    std::int32_t bid(const Player& seat, engine::Random& random) const;
     // The seat's card for the current trick; classic leads with the lead chooser and follows with the
     // rank chooser. Null for an empty hand.
     Card* card(Player& seat) const;

@@ -171,13 +171,13 @@ void GamePlayScript::initBots() {
     }
     for (int i = 0; i < SEATS; ++i) {
         Player& p = *mPlayers[static_cast<std::size_t>(i)];
-        int k = engine::random().range(0, static_cast<int>(AVATAR_IDs.size()) - 1);
+        int k = world().random().range(0, static_cast<int>(AVATAR_IDs.size()) - 1);
         int a = AVATAR_IDs[static_cast<std::size_t>(k)];
         if (i == 0 && !IS_GUEST) continue;
         if (seatView(p).profile)
             if (auto* s = seatView(p).profile->getComponent<Sprite>())
                 s->setPicture("Avatars/" + std::to_string(a));
-        p.mName = guestName(engine::random().range(0, 99));
+        p.mName = guestName(world().random().range(0, 99));
         mAvatarIDs.emplace(i, a);  // a seat already present keeps its avatar
         if (seatView(p).profile)
             if (GameObject* name = seatView(p).profile->findChild("name"))
@@ -218,7 +218,7 @@ void GamePlayScript::mirrorFlagsIntoSeats() {
 void GamePlayScript::reshuffleCards() {
     // The draw-shuffle gives a new list and empties the old one; from the first reshuffle on the
     // controller owns the list the deals use.
-    CardList shuffled = DeckManager::ShuffleDeck(*mCards);
+    CardList shuffled = DeckManager::ShuffleDeck(*mCards, world().random());
     mShuffledCards = std::move(shuffled);
     mCards = &mShuffledCards;
 }

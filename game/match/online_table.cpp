@@ -105,8 +105,8 @@ GamePlayScript::GuestProfile GamePlayScript::seatOnlineMembers(const std::vector
     }
     // The guest identity of this device's human.
     GuestProfile guest;
-    guest.avatar = AVATAR_IDs[static_cast<std::size_t>(engine::random().range(0, 11))];
-    guest.name = guestName(engine::random().range(0, 99));  // drawn either way: a seed replays the same
+    guest.avatar = AVATAR_IDs[static_cast<std::size_t>(world().random().range(0, 11))];
+    guest.name = guestName(world().random().range(0, 99));  // drawn either way: a seed replays the same
     if (std::string own = storedPlayerName(); !own.empty()) guest.name = std::move(own);
     mAvatarIDs[0] = guest.avatar;  // the seating's entry replaces whatever an earlier game left
     return guest;
@@ -270,7 +270,7 @@ Card* GamePlayScript::botCardOf(int seat) {
 
 std::int32_t GamePlayScript::botBidOf(int seat) const {
     Player* p = onlineSeat(seat);
-    return p ? mBots.bid(*p) : 1;
+    return p ? mBots.bid(*p, world().random()) : 1;
 }
 
 void GamePlayScript::markBotSeat(int seat, const std::string& name) {

@@ -58,7 +58,7 @@ Routine GamePlayScript::LeadTrickAi(Player* firstPlayer) {
 Routine GamePlayScript::throwCardAi(int startPlayerIndex) {
     int i = startPlayerIndex;
     while (true) {
-        co_await seconds(engine::random().range(0.5f, 1.0f));
+        co_await seconds(world().random().range(0.5f, 1.0f));
         if (i <= 0 || isTrickComplete()) break;
         Player* p = seat(i);
         Card* card = p ? mBots.card(*p) : nullptr;

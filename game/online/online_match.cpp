@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <iomanip>
-#include <random>
 #include <sstream>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/picture_download.h"
 #include "engine/platform/url_check.h"
@@ -28,33 +28,22 @@ namespace {
 constexpr const char* OWNER_STEPS[] = {"invokeTakeTheTrick", "invokeNewTrick", "invokeNewRound",
                                        "invokeNewDeal", "invokeOwnerStep"};
 
-std::mt19937_64& cardOrderGenerator() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    return generator;
-}
-
-std::mt19937_64& roomNameGenerator() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    return generator;
-}
-
-// A card order: the integers 0 to 51, each given a random key from a clock-seeded generator, sorted
-// by key.
-std::vector<std::int32_t> getCardArray() {
-    std::mt19937_64& generator = cardOrderGenerator();
+// A card order: the integers 0 to 51, each given a random key from the world's generator (seeded
+// anew at each launch), sorted by key.
+std::vector<std::int32_t> getCardArray(engine::Random& random) {
     std::vector<std::pair<std::uint64_t, std::int32_t>> keyed;
-    for (std::int32_t i = 0; i < 52; ++i) keyed.emplace_back(generator(), i);
+    for (std::int32_t i = 0; i < 52; ++i) keyed.emplace_back(random.nextU64(), i);
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::int32_t> cards;
     for (auto& [key, i] : keyed) cards.push_back(i);
     return cards;
 }
 
-// "TeskRoom" and 16 random hexadecimal digits: no two devices make the same name.
-std::string uniqueRoomName() {
+// "TeskRoom" and 16 random hexadecimal digits: no two devices make the same name (each launch seeds
+// its world anew).
+std::string uniqueRoomName(engine::Random& random) {
     std::ostringstream name;
-    name << OnlineMatch::ROOM_PREFIX << std::hex << std::setw(16) << std::setfill('0')
-         << roomNameGenerator()();
+    name << OnlineMatch::ROOM_PREFIX << std::hex << std::setw(16) << std::setfill('0') << random.nextU64();
     return name.str();
 }
 
@@ -63,11 +52,6 @@ int nextSeat(int seat) {
 }
 
 }  // namespace
-
-void OnlineMatch::seedDraws(std::uint64_t seed) {
-    cardOrderGenerator().seed(seed);
-    roomNameGenerator().seed(seed ^ 0x7ea5e0f1c0ffee00ULL);
-}
 
 OnlineMatch::OnlineMatch(GamePlayScript& controller, std::unique_ptr<net::RoomClient> client)
     : mController(controller), mClient(std::move(client)) {
@@ -183,7 +167,7 @@ void OnlineMatch::connectToRandomRoom() {
 void OnlineMatch::connectToOrCreateRoom() {
     mStage = Stage::Creating;
     net::RoomOptions options;
-    options.name = uniqueRoomName();
+    options.name = uniqueRoomName(world().random());
     options.memberLimit = MIN_PLAYERS;
     options.properties = {{"RT", std::int32_t{1}}};
     options.listedKeys = {"RT"};
@@ -212,7 +196,7 @@ void OnlineMatch::startWaitTimer() {
 
 void OnlineMatch::initOnlineGame() {
     net::MemberNumbers members{mRoom.members};
-    sendAndRun(call::CANCEL_WAIT_TIMER, {getCardArray(), members});
+    sendAndRun(call::CANCEL_WAIT_TIMER, {getCardArray(world().random()), members});
 }
 
 void OnlineMatch::initBotsGame() {
@@ -596,7 +580,7 @@ void OnlineMatch::bidForLeftSeats() {
         if ((mSilentBidsDue || !isSeatConnected(s)) && !hasBid(s))
             actFor(s, call::ON_PLAYER_BIDDING_COMPLETE,
                    {identityOf(s),
-                    isPrivateTable() ? mController.botBidOf(s) : std::int32_t{engine::random().range(1, 9)}});
+                    isPrivateTable() ? mController.botBidOf(s) : std::int32_t{world().random().range(1, 9)}});
 }
 
 void OnlineMatch::actFor(int seat, std::string_view method, net::Args args) {
@@ -783,7 +767,7 @@ void OnlineMatch::runDue() {
             sendAndRun(call::ON_NEW_TRICK, {identityOf(due.seat)});
             return;
         case Step::NewRound:
-            sendAndRun(call::ON_NEW_ROUND, {getCardArray()});
+            sendAndRun(call::ON_NEW_ROUND, {getCardArray(world().random())});
             return;
         case Step::ContinueWithBots:
             sendAndRun(call::ON_CONTINUE_WITH_BOTS, {});

@@ -88,12 +88,6 @@ public:
     OnlineMatch(GamePlayScript& controller, std::unique_ptr<trickfour::net::RoomClient> client);
     ~OnlineMatch() override;
 
-    // The owner's card orders and the room names are drawn from clock-seeded generators of the
-    // process. A run whose every device lives in this process (the simulator over its in-process hub)
-    // seeds them, so that its seed replays its games. Devices of separate processes must not: two
-    // seeded alike would make rooms of the same name.
-    static void seedDraws(std::uint64_t seed);
-
     void update() override;
     void onDestroy() override;
 

@@ -20,7 +20,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "game/cards/card_list_text.h"
-#include "game/cards/shuffle_permutation.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
@@ -102,10 +101,9 @@ std::string describe(engine::World& w, game::GamePlayScript& gp) {
     return out.str();
 }
 
-void seedGame(std::uint64_t seed) {
+void seedGame(engine::World& world, std::uint64_t seed) {
     engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
-    engine::random().seed(seed);
-    game::Utilities::setFixedSeed(seed);
+    world.random().seed(seed);
 }
 
 struct GameOver : game::MatchObserver {
@@ -118,8 +116,8 @@ TEST(GameTable, ARestartedTableIsTheTableASceneBuiltForTheGameStartsWith) {
     constexpr std::uint64_t SEED = 77;
     std::string built;
     {
-        seedGame(SEED);
         engine::World w;
+        seedGame(w, SEED);
         backends::HeadlessBackend backend(w);
         w.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
         w.scenes().loadSceneNow(game::GAME_SCENE);
@@ -127,8 +125,8 @@ TEST(GameTable, ARestartedTableIsTheTableASceneBuiltForTheGameStartsWith) {
         w.runFrame(engine::FIXED_FRAME_SECONDS);
         built = describe(w, *gp);
     }
-    seedGame(3);
     engine::World w;
+    seedGame(w, 3);
     backends::HeadlessBackend backend(w);
     w.scenes().registerScene(game::GAME_SCENE, game::buildGameScene);
     w.scenes().loadSceneNow(game::GAME_SCENE);
@@ -142,13 +140,12 @@ TEST(GameTable, ARestartedTableIsTheTableASceneBuiltForTheGameStartsWith) {
     const std::string played = describe(w, *gp);
     controller->destroyComponent(human);
 
-    seedGame(SEED);
+    seedGame(w, SEED);
     gp->restartOnFreshTable();
     w.runFrame(engine::FIXED_FRAME_SECONDS);
     const std::string restarted = describe(w, *gp);
     EXPECT_NE(played, built);  // the description sees what a game changes
     EXPECT_EQ(restarted, built);
-    game::Utilities::setFixedSeed(std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// What the tests of online play over the hub share: the fixture (prefs in memory, no assets, the
-// engine's draws and the owner's card orders seeded from the test's seed, so a failure replays),
+// What the tests of online play over the hub share: the fixture (prefs in memory, no assets, every
+// device's world seeded from the test's seed, so a failure replays),
 // the refusals each device logs, and the end-of-game checks.
 
 #include <gtest/gtest.h>
@@ -31,8 +31,6 @@ protected:
     void SetUp() override {
         engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
         engine::resources().setAssetFolder(std::nullopt);
-        engine::random().seed(SEED);
-        game::OnlineMatch::seedDraws(SEED);
     }
     std::unique_ptr<sim::DeviceGroup> makeGroup(int devices, double latency, bool fast = true) {
         sim::GroupSettings s;
@@ -41,7 +39,8 @@ protected:
         s.fastHuman = fast;
         return makeGroup(s);
     }
-    std::unique_ptr<sim::DeviceGroup> makeGroup(const sim::GroupSettings& settings) {
+    std::unique_ptr<sim::DeviceGroup> makeGroup(sim::GroupSettings settings) {
+        settings.seed = SEED;
         auto g = std::make_unique<sim::DeviceGroup>(settings);
         traces.clear();
         for (int i = 0; i < settings.devices; ++i) traces.push_back(std::make_unique<std::ostringstream>());

@@ -133,7 +133,7 @@ TEST_F(PrivateTable, AWrongCodeAFullTableAndAStartedTableEachSayWhy) {
          {Case{code, "The table " + trickfour::net::groupedTableCode(code) + " is already playing"},
           Case{other, "No table has the code " + trickfour::net::groupedTableCode(other)}}) {
         SCOPED_TRACE(c.code);
-        sim::Device late(9, true);
+        sim::Device late(9, true, SEED + 9);
         game::requestTable({game::TableMode::JoinTable, c.code});
         late.startScene([&] { return group->hub()->makeClient(); });
         ASSERT_TRUE(group->runUntil(
@@ -157,7 +157,7 @@ TEST_F(PrivateTable, AJoinInTheInstantBeforeTheStartLeavesForTheTitleAndTheOther
     group->runFor(0.15);
     ASSERT_FALSE(group->device(0).online()->isSeated());
     const std::string code = group->device(0).tableCode();
-    sim::Device late(9, true);
+    sim::Device late(9, true, SEED + 9);
     game::requestTable({game::TableMode::JoinTable, code});
     late.startScene([&] { return group->hub()->makeClient(); });
     bool joined = false;

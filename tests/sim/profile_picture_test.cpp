@@ -56,7 +56,6 @@ protected:
         for (const char* v : {"http_proxy", "HTTP_PROXY", "ALL_PROXY", "all_proxy"}) ::unsetenv(v);
         engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
         engine::resources().setAssetFolder(std::nullopt);
-        engine::random().seed(7);
         server.serve("/me.png", {200, "image/png", test_http::pngBytes(6, 5)});
         server.serve("/page.html", {200, "text/html", "<html>no picture</html>"});
         engine::PictureLimits limits;
@@ -69,6 +68,7 @@ protected:
         s.devices = 4;
         s.latencySeconds = 0.05;
         s.fastHuman = true;
+        s.seed = 7;
         group = std::make_unique<sim::DeviceGroup>(s);
         group->startGame();
         ASSERT_TRUE(group->runUntil(

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/world.h"
+
 namespace engine {
 namespace {
 
@@ -42,10 +44,24 @@ TEST(RandomTest, SameSeedGivesSameSequenceAndReseedingRestarts) {
     EXPECT_NE(first, draw(c));
 }
 
-TEST(RandomTest, SharedGeneratorFollowsItsSeed) {
-    random().seed(99);
+TEST(RandomTest, EachWorldHasItsOwnGeneratorFollowingItsSeed) {
+    World a;
+    World b;
+    a.random().seed(99);
+    b.random().seed(99);
     Random reference(99);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(random().range(1, 9), reference.range(1, 9));
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(a.random().range(1, 9), reference.range(1, 9));
+    // Draws in one world leave the other's sequence where it was.
+    reference.seed(99);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(b.random().range(1, 9), reference.range(1, 9));
+    EXPECT_EQ(Random().nextU64(), World().random().nextU64());  // unseeded: the default seed
+}
+
+TEST(RandomTest, TheWideDrawIsTwoRawOutputsHighFirst) {
+    Random a(5);
+    Random b(5);
+    const uint64_t high = b.nextU32();
+    EXPECT_EQ(a.nextU64(), (high << 32) | b.nextU32());
 }
 
 struct IntRangeCase {

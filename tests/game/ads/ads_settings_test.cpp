@@ -12,7 +12,7 @@ TEST(AdsSettings, GoodValuesAreTaken) {
         "androidInterstitialID":"ca-app-pub-1234567890123456/1234567890",
         "thirdAndroidAppId":"0123456789abcdef01234567","thirdInterstitialPlacement":"INTERSTITIAL-1234567",
         "interstitialCloseTimeout":20,"onlineDealInterstitial":true,
-        "simulated":{"seed":9,"consentError":"offline","primary":{"loadFailure":0.25,"showSeconds":3}}}})",
+        "simulated":{"consentError":"offline","primary":{"loadFailure":0.25,"showSeconds":3}}}})",
                                     "test");
     EXPECT_FALSE(s.config.useAds);
     EXPECT_EQ(s.config.interstitialLaunchFrequncy, 2);
@@ -22,7 +22,6 @@ TEST(AdsSettings, GoodValuesAreTaken) {
     EXPECT_EQ(s.interstitialCloseTimeout, 20);
     EXPECT_TRUE(s.onlineDealInterstitial);
     EXPECT_FALSE(game::AdsSettings{}.onlineDealInterstitial);
-    EXPECT_EQ(s.simulated.seed, 9u);
     EXPECT_EQ(s.simulated.consentError, "offline");
     EXPECT_EQ(s.simulated.primary.loadFailure, 0.25);
     EXPECT_EQ(s.simulated.primary.showSeconds, 3);
@@ -50,6 +49,8 @@ TEST(AdsSettings, BadValuesAreLoggedAndTheDefaultsKept) {
          "\"loadDelay\" is not a number from 0 to 600"},
         {R"({"ads":{"simulated":"on"}})", "\"simulated\" is not an object"},
         {R"({"ads":{"useAdz":true}})", "unknown key \"useAdz\""},
+        // The simulated providers draw from the game's own generator: a seed of theirs is not read.
+        {R"({"ads":{"simulated":{"seed":9}}})", "unknown key \"seed\""},
         {R"({"ads":[1,2]})", "\"ads\" is not an object"},
         {R"({"ads":{)", "is not a JSON object"},
     };

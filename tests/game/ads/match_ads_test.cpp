@@ -18,7 +18,6 @@
 #include "engine/ui/label.h"
 #include "game/ads/ads_manager.h"
 #include "game/cards/names.h"
-#include "game/cards/shuffle_permutation.h"
 #include "game/frontend/settings.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
@@ -48,14 +47,14 @@ struct Steps : game::MatchObserver {
 
 struct MatchWithAds {
     // The manager starts at `adsStartAt` on the engine clock (the title screen starts it before the
-    // match; a later start moves the moment the interstitial gap counts from).
-    explicit MatchWithAds(game::AdsSettings settings = {}, double adsStartAt = 0) {
+    // match; a later start moves the moment the interstitial gap counts from). The world draws from
+    // `seed`: the deals, the bots and the providers' chances.
+    explicit MatchWithAds(game::AdsSettings settings = {}, double adsStartAt = 0, std::uint64_t seed = 5) {
         engine::setLogToStderr(false);
         engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
         engine::setPlatform(std::make_unique<engine::HeadlessPlatform>());
         engine::resources().setAssetFolder(std::nullopt);
-        engine::random().seed(5);
-        game::Utilities::setFixedSeed(5);
+        world.random().seed(seed);
         game::setFrontEndSettings({});
         ads = &game::installAds(world, settings);
         if (adsStartAt > 0)
@@ -69,10 +68,7 @@ struct MatchWithAds {
         controller->addObserver(&steps);
         world.find(game::GAME_SCENE)->addComponent<game::AutoHuman>(*controller, true);
     }
-    ~MatchWithAds() {
-        game::Utilities::setFixedSeed(std::nullopt);
-        engine::setPlatform(nullptr);
-    }
+    ~MatchWithAds() { engine::setPlatform(nullptr); }
     bool runUntilBoards(std::size_t n, double limit = 3600) {
         return backend.runUntil([&] { return steps.boardDeals.size() >= n; }, limit);
     }
@@ -220,8 +216,7 @@ TEST(MatchAds, EveryDealsBoardOpensOnceWhateverTheProvidersDo) {
         b->neverReportClose = 0.3;
         b->skip = 0.5;
     }
-    s.simulated.seed = 11;
-    MatchWithAds m(s);
+    MatchWithAds m(s, 0, 11);
     for (int game = 1; game <= 3; ++game) {
         ASSERT_TRUE(m.runUntilBoards(static_cast<std::size_t>(5 * game))) << "game " << game;
         if (game < 3) m.controller->onContinueGame();

@@ -91,7 +91,7 @@ TEST(CardListText, AHandWrittenAndReadBackHoldsTheSameCardObjects) {
 
 TEST(CardListText, CardsTheDeckNoLongerListsAreSkippedNotAddedAsHoles) {
     BuiltDeck built;
-    CardList dealt = DeckManager::ShuffleDeck(built.deck->CardDeck());
+    CardList dealt = DeckManager::ShuffleDeck(built.deck->CardDeck(), built.world.random());
     Player seat(0);
     seat.setCards("C2:D10:SQ:");
     EXPECT_TRUE(seat.getCards().empty());

@@ -92,7 +92,8 @@ TEST(DeckBuild, ANewVisitOfTheSceneBuildsAFreshDeck) {
     ASSERT_TRUE(world.scenes().loadSceneNow("GameScene"));
     world.runFrame(0);
     ASSERT_NE(DeckManager::Instance(), nullptr);
-    CardList dealt = DeckManager::ShuffleDeck(DeckManager::Instance()->CardDeck());  // a match took the cards
+    CardList dealt = DeckManager::ShuffleDeck(DeckManager::Instance()->CardDeck(),
+                                              world.random());  // a match took the cards
     EXPECT_TRUE(DeckManager::Instance()->CardDeck().empty());
 
     ASSERT_TRUE(world.scenes().loadSceneNow("GameScene"));
@@ -112,7 +113,7 @@ TEST(DeckLookup, GetCardFindsEveryCardAfterTheBuildAndNoneAfterAReshuffle) {
         }
     EXPECT_EQ(deck.GetCard(SUIT::Club, static_cast<RANK>(1)), nullptr);
 
-    CardList dealt = DeckManager::ShuffleDeck(deck.CardDeck());
+    CardList dealt = DeckManager::ShuffleDeck(deck.CardDeck(), built.world.random());
     EXPECT_EQ(dealt.size(), 52u);
     EXPECT_EQ(deck.GetCard(SUIT::Club, RANK::Two), nullptr);
     EXPECT_EQ(deck.GetCard(SUIT::Spade, RANK::Ace), nullptr);
@@ -122,7 +123,7 @@ TEST(DrawShuffle, ReturnsTheSameCardsAndEmptiesItsInput) {
     BuiltDeck built;
     CardList before = built.deck->CardDeck();
     CardList input = before;
-    CardList shuffled = DeckManager::ShuffleDeck(input);
+    CardList shuffled = DeckManager::ShuffleDeck(input, built.world.random());
     EXPECT_TRUE(input.empty());
     ASSERT_EQ(shuffled.size(), 52u);
     std::sort(before.begin(), before.end());
@@ -130,24 +131,27 @@ TEST(DrawShuffle, ReturnsTheSameCardsAndEmptiesItsInput) {
     EXPECT_EQ(shuffled, before);
 
     CardList none;
-    EXPECT_TRUE(DeckManager::ShuffleDeck(none).empty());
+    EXPECT_TRUE(DeckManager::ShuffleDeck(none, built.world.random()).empty());
 }
 
-TEST(DrawShuffle, TheSameSeedOfTheSharedGeneratorGivesTheSameOrder) {
+TEST(DrawShuffle, TheSameSeedGivesTheSameOrderAndAnotherSeedAnother) {
     BuiltDeck built;
     CardList a = built.deck->CardDeck();
     CardList b = a;
-    engine::random().seed(7);
-    CardList first = DeckManager::ShuffleDeck(a);
-    engine::random().seed(7);
-    CardList second = DeckManager::ShuffleDeck(b);
+    CardList c = a;
+    engine::Random random(7);
+    CardList first = DeckManager::ShuffleDeck(a, random);
+    random.seed(7);
+    CardList second = DeckManager::ShuffleDeck(b, random);
     EXPECT_EQ(first, second);
+    random.seed(8);
+    EXPECT_NE(DeckManager::ShuffleDeck(c, random), first);
 }
 
 TEST(DrawShuffle, IndexesRecordEachDrawAndFitDecksOfAnySize) {
     BuiltDeck built;
     CardList cards = built.deck->CardDeck();
-    std::vector<std::int32_t> indexes = DeckManager::shffleIndexes(cards);
+    std::vector<std::int32_t> indexes = DeckManager::shffleIndexes(cards, built.world.random());
     EXPECT_TRUE(cards.empty());
     ASSERT_EQ(indexes.size(), 52u);
     for (std::size_t i = 0; i < indexes.size(); ++i) {
@@ -157,31 +161,24 @@ TEST(DrawShuffle, IndexesRecordEachDrawAndFitDecksOfAnySize) {
     // More cards than a deck: every draw still has its entry.
     CardList doubled = built.deck->CardDeck();
     doubled.insert(doubled.end(), built.deck->CardDeck().begin(), built.deck->CardDeck().end());
-    EXPECT_EQ(DeckManager::shffleIndexes(doubled).size(), 104u);
+    EXPECT_EQ(DeckManager::shffleIndexes(doubled, built.world.random()).size(), 104u);
 }
 
-TEST(BuildShuffle, PopulateRandomListIsAPermutation) {
+TEST(BuildShuffle, RandomPermutationHoldsEachValueOnceAndFollowsItsSeed) {
     struct Row {
         std::int32_t min, max;
     };
-    for (Row row : {Row{0, 52}, Row{5, 9}, Row{0, 1}, Row{3, 3}, Row{4, 2}}) {
+    for (Row row : {Row{0, 52}, Row{5, 9}, Row{10, 12}, Row{0, 1}, Row{3, 3}, Row{4, 2}}) {
         SCOPED_TRACE(std::to_string(row.min) + ".." + std::to_string(row.max));
-        Utilities::PopulateRandomList(row.min, row.max);
-        std::vector<std::int32_t> sorted = Utilities::mRandomList;
+        const std::vector<std::int32_t> drawn = randomPermutation(row.min, row.max, 41);
+        std::vector<std::int32_t> sorted = drawn;
         std::sort(sorted.begin(), sorted.end());
         std::vector<std::int32_t> expected;
         for (std::int32_t v = row.min; v < row.max; ++v) expected.push_back(v);
         EXPECT_EQ(sorted, expected);
+        EXPECT_EQ(randomPermutation(row.min, row.max, 41), drawn);
     }
-}
-
-TEST(BuildShuffle, GetRandomNumberGivesZeroOutsideThePermutation) {
-    Utilities::PopulateRandomList(0, 0);
-    EXPECT_EQ(Utilities::GetRandomNumber(0), 0);
-    Utilities::PopulateRandomList(10, 12);
-    EXPECT_EQ(Utilities::GetRandomNumber(0) + Utilities::GetRandomNumber(1), 21);
-    EXPECT_EQ(Utilities::GetRandomNumber(2), 0);
-    EXPECT_EQ(Utilities::GetRandomNumber(-1), 0);
+    EXPECT_NE(randomPermutation(0, 52, 41), randomPermutation(0, 52, 42));
 }
 
 TEST(BuildShuffle, ShufflesTheDeckInPlaceKeepingEveryCard) {

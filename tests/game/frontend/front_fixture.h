@@ -37,7 +37,7 @@ public:
         platform = pf.get();
         engine::setPlatform(std::move(pf));
         engine::resources().setAssetFolder(std::nullopt);
-        engine::random().seed(3);
+        world.random().seed(3);
         setFrontEndSettings({});
         registerScenes(world.scenes());
         if (beforeScene) beforeScene(world);

@@ -22,7 +22,8 @@ namespace {
 
 class FourBots {
 public:
-    explicit FourBots(BotLevel level) {
+    // The deals and the classic bids draw from a generator seeded with `seed`.
+    FourBots(BotLevel level, std::uint64_t seed) : mRandom(seed) {
         engine::setLogToStderr(false);
         for (SUIT s : ALL_SUITS)
             for (int r = MIN_RANK; r <= MAX_RANK; ++r)
@@ -33,7 +34,7 @@ public:
     // Deals at random and plays the deal out. `beforeCard` runs before each seat's card is chosen.
     void playDeal(const std::function<void(int seat)>& beforeCard = {}) {
         CardList deck = mDeck;  // the draw-shuffle empties the list it is given
-        CardList order = DeckManager::ShuffleDeck(deck);
+        CardList order = DeckManager::ShuffleDeck(deck, mRandom);
         std::array<CardList, 4> hands;
         for (Player& p : mSeats) p.clearCards();
         for (std::size_t j = 0; j < order.size(); ++j) {
@@ -42,7 +43,7 @@ public:
         }
         mBots.onDealt(1, hands);
         for (Player& p : mSeats) {
-            const std::int32_t bid = mBots.bid(p);
+            const std::int32_t bid = mBots.bid(p, mRandom);
             ASSERT_GE(bid, 1);
             ASSERT_LE(bid, 8);
             p.setBids(1, bid);
@@ -83,6 +84,7 @@ public:
 
     std::array<Player, 4> mSeats{Player(0), Player(1), Player(2), Player(3)};
     BotSeats mBots;
+    engine::Random mRandom;
     int mExact = 0;
     double mScore = 0;  // every seat's deal scores added up
 
@@ -94,8 +96,7 @@ private:
 }  // namespace
 
 TEST(BotSeats, SteadyBotsPlayOnlyLegalCardsOverManyDeals) {
-    engine::random().seed(11);
-    FourBots table(BotLevel::Steady);
+    FourBots table(BotLevel::Steady, 11);
     for (int d = 0; d < 400; ++d) {
         table.playDeal();
         if (testing::Test::HasFatalFailure()) return;
@@ -106,14 +107,12 @@ TEST(BotSeats, SteadyBotsPlayOnlyLegalCardsOverManyDeals) {
 }
 
 TEST(BotSeats, ExpertBotsPlayOnlyLegalCardsAndOutscoreSteadyBotsOnTheSameDeals) {
-    engine::random().seed(14);
-    FourBots expert(BotLevel::Expert);
+    FourBots expert(BotLevel::Expert, 14);
     for (int d = 0; d < 400; ++d) {
         expert.playDeal();
         if (testing::Test::HasFatalFailure()) return;
     }
-    engine::random().seed(14);  // the same 400 deals
-    FourBots steady(BotLevel::Steady);
+    FourBots steady(BotLevel::Steady, 14);  // the same 400 deals
     for (int d = 0; d < 400; ++d) steady.playDeal();
     // Playing for the score: a seat that only makes its bid scores 1; one that beats it scores the bid.
     EXPECT_GT(expert.mScore, 1.5 * steady.mScore);
@@ -121,8 +120,7 @@ TEST(BotSeats, ExpertBotsPlayOnlyLegalCardsAndOutscoreSteadyBotsOnTheSameDeals) 
 }
 
 TEST(BotSeats, ClassicSeatsKeepTheRandomBidsAndTheFixedChoosers) {
-    engine::random().seed(12);
-    FourBots table(BotLevel::Classic);
+    FourBots table(BotLevel::Classic, 12);
     table.playDeal([&](int seat) {
         Player& p = table.mSeats[static_cast<std::size_t>(seat)];
         const bool leading = table.mBots.table().trick().empty();
@@ -136,19 +134,18 @@ TEST(BotSeats, ClassicSeatsKeepTheRandomBidsAndTheFixedChoosers) {
 TEST(BotSeats, SteadyAndExpertDecideTheSameWithTheOtherHandsHiddenOrDealtOtherwise) {
     for (BotLevel level : {BotLevel::Steady, BotLevel::Expert}) {
         SCOPED_TRACE(std::string(botLevelName(level)));
-        engine::random().seed(13);
-        FourBots table(level);
+        FourBots table(level, 13);
         int decisions = 0, differentDeals = 0;
         auto check = [&](int seat) {
             Player& me = table.mSeats[static_cast<std::size_t>(seat)];
             Card* seen = table.mBots.card(me);
-            const std::int32_t bid = table.mBots.bid(me);
+            const std::int32_t bid = table.mBots.bid(me, table.mRandom);
             // The hint asks the expert whatever the seat's level; its reason must not move either.
             const BotSeats::Hint hint = table.mBots.expertCard(me);
             const std::int32_t hintBid = table.mBots.expertBid(me);
             auto same = [&] {
                 EXPECT_EQ(table.mBots.card(me), seen);
-                EXPECT_EQ(table.mBots.bid(me), bid);
+                EXPECT_EQ(table.mBots.bid(me, table.mRandom), bid);
                 EXPECT_EQ(table.mBots.expertCard(me).card, hint.card);
                 EXPECT_EQ(table.mBots.expertCard(me).reason, hint.reason);
                 EXPECT_EQ(table.mBots.expertBid(me), hintBid);
@@ -164,7 +161,7 @@ TEST(BotSeats, SteadyAndExpertDecideTheSameWithTheOtherHandsHiddenOrDealtOtherwi
             // Hidden: the other seats hold nothing.
             same();
             // Dealt otherwise: the same unseen cards, shuffled among the other seats in the same counts.
-            CardList shuffled = DeckManager::ShuffleDeck(others);
+            CardList shuffled = DeckManager::ShuffleDeck(others, table.mRandom);
             std::size_t next = 0;
             for (Player& p : table.mSeats) {
                 if (p.mID == seat) continue;

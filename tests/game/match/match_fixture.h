@@ -25,7 +25,6 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_root.h"
 #include "game/cards/card_template.h"
-#include "game/cards/shuffle_permutation.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
 #include "game/match/match_observer.h"
@@ -104,17 +103,13 @@ public:
         engine::setLogToStderr(false);
         engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
         engine::resources().setAssetFolder(std::nullopt);
-        engine::random().seed(seed);
-        Utilities::setFixedSeed(seed);  // the deck's build shuffle too: the same seed deals the same hands
+        world.random().seed(seed);  // the deck's build shuffle too: the same seed deals the same hands
         recorder.world = &world;
         world.scenes().registerScene(GAME_SCENE, buildGameScene);
         world.scenes().loadSceneNow(GAME_SCENE);
         attach(human);
     }
-    ~MatchFixture() {
-        Utilities::setFixedSeed(std::nullopt);
-        engine::setLogToStderr(true);
-    }
+    ~MatchFixture() { engine::setLogToStderr(true); }
 
     // Finds the scene's controller again (after a scene load) and hooks the recorder and human to it.
     void attach(Human human) {

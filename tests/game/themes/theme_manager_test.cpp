@@ -123,7 +123,7 @@ TEST(ThemeCatalogue, CardStepsReRenderTheDeckAndBackgroundStepsDoNot) {
     EXPECT_EQ(themes->CurrentCardFrontTheme(), "set_02");
 
     // After a draw-shuffle the deck's list is empty and the step reaches no card.
-    game::CardList drawn = game::DeckManager::ShuffleDeck(built.deck->CardDeck());
+    game::CardList drawn = game::DeckManager::ShuffleDeck(built.deck->CardDeck(), built.world.random());
     for (game::Card* card : drawn)
         card->gameObject()
             .findChild(game::CardElements::CARD_BACK)
