@@ -346,7 +346,7 @@ public:
     // next game): whatever runs ends, the clock goes back to 0, the table, the seats' furniture, the
     // board and this controller go back to how the scene built them, and on the next frame the deck
     // lays the same 52 cards out in their build order and shuffles them and the match starts, as at
-    // a scene's first frame. The generator and the preferences are the caller's to set first.
+    // a scene's first frame. The world's generator and the preferences are the caller's to set first.
     void restartOnFreshTable();
 
 private:
