@@ -376,7 +376,7 @@ void GamePlayScript::continueWithBots(bool midDeal) {
         // already scored carry over.
         for (auto& p : mPlayers) {
             p->setBids(mRound, 0);
-            if (mRound >= 1 && mRound <= DEALS) (*p->mTricks)[static_cast<std::size_t>(mRound - 1)] = 0;
+            if (mRound >= 1 && mRound <= DEALS) p->mTricks[static_cast<std::size_t>(mRound - 1)] = 0;
             if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("");
         }
         for (auto& p : mOnlinePlayers) p->clearCards();

@@ -10,14 +10,7 @@
 
 namespace game {
 
-Player::Player()
-    : mScores(std::make_shared<Scores>()),
-      mBids(std::make_shared<Counts>()),
-      mTricks(std::make_shared<Counts>()) {
-    mScores->fill(0);
-    mBids->fill(0);
-    mTricks->fill(0);
-}
+Player::Player() = default;
 
 Player::Player(std::int32_t id) : Player() {
     mID = id;
@@ -56,39 +49,39 @@ void Player::setCards(const std::string& cardsStr) {
 
 void Player::setBids(int round, std::int32_t value) {
     if (!validRound(round)) return;
-    (*mBids)[index(round)] = value;
+    mBids[index(round)] = value;
 }
 
 void Player::takeTheTrick(int round) {
     if (!validRound(round)) return;
-    ++(*mTricks)[index(round)];
+    ++mTricks[index(round)];
 }
 
 void Player::calculateScores(int round) {
     if (!validRound(round)) return;
-    (*mScores)[index(round)] = dealScore(bid(round), tricks(round));
+    mScores[index(round)] = dealScore(bid(round), tricks(round));
 }
 
 float Player::getScoreSum() const {
-    return std::accumulate(mScores->begin(), mScores->end(), 0.0f);
+    return std::accumulate(mScores.begin(), mScores.end(), 0.0f);
 }
 
 std::int32_t Player::bid(int round) const {
-    return validRound(round) ? (*mBids)[index(round)] : 0;
+    return validRound(round) ? mBids[index(round)] : 0;
 }
 
 std::int32_t Player::tricks(int round) const {
-    return validRound(round) ? (*mTricks)[index(round)] : 0;
+    return validRound(round) ? mTricks[index(round)] : 0;
 }
 
 float Player::score(int round) const {
-    return validRound(round) ? (*mScores)[index(round)] : 0.0f;
+    return validRound(round) ? mScores[index(round)] : 0.0f;
 }
 
 void Player::resetDeals() {
-    mScores->fill(0);
-    mBids->fill(0);
-    mTricks->fill(0);
+    mScores.fill(0);
+    mBids.fill(0);
+    mTricks.fill(0);
 }
 
 CardThrowHelper Player::getThrowableAndNonThrowableCards(bool isLeading) const {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "game/cards/card.h"
@@ -29,8 +28,8 @@ public:
     // A seat of a local game: mID and sPlayer.ID := id.
     explicit Player(std::int32_t id);
     // A new record for the same seat as p, used when an online room goes on as a local game: it takes
-    // over p's id, name and table place, and shares p's per-deal arrays (the
-    // deals already played carry over). Empty hand, fresh strategy object, connected.
+    // over p's id, name and table place, and a copy of p's per-deal arrays (the deals already played
+    // carry over). Empty hand, fresh strategy object, connected.
     Player(const Player& p);
     Player(Player&&) = default;
     Player& operator=(Player&&) = default;
@@ -92,10 +91,10 @@ public:
     Meld mMeld;
     BlackLady mBlackLady;
     Card* mTrickCard = nullptr;
-    // Entry r - 1 belongs to deal r. Shared with the record a continued seat is made from.
-    std::shared_ptr<Scores> mScores;
-    std::shared_ptr<Counts> mBids;
-    std::shared_ptr<Counts> mTricks;
+    // Entry r - 1 belongs to deal r.
+    Scores mScores{};
+    Counts mBids{};
+    Counts mTricks{};
     SerializedPlayer sPlayer;
 
 private:

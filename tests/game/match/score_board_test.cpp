@@ -58,7 +58,7 @@ struct BoardFixture {
         engine::setLogToStderr(true);
     }
     void setScores(int seat, std::array<float, 5> scores) {
-        *players[static_cast<std::size_t>(seat)]->mScores = scores;
+        players[static_cast<std::size_t>(seat)]->mScores = scores;
     }
     static std::string text(engine::GameObject* row, int seat) {
         return row->child(static_cast<std::size_t>(seat + 1))->getComponent<engine::Label>()->text();

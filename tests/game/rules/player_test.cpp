@@ -33,7 +33,7 @@ TEST(PlayerRecord, TricksCountPerDeal) {
     seat.takeTheTrick(2);
     seat.takeTheTrick(2);
     EXPECT_EQ(seat.tricks(2), 2);
-    EXPECT_EQ((*seat.mTricks)[1], 2);
+    EXPECT_EQ(seat.mTricks[1], 2);
     EXPECT_EQ(seat.bid(2), 4);
     for (int r : {1, 3, 4, 5}) EXPECT_EQ(seat.tricks(r), 0);
     seat.setBids(3, 1);
@@ -53,8 +53,8 @@ TEST(PlayerRecord, DealNumbersOutsideOneToFiveChangeNothing) {
         EXPECT_EQ(seat.tricks(round), 0);
         EXPECT_EQ(seat.score(round), 0.0f);
     }
-    EXPECT_EQ(*seat.mBids, (Player::Counts{}));
-    EXPECT_EQ(*seat.mTricks, (Player::Counts{}));
+    EXPECT_EQ(seat.mBids, (Player::Counts{}));
+    EXPECT_EQ(seat.mTricks, (Player::Counts{}));
     EXPECT_EQ(seat.getScoreSum(), 0.0f);
 }
 
@@ -76,7 +76,7 @@ TEST(PlayerRecord, TheScoreSumAddsTheFiveDeals) {
     EXPECT_EQ(seat.bid(1), 0);
 }
 
-TEST(PlayerRecord, AContinuedSeatTakesOverThePlacesAndSharesTheDealArrays) {
+TEST(PlayerRecord, AContinuedSeatTakesOverThePlacesAndCarriesTheDealsPlayedOver) {
     testing_cards::CardTable table;
     Player online;
     online.mID = 42;
@@ -100,8 +100,12 @@ TEST(PlayerRecord, AContinuedSeatTakesOverThePlacesAndSharesTheDealArrays) {
     local.mID = 1;  // the caller gives it the seat index
     local.setBids(2, 5);
     local.calculateScores(2);
-    EXPECT_EQ(online.bid(2), 5);
-    EXPECT_EQ(online.score(2), -5.0f);
+    EXPECT_EQ(local.bid(2), 5);
+    EXPECT_EQ(local.score(2), -5.0f);
+    // The records are values: what the local game writes stays in the local record.
+    EXPECT_EQ(online.bid(2), 0);
+    EXPECT_EQ(online.score(2), 0.0f);
+    EXPECT_EQ(online.bid(1), 3);
 }
 
 TEST(PlayerHand, LookupRemoveClearAndSort) {
