@@ -90,6 +90,10 @@ void BasicRoomClient::joinRoomByName(std::string_view name) {
     requestRoom<event::JoinRoomFailed>(JoinByName{std::string(name)});
 }
 
+void BasicRoomClient::rejoinRoom(std::string_view name, std::string_view token) {
+    requestRoom<event::JoinRoomFailed>(Rejoin{std::string(name), std::string(token)});
+}
+
 void BasicRoomClient::createRoom(const RoomOptions& options) {
     requestRoom<event::CreateRoomFailed>(CreateRoom{options});
 }
@@ -163,7 +167,7 @@ void BasicRoomClient::apply(ServerMessage message, std::vector<Event>& out) {
                 out.emplace_back(event::LeftLobby{});
             } else if constexpr (std::is_same_v<T, RoomJoined>) {
                 mRoomRequestPending = false;
-                mRoom = RoomInfo{std::move(m.room), m.self, m.owner, std::move(m.members)};
+                mRoom = RoomInfo{std::move(m.room), m.self, m.owner, std::move(m.members), {}, {}};
                 out.emplace_back(event::JoinedRoom{mRoom->self, mRoom->owner, mRoom->members});
             } else if constexpr (std::is_same_v<T, RoomLeft>) {
                 mRoom.reset();
@@ -185,7 +189,19 @@ void BasicRoomClient::apply(ServerMessage message, std::vector<Event>& out) {
             } else if constexpr (std::is_same_v<T, MemberLeft>) {
                 if (!mRoom) return;
                 std::erase(mRoom->members, m.member);
+                std::erase(mRoom->away, m.member);
                 out.emplace_back(event::MemberLeft{m.member});
+            } else if constexpr (std::is_same_v<T, MemberAway>) {
+                if (!mRoom) return;
+                if (std::find(mRoom->away.begin(), mRoom->away.end(), m.member) == mRoom->away.end())
+                    mRoom->away.push_back(m.member);
+                out.emplace_back(event::MemberAway{m.member});
+            } else if constexpr (std::is_same_v<T, MemberBack>) {
+                if (!mRoom) return;
+                std::erase(mRoom->away, m.member);
+                out.emplace_back(event::MemberBack{m.member});
+            } else if constexpr (std::is_same_v<T, RejoinToken>) {
+                if (mRoom) mRoom->rejoinToken = std::move(m.token);
             } else if constexpr (std::is_same_v<T, OwnerChanged>) {
                 if (!mRoom) return;
                 mRoom->owner = m.owner;

@@ -24,6 +24,7 @@ public:
     bool inLobby() const override { return isConnected() && mInLobby; }
     void joinRandomRoom(const Properties& expected, int memberLimit) override;
     void joinRoomByName(std::string_view name) override;
+    void rejoinRoom(std::string_view name, std::string_view token) override;
     void createRoom(const RoomOptions& options) override;
     void leaveRoom() override;
     void setRoomVisible(bool visible) override;

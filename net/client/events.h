@@ -45,6 +45,14 @@ struct MemberJoined {
 struct MemberLeft {
     MemberNumber member = 0;
 };
+// A member of a private room whose connection dropped: its seat is held for the room's grace
+// time (it stays among the members). Then MemberBack, or MemberLeft when the grace ends.
+struct MemberAway {
+    MemberNumber member = 0;
+};
+struct MemberBack {
+    MemberNumber member = 0;
+};
 struct OwnerChanged {
     MemberNumber owner = 0;
 };
@@ -64,10 +72,10 @@ struct Refused {
 };
 }  // namespace event
 
-using Event =
-    std::variant<event::Connected, event::ConnectFailed, event::ConnectionLost, event::JoinedLobby,
-                 event::LeftLobby, event::JoinRandomFailed, event::JoinRoomFailed, event::CreateRoomFailed,
-                 event::JoinedRoom, event::LeftRoom, event::MemberJoined, event::MemberLeft,
-                 event::OwnerChanged, event::RoomUpdated, event::CallReceived, event::Refused>;
+using Event = std::variant<event::Connected, event::ConnectFailed, event::ConnectionLost, event::JoinedLobby,
+                           event::LeftLobby, event::JoinRandomFailed, event::JoinRoomFailed,
+                           event::CreateRoomFailed, event::JoinedRoom, event::LeftRoom, event::MemberJoined,
+                           event::MemberLeft, event::OwnerChanged, event::RoomUpdated, event::CallReceived,
+                           event::Refused, event::MemberAway, event::MemberBack>;
 
 }  // namespace trickfour::net

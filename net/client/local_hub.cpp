@@ -224,6 +224,9 @@ struct HubCore {
                         return join(id, rid);
                     }
                     tell(id, JoinFailed{Reason::NoSuchRoom});
+                } else if constexpr (std::is_same_v<T, Rejoin>) {
+                    // The hub holds no seats: a drop here is a leave, as on a server without a grace.
+                    tell(id, JoinFailed{e.inLobby ? Reason::RejoinRefused : Reason::NotInLobby});
                 } else if constexpr (std::is_same_v<T, LeaveRoom>) {
                     if (!roomOf(id)) return tell(id, Refused{MessageType::LeaveRoom, Reason::NotInRoom});
                     leave(id, true);

@@ -15,6 +15,10 @@ struct RoomInfo {
     MemberNumber self = 0;
     MemberNumber owner = 0;
     std::vector<MemberNumber> members;  // the service's order: joining order
+    std::vector<MemberNumber> away;     // members whose seats are held while their connection is down
+    // What takes this device's seat back after a drop (rejoinRoom); empty when the room holds no
+    // seats. A secret of this device: never logged, never sent but to the service.
+    std::string rejoinToken;
 };
 
 // The realtime room service as the game sees it. Everything is called on the main thread;
@@ -40,6 +44,11 @@ public:
     // Outcome: JoinedRoom or JoinRoomFailed (NoSuchRoom, RoomFull, RoomClosed, ...). A service cuts
     // a connection whose joins by name fail too often (TooManyGuesses).
     virtual void joinRoomByName(std::string_view name) = 0;
+    // Takes back this device's seat in the private room `name` after its connection dropped, within
+    // the room's grace time, with the token the room gave (RoomInfo::rejoinToken, kept by the caller
+    // across the drop). Outcome: JoinedRoom with the same member number as before, or
+    // JoinRoomFailed(RejoinRefused) (the grace is over, the token spent or not this room's).
+    virtual void rejoinRoom(std::string_view name, std::string_view token) = 0;
     // Creates a room and joins it as owner. Outcome: JoinedRoom or CreateRoomFailed.
     virtual void createRoom(const RoomOptions& options) = 0;
     // Outcome: LeftRoom, then JoinedLobby.

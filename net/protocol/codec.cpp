@@ -97,6 +97,10 @@ public:
     void body(const Ping&) {}
     void body(const RedeemTicket& m) { text(m.ticket); }
     void body(const JoinByName& m) { text(m.name); }
+    void body(const Rejoin& m) {
+        text(m.name);
+        text(m.token);
+    }
     void body(const Welcome& m) { i32(m.heartbeatMs); }
     void body(const LobbyJoined&) {}
     void body(const LobbyLeft&) {}
@@ -133,6 +137,9 @@ public:
         i32(m.port);
         text(m.ticket);
     }
+    void body(const MemberAway& m) { i32(m.member); }
+    void body(const MemberBack& m) { i32(m.member); }
+    void body(const RejoinToken& m) { text(m.token); }
 
 private:
     std::string& mOut;
@@ -155,6 +162,7 @@ TRICKFOUR_MESSAGE_TYPE(SendCall)
 TRICKFOUR_MESSAGE_TYPE(Ping)
 TRICKFOUR_MESSAGE_TYPE(RedeemTicket)
 TRICKFOUR_MESSAGE_TYPE(JoinByName)
+TRICKFOUR_MESSAGE_TYPE(Rejoin)
 TRICKFOUR_MESSAGE_TYPE(Welcome)
 TRICKFOUR_MESSAGE_TYPE(LobbyJoined)
 TRICKFOUR_MESSAGE_TYPE(LobbyLeft)
@@ -172,6 +180,9 @@ TRICKFOUR_MESSAGE_TYPE(Refused)
 TRICKFOUR_MESSAGE_TYPE(Pong)
 TRICKFOUR_MESSAGE_TYPE(Bye)
 TRICKFOUR_MESSAGE_TYPE(Redirect)
+TRICKFOUR_MESSAGE_TYPE(MemberAway)
+TRICKFOUR_MESSAGE_TYPE(MemberBack)
+TRICKFOUR_MESSAGE_TYPE(RejoinToken)
 #undef TRICKFOUR_MESSAGE_TYPE
 
 template <class Variant>
@@ -362,7 +373,7 @@ private:
 
 bool isClientType(std::uint8_t t) {
     return t >= static_cast<std::uint8_t>(MessageType::Hello) &&
-           t <= static_cast<std::uint8_t>(MessageType::JoinByName);
+           t <= static_cast<std::uint8_t>(MessageType::Rejoin);
 }
 
 std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
@@ -399,6 +410,12 @@ std::optional<ClientMessage> readClient(Reader& r, MessageType type) {
             return RedeemTicket{r.name()};
         case MessageType::JoinByName:
             return JoinByName{r.name()};
+        case MessageType::Rejoin: {
+            Rejoin m;
+            m.name = r.name();
+            m.token = r.name();
+            return m;
+        }
         default:
             r.fail("not a client message type");
             return std::nullopt;
@@ -468,6 +485,12 @@ std::optional<ServerMessage> readServer(Reader& r, MessageType type) {
             if (m.port < 1 || m.port > 65535) r.fail("a redirect to no port");
             return m;
         }
+        case MessageType::MemberAway:
+            return MemberAway{r.i32()};
+        case MessageType::MemberBack:
+            return MemberBack{r.i32()};
+        case MessageType::RejoinToken:
+            return RejoinToken{r.name()};
         default:
             r.fail("not a server message type");
             return std::nullopt;

@@ -54,6 +54,8 @@ const char* reasonText(Reason reason) {
             return "room closed";
         case Reason::TooManyGuesses:
             return "too many failed joins by name";
+        case Reason::RejoinRefused:
+            return "rejoin refused";
     }
     return "unknown";
 }

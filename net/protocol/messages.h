@@ -21,6 +21,7 @@ enum class MessageType : std::uint8_t {
     Ping = 0x08,
     RedeemTicket = 0x09,
     JoinByName = 0x0A,
+    Rejoin = 0x0B,
 
     Welcome = 0x41,
     LobbyJoined = 0x42,
@@ -39,6 +40,9 @@ enum class MessageType : std::uint8_t {
     Pong = 0x4F,
     Bye = 0x50,
     Redirect = 0x51,
+    MemberAway = 0x52,
+    MemberBack = 0x53,
+    RejoinToken = 0x54,
 };
 
 // Why a request was refused or a connection closed; one byte on the wire.
@@ -68,8 +72,9 @@ enum class Reason : std::uint8_t {
     RoomFull = 22,            // a join by name: every seat taken
     RoomClosed = 23,          // a join by name: the room takes nobody now (its game has begun)
     TooManyGuesses = 24,      // too many joins by name failed in a minute: the connection is cut
+    RejoinRefused = 25,       // a rejoin token unknown, used, for a seat not held, or past the grace
 };
-inline constexpr std::uint8_t LAST_REASON = 24;
+inline constexpr std::uint8_t LAST_REASON = 25;
 
 const char* reasonText(Reason reason);
 
@@ -139,8 +144,17 @@ struct JoinByName {
     bool operator==(const JoinByName&) const = default;
 };
 
+// Takes back the seat a dropped connection left in a private room, within the room's grace time:
+// `token` is the last RejoinToken this member was given there. Answered RoomJoined (the same
+// member number) or JoinFailed(RejoinRefused).
+struct Rejoin {
+    std::string name;
+    std::string token;
+    bool operator==(const Rejoin&) const = default;
+};
+
 using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetRoomVisible, SetRoomOpen,
-                                   SendCall, Ping, RedeemTicket, JoinByName>;
+                                   SendCall, Ping, RedeemTicket, JoinByName, Rejoin>;
 
 // --- server to client ---
 struct Welcome {
@@ -218,8 +232,26 @@ struct Redirect {
     bool operator==(const Redirect&) const = default;
 };
 
-using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomJoined, RoomLeft, JoinRandomFailed,
-                                   JoinFailed, CreateFailed, MemberJoined, MemberLeft, OwnerChanged,
-                                   RoomUpdated, Call, Refused, Pong, Bye, Redirect>;
+// A member of a private room whose connection dropped: its seat is held for the room's grace
+// time. Then MemberBack when it rejoins, or MemberLeft when the grace ends.
+struct MemberAway {
+    MemberNumber member = 0;
+    bool operator==(const MemberAway&) const = default;
+};
+struct MemberBack {
+    MemberNumber member = 0;
+    bool operator==(const MemberBack&) const = default;
+};
+// This member's token for a Rejoin of its seat (after RoomJoined in a room that holds seats);
+// each token is good once, and a rejoin is given a fresh one.
+struct RejoinToken {
+    std::string token;
+    bool operator==(const RejoinToken&) const = default;
+};
+
+using ServerMessage =
+    std::variant<Welcome, LobbyJoined, LobbyLeft, RoomJoined, RoomLeft, JoinRandomFailed, JoinFailed,
+                 CreateFailed, MemberJoined, MemberLeft, OwnerChanged, RoomUpdated, Call, Refused, Pong, Bye,
+                 Redirect, MemberAway, MemberBack, RejoinToken>;
 
 }  // namespace trickfour::net

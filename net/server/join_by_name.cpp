@@ -18,7 +18,9 @@ void Session::joinByName(const JoinByName& request) {
 
 void Session::nameRefused(Reason why) {
     send(JoinFailed{why});
-    if (why != Reason::NoSuchRoom && why != Reason::RoomFull && why != Reason::RoomClosed) return;
+    if (why != Reason::NoSuchRoom && why != Reason::RoomFull && why != Reason::RoomClosed &&
+        why != Reason::RejoinRefused)
+        return;
     if (mFailedNames.note(Clock::now())) return;
     spdlog::warn("connection cut: more than {} joins by name failed within a minute",
                  mCore.settings.maxFailedNamesPerMinute);

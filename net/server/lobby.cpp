@@ -99,6 +99,14 @@ std::shared_ptr<RoomHandle> Lobby::joinByName(const std::string& version, const 
     return l.room;
 }
 
+std::shared_ptr<RoomHandle> Lobby::find(const std::string& version, const std::string& name) const {
+    std::lock_guard lock(mMutex);
+    auto v = mVersions.find(version);
+    if (v == mVersions.end()) return nullptr;
+    auto it = v->second.byName.find(name);
+    return it == v->second.byName.end() ? nullptr : it->second->room;
+}
+
 std::shared_ptr<RoomHandle> Lobby::takeNamedSeat(const std::string& version, const std::string& name) {
     std::lock_guard lock(mMutex);
     auto v = mVersions.find(version);

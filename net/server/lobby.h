@@ -53,6 +53,9 @@ public:
     // out; null when the room is gone or full, which no matchmaker may overrule.
     std::shared_ptr<RoomHandle> takeNamedSeat(const std::string& version, const std::string& name);
 
+    // The room named `name`, taking no seat: a rejoin takes back a seat its member still holds.
+    std::shared_ptr<RoomHandle> find(const std::string& version, const std::string& name) const;
+
     // Gives a seat back; true when it was the last and the room is no longer listed.
     bool release(const RoomHandle* room);
 

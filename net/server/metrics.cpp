@@ -86,6 +86,8 @@ std::string Metrics::prometheusText(std::size_t rooms) const {
            std::to_string(connectionsAccepted.load()));
     metric(out, "trickfour_connections", "gauge", "Connections open.",
            std::to_string(connectionsOpen.load()));
+    metric(out, "trickfour_held_seats", "gauge", "Seats held for dropped members to rejoin.",
+           std::to_string(heldSeats.load()));
     metric(out, "trickfour_rooms", "gauge", "Rooms open.", std::to_string(rooms));
     metric(out, "trickfour_calls_relayed_total", "counter", "Remote calls relayed.",
            std::to_string(callsRelayed.load()));

@@ -13,6 +13,8 @@ namespace trickfour::net::server {
 struct Metrics {
     std::atomic<std::uint64_t> connectionsAccepted{0};
     std::atomic<std::int64_t> connectionsOpen{0};
+    // Seats of dropped members held for their rejoin: each counts as a connection against the cap.
+    std::atomic<std::int64_t> heldSeats{0};
     std::atomic<std::uint64_t> callsRelayed{0};
     std::atomic<std::uint64_t> callDeliveries{0};
     std::atomic<std::uint64_t> callsRefused{0};

@@ -20,10 +20,25 @@ std::vector<MemberNumber> Room::memberNumbers() const {
     return numbers;
 }
 
+std::vector<MemberNumber> Room::awayMembers() const {
+    std::vector<MemberNumber> numbers;
+    for (const auto& m : mMembers)
+        if (!m.sink) numbers.push_back(m.number);
+    return numbers;
+}
+
 const Room::Member* Room::find(const MemberSink* sink) const {
+    if (!sink) return nullptr;
     for (const auto& m : mMembers)
         if (m.sink.get() == sink) return &m;
     return nullptr;
+}
+
+MemberNumber Room::firstPresent() const {
+    // Members are kept in joining order, so the first has the lowest number.
+    for (const auto& m : mMembers)
+        if (m.sink) return m.number;
+    return 0;
 }
 
 const Room::Member* Room::find(MemberNumber number) const {
@@ -33,28 +48,98 @@ const Room::Member* Room::find(MemberNumber number) const {
 }
 
 void Room::toAll(const SharedFrame& frame) const {
-    for (const auto& m : mMembers) m.sink->deliver(frame);
+    for (const auto& m : mMembers)
+        if (m.sink) m.sink->deliver(frame);
 }
 
 void Room::refuse(MemberSink& to, MessageType request, Reason reason) const {
     to.deliver(makeFrame(Refused{request, reason}));
 }
 
-MemberNumber Room::join(std::shared_ptr<MemberSink> sink) {
+void Room::welcome(MemberSink& sink, MemberNumber self, const std::string& rejoinToken) const {
+    sink.deliver(makeFrame(RoomJoined{mOptions, self, mOwner, memberNumbers()}));
+    for (const auto& c : mCache) sink.deliver(c.frame);
+    for (MemberNumber away : awayMembers()) sink.deliver(makeFrame(MemberAway{away}));
+    if (!rejoinToken.empty()) sink.deliver(makeFrame(RejoinToken{rejoinToken}));
+}
+
+MemberNumber Room::join(std::shared_ptr<MemberSink> sink, std::string rejoinToken) {
     const MemberNumber number = mNextNumber++;
-    if (mMembers.empty()) mOwner = number;  // the creator, or the first into a room left empty
+    // The creator, or the first into a room left empty (or with every member away).
+    if (mOwner == 0) mOwner = number;
     toAll(makeFrame(MemberJoined{number}));
-    mMembers.push_back({number, std::move(sink)});
-    MemberSink& joiner = *mMembers.back().sink;
-    joiner.deliver(makeFrame(RoomJoined{mOptions, number, mOwner, memberNumbers()}));
-    for (const auto& c : mCache) joiner.deliver(c.frame);
+    mMembers.push_back({number, std::move(sink), std::move(rejoinToken)});
+    welcome(*mMembers.back().sink, number, mMembers.back().rejoinToken);
     return number;
+}
+
+MemberNumber Room::hold(const MemberSink* sink) {
+    auto it = std::find_if(mMembers.begin(), mMembers.end(),
+                           [sink](const Member& m) { return sink && m.sink.get() == sink; });
+    if (it == mMembers.end()) return 0;
+    it->sink.reset();
+    const MemberNumber number = it->number;
+    toAll(makeFrame(MemberAway{number}));
+    if (number == mOwner) {
+        mOwner = firstPresent();
+        if (mOwner != 0) toAll(makeFrame(OwnerChanged{mOwner}));
+    }
+    return number;
+}
+
+namespace {
+
+// Equal or not, in a time that depends only on the lengths: a guesser learns nothing from how
+// soon a wrong token is refused.
+bool sameToken(std::string_view a, std::string_view b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    unsigned char differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        differ |= static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]);
+    return differ == 0;
+}
+
+}  // namespace
+
+MemberNumber Room::heldSeat(std::string_view token) const {
+    MemberNumber found = 0;
+    for (const auto& m : mMembers) {
+        // Every seat is compared, held or not, so the time taken says nothing about which matched.
+        const bool same = sameToken(m.rejoinToken, token);
+        if (same && !m.sink && found == 0) found = m.number;
+    }
+    return found;
+}
+
+bool Room::rejoin(MemberNumber number, std::shared_ptr<MemberSink> sink, std::string freshToken) {
+    auto it = std::find_if(mMembers.begin(), mMembers.end(),
+                           [number](const Member& m) { return m.number == number && !m.sink; });
+    if (it == mMembers.end() || !sink) return false;
+    toAll(makeFrame(MemberBack{number}));
+    it->sink = std::move(sink);
+    it->rejoinToken = std::move(freshToken);
+    if (mOwner == 0) mOwner = number;  // every other member is away
+    welcome(*it->sink, number, it->rejoinToken);
+    return true;
+}
+
+bool Room::dropHeld(MemberNumber number) {
+    auto it = std::find_if(mMembers.begin(), mMembers.end(),
+                           [number](const Member& m) { return m.number == number && !m.sink; });
+    if (it == mMembers.end()) return false;
+    remove(it);
+    return true;
 }
 
 bool Room::leave(const MemberSink* sink) {
     auto it = std::find_if(mMembers.begin(), mMembers.end(),
-                           [sink](const Member& m) { return m.sink.get() == sink; });
+                           [sink](const Member& m) { return sink && m.sink.get() == sink; });
     if (it == mMembers.end()) return false;
+    remove(it);
+    return true;
+}
+
+void Room::remove(std::vector<Member>::iterator it) {
     const MemberNumber number = it->number;
     mMembers.erase(it);
     if (mOptions.removeCachedCallsOfLeaver)
@@ -65,11 +150,9 @@ bool Room::leave(const MemberSink* sink) {
         });
     toAll(makeFrame(MemberLeft{number}));
     if (number == mOwner) {
-        // Members are kept in joining order, so the first has the lowest number.
-        mOwner = mMembers.empty() ? 0 : mMembers.front().number;
+        mOwner = firstPresent();
         if (mOwner != 0) toAll(makeFrame(OwnerChanged{mOwner}));
     }
-    return true;
 }
 
 Reason Room::relay(const MemberSink* from, SendCall call) {
@@ -80,7 +163,7 @@ Reason Room::relay(const MemberSink* from, SendCall call) {
     }
     const Member* target = call.target == TO_ALL ? nullptr : find(call.target);
     Reason refusal = Reason::None;
-    if (call.target != TO_ALL && !target)
+    if (call.target != TO_ALL && (!target || !target->sink))  // away: nobody to deliver it to
         refusal = Reason::TargetNotInRoom;
     else if (call.cached && call.target != TO_ALL)
         refusal = Reason::BadOptions;
@@ -108,7 +191,7 @@ Reason Room::relay(const MemberSink* from, SendCall call) {
         return Reason::None;
     }
     if (call.cached) mCache.push_back({sender->number, frame, cachedBytes});
-    countRelayed(mMembers.size());
+    countRelayed(mMembers.size() - awayMembers().size());
     toAll(frame);
     return Reason::None;
 }

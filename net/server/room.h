@@ -29,9 +29,24 @@ public:
     Room(RoomOptions options, CacheLimits cache, Metrics* metrics = nullptr);
 
     // Adds a member with the next member number. The joiner is told the room, then gets the
-    // cached calls; the others are told of the joiner. The lobby stops handing out seats of a
-    // room before its member numbers run out, so the count never wraps.
-    MemberNumber join(std::shared_ptr<MemberSink> sink);
+    // cached calls (and which members are away, and its `rejoinToken` when it has one); the others
+    // are told of the joiner. The lobby stops handing out seats of a room before its member
+    // numbers run out, so the count never wraps.
+    MemberNumber join(std::shared_ptr<MemberSink> sink, std::string rejoinToken = {});
+
+    // A member whose connection dropped keeps its seat, away: the others are told (MemberAway),
+    // nothing is delivered to it, and a new owner is named when it owned the room. Returns its
+    // number, or 0 when `sink` is not a member.
+    MemberNumber hold(const MemberSink* sink);
+    // The away member whose rejoin token is `token`, or 0 when none is (a member present, a token
+    // used or unknown). Tokens are compared in constant time.
+    MemberNumber heldSeat(std::string_view token) const;
+    // The away member `number` takes its seat again with `sink`: it is told the room as a joiner
+    // is (its own member number, then `freshToken`: the one it used is spent), the others are told
+    // MemberBack. False when that member is not away.
+    bool rejoin(MemberNumber number, std::shared_ptr<MemberSink> sink, std::string freshToken);
+    // The grace of an away member is over: it leaves as with leave(). False when it is not away.
+    bool dropHeld(MemberNumber number);
 
     // Removes a member (false when `sink` is not one). The others are told once; a new owner is
     // named when the owner left. Telling the leaver is the caller's part: it gives the lobby seat
@@ -48,7 +63,8 @@ public:
 
     const RoomOptions& options() const { return mOptions; }
     MemberNumber owner() const { return mOwner; }
-    std::vector<MemberNumber> memberNumbers() const;
+    std::vector<MemberNumber> memberNumbers() const;  // away members included
+    std::vector<MemberNumber> awayMembers() const;
     std::size_t memberCount() const { return mMembers.size(); }
     bool empty() const { return mMembers.empty(); }
     std::size_t cachedCalls() const { return mCache.size(); }
@@ -57,7 +73,8 @@ public:
 private:
     struct Member {
         MemberNumber number;
-        std::shared_ptr<MemberSink> sink;
+        std::shared_ptr<MemberSink> sink;  // null while away
+        std::string rejoinToken;           // empty: none given
     };
     struct CachedCall {
         MemberNumber sender;
@@ -67,6 +84,11 @@ private:
 
     const Member* find(const MemberSink* sink) const;
     const Member* find(MemberNumber number) const;
+    // Tells `sink` the room as a joiner hears it, the cached calls, who is away and its token.
+    void welcome(MemberSink& sink, MemberNumber self, const std::string& rejoinToken) const;
+    void remove(std::vector<Member>::iterator it);
+    // The present member with the lowest number, or 0 when every member is away.
+    MemberNumber firstPresent() const;
     void toAll(const SharedFrame& frame) const;
     void refuse(MemberSink& to, MessageType request, Reason reason) const;
     void countRelayed(std::size_t deliveries) const;

@@ -1,5 +1,7 @@
 #include "net/server/server.h"
 
+#include "net/server/held_seats.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -113,7 +115,9 @@ asio::awaitable<void> acceptLoop(ServerCore& core, tcp::acceptor& acceptor, Spar
             wait = FIRST_BACKOFF;
         }
         core.metrics.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
-        if (static_cast<std::size_t>(core.metrics.connectionsOpen.load()) >= core.connectionCap) {
+        // A seat held for a dropped member's rejoin counts as the connection it will come back on.
+        if (static_cast<std::size_t>(core.metrics.connectionsOpen.load() + core.metrics.heldSeats.load()) >=
+            core.connectionCap) {
             core.metrics.cut(Reason::ServerFull);
             refuseFull(socket, full);
             continue;
@@ -286,9 +290,10 @@ void Server::stop() {
         mListeners->webSocket.close(ignored);
     });
     for (auto& loop : mCore->loops) {
-        asio::post(loop->context, [&loop] {
+        asio::post(loop->context, [&loop, &core = *mCore] {
             auto sessions = loop->sessions;  // closing erases from the map
             for (auto& [raw, session] : sessions) session->close(Reason::ServerStopping, true);
+            dropAllHeld(core, *loop);
         });
     }
     // Sessions take their last message within the grace time; then their rooms empty out.

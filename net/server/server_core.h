@@ -1,7 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +26,7 @@ class ClusterLobby;
 }
 class Session;
 class SessionLink;
+struct RoomHost;
 
 // One event loop: one thread runs it. Its sessions are known here so a stop can close them.
 struct EventLoop {
@@ -34,6 +39,8 @@ struct EventLoop {
     std::vector<std::shared_ptr<SessionLink>> dirty;
     std::vector<std::shared_ptr<SessionLink>> flushing;
     bool flushPosted = false;
+    // Rooms of this loop holding seats of dropped members (held_seats.cpp), so a stop can end them.
+    std::set<std::shared_ptr<RoomHost>> holding;
 };
 
 // The loop the calling thread runs, or null on other threads.
@@ -49,6 +56,15 @@ struct RoomHost : RoomHandle {
     Room room;
     BudgetShare stored;
     AddressLimits::Lease heldBy;  // the room counted for its creator's address while it is open
+
+    // A dropped member's seat kept for its rejoin (held_seats.cpp); touched on the room's loop only.
+    struct HeldSeat {
+        explicit HeldSeat(asio::io_context::executor_type executor) : grace(executor) {}
+        asio::steady_timer grace;
+        std::optional<AddressLimits::Lease> connection;  // its address's count goes on while held
+        std::string version;
+    };
+    std::map<MemberNumber, std::unique_ptr<HeldSeat>> held;
 };
 
 // What a room's options and its lobby listing keep, as counted against the store budget: the

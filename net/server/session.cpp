@@ -2,6 +2,7 @@
 
 #include "net/protocol/table_code.h"
 #include "net/server/cluster/cluster_lobby.h"
+#include "net/server/held_seats.h"
 #include "net/server/websocket/channel.h"
 
 #include <unistd.h>
@@ -367,6 +368,8 @@ void Session::handle(ClientMessage message) {
                 redeemTicket(m);
             } else if constexpr (std::is_same_v<T, JoinByName>) {
                 joinByName(m);
+            } else if constexpr (std::is_same_v<T, Rejoin>) {
+                rejoin(m);
             }
         },
         message);
@@ -452,34 +455,41 @@ Reason Session::openRoom(RoomOptions options) {
     return Reason::None;
 }
 
-template <class F>
-void Session::onRoomLoop(const std::shared_ptr<RoomHost>& host, F f) {
-    if (host->executor == mLoop.context.get_executor())
-        f();
-    else
-        asio::post(host->executor, std::move(f));
-}
-
 void Session::enterRoom(std::shared_ptr<RoomHost> host) {
     mState = State::InRoom;
     mRoom = host;
     send(LobbyLeft{});
-    onRoomLoop(host, [host, link = mLink] { host->room.join(link); });
+    onRoomLoop(host, [host, link = mLink, &core = mCore] {
+        host->room.join(link, holdsSeats(core, *host) ? freshRejoinToken() : std::string());
+    });
     // The join was posted before the move, so the room knows this member when it arrives there.
-    if (host->executor != mLoop.context.get_executor()) {
-        for (auto& loop : mCore.loops)
-            if (loop->context.get_executor() == host->executor) moveTo(*loop);
-    }
+    moveToLoopOf(*host);
+}
+
+void Session::moveToLoopOf(const RoomHost& host) {
+    if (host.executor == mLoop.context.get_executor()) return;
+    for (auto& loop : mCore.loops)
+        if (loop->context.get_executor() == host.executor) moveTo(*loop);
 }
 
 void Session::leaveRoom(bool requested) {
     if (!mRoom) return;
     mState = requested ? State::Leaving : State::InLobby;
     auto host = std::move(mRoom);
-    onRoomLoop(host, [host, link = mLink, requested, &core = mCore, version = mVersion] {
-        host->room.leave(link.get());
-        const bool last = core.lobby.release(host.get());  // one seat was taken for this session's entry
-        if (core.cluster) core.cluster->seatFreed(version, host->room.options().name, last);
+    // A drop from a private room keeps the seat, away, and with it the connection's count.
+    std::optional<AddressLimits::Lease> connection;
+    if (!requested) connection = std::move(mConnectionLease);
+    onRoomLoop(host, [host, link = mLink, requested, &core = mCore, version = mVersion,
+                      connection = std::move(connection)]() mutable {
+        if (!requested && holdsSeats(core, *host)) {
+            if (MemberNumber away = host->room.hold(link.get()))
+                return holdSeat(core, host, away, std::move(connection), version);
+        }
+        // Not a member: a rejoin the room refused took no seat, so there is none to give back.
+        if (host->room.leave(link.get())) {
+            const bool last = core.lobby.release(host.get());  // one seat was taken for this session's entry
+            if (core.cluster) core.cluster->seatFreed(version, host->room.options().name, last);
+        }
         if (requested) {
             link->deliver(makeFrame(RoomLeft{}));
             link->deliver(makeFrame(LobbyJoined{}));

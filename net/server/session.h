@@ -11,6 +11,7 @@
 
 #include <asio/awaitable.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 
 #include "net/protocol/frame_reader.h"
@@ -131,6 +132,9 @@ private:
     void clusterJoinByName(const JoinByName& request);
     // A join by name that found no seat: told why, and counted (too many cut the connection).
     void nameRefused(Reason why);
+    // Takes back a seat held in a private room (rejoin.cpp); refused ones count as failed names.
+    void rejoin(const Rejoin& request);
+    void rejoinRefused(const RoomHost* host);
     friend struct ClusterAnswers;  // cluster/cluster_session.cpp
     // The shared lobby's answer to a join (cluster/cluster_session.cpp), on the session's loop.
     template <class Claim, class Seat>
@@ -143,6 +147,7 @@ private:
     template <class F>
     void onRoomLoop(const std::shared_ptr<RoomHost>& host, F f);
     void moveTo(EventLoop& target);
+    void moveToLoopOf(const RoomHost& host);
     void finishMove();
 
     ServerCore& mCore;
@@ -171,5 +176,13 @@ private:
     bool mClosed = false;            // socket closed
     bool mWatching = false;          // the watchdog runs
 };
+
+template <class F>
+void Session::onRoomLoop(const std::shared_ptr<RoomHost>& host, F f) {
+    if (host->executor == mLoop.context.get_executor())
+        f();
+    else
+        asio::post(host->executor, std::move(f));
+}
 
 }  // namespace trickfour::net::server

@@ -35,7 +35,8 @@ void ServerSettings::check() const {
         maxMembersPerRoom < 1 || limits.maxFrameBytes < 64 || closeGraceMs < 0 || helloTimeoutMs < 1 ||
         maxFailedNamesPerMinute < 0 || metricsPort > 65535 || webSocketPort > 65535 || spinMicros < 0 ||
         spinMicros > 1'000'000 || joinsPerSecondPerAddress <= 0 || joinBurstPerAddress < 1 ||
-        summaryIntervalMs < 0 || clusterRoomTtlMs < 100 || clusterTicketMs < 100 || clusterTimeoutMs < 10)
+        summaryIntervalMs < 0 || rejoinGraceMs < 0 || clusterRoomTtlMs < 100 || clusterTicketMs < 100 ||
+        clusterTimeoutMs < 10)
         throw std::runtime_error("settings: a value is out of range");
     if (static_cast<std::size_t>(maxMembersPerRoom) > limits.maxArrayLength)
         throw std::runtime_error(
@@ -113,6 +114,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
                    "unlimitedAddresses",
                    "versions",
                    "summaryIntervalMs",
+                   "rejoinGraceMs",
                    "cluster",
                    "advertise",
                    "clusterRoomTtlMs",
@@ -149,6 +151,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     take(root, "unlimitedAddresses", s.unlimitedAddresses);
     take(root, "versions", s.versions);
     take(root, "summaryIntervalMs", s.summaryIntervalMs);
+    take(root, "rejoinGraceMs", s.rejoinGraceMs);
     take(root, "cluster", s.cluster);
     take(root, "advertise", s.advertise);
     take(root, "clusterRoomTtlMs", s.clusterRoomTtlMs);

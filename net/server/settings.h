@@ -69,6 +69,9 @@ struct ServerSettings {
     std::vector<std::string> versions;
     // A line at info level this often saying what the server carries and what it refused (0: none).
     int summaryIntervalMs = 60000;
+    // A member of a private room whose connection drops keeps its seat this long, away, and may
+    // take it back with its rejoin token (0: no seat is held, a drop is a leave).
+    int rejoinGraceMs = 60000;
 
     // Many servers sharing one lobby in Redis ("redis://HOST:PORT"); empty (the default): this
     // server alone, exactly as without it. docs/net.md says how a cluster works.

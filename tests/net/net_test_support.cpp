@@ -65,6 +65,11 @@ Reason Peer::joinByName(const std::string& name) {
     return awaitJoin();
 }
 
+Reason Peer::rejoin(const std::string& name, const std::string& token) {
+    mClient.rejoinRoom(name, token);
+    return awaitJoin();
+}
+
 Reason Peer::awaitJoin() {
     mDeadline = std::chrono::steady_clock::now() + DEADLINE;
     for (;;) {

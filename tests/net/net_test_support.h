@@ -64,6 +64,8 @@ public:
     bool joinRandom(const Properties& expected, int memberLimit);
     // Joins by a room's name and waits for the outcome: Reason::None when joined.
     Reason joinByName(const std::string& name);
+    // Takes back a held seat with a rejoin token and waits for the outcome: Reason::None when in.
+    Reason rejoin(const std::string& name, const std::string& token);
     // Waits for `count` calls of `method` and returns them.
     std::vector<event::CallReceived> calls(const std::string& method, std::size_t count);
 

@@ -60,6 +60,7 @@ TEST(Protocol, EveryClientMessageRoundTrips) {
         Ping{},
         RedeemTicket{"0123456789abcdef0123456789abcdef"},
         JoinByName{"K7M2QX"},
+        Rejoin{"K7M2QX", "0123456789abcdef0123456789abcdef"},
         CreateRoom{privateSampleRoom()},
     };
     for (const auto& m : messages) expectRoundTrip(m, decodeClientMessage);
@@ -86,6 +87,10 @@ TEST(Protocol, EveryServerMessageRoundTrips) {
         Pong{},
         Bye{Reason::RateLimit},
         Redirect{"127.0.0.2", 7451, "0123456789abcdef0123456789abcdef"},
+        MemberAway{3},
+        MemberBack{3},
+        RejoinToken{"0123456789abcdef0123456789abcdef"},
+        JoinFailed{Reason::RejoinRefused},
     };
     for (const auto& m : messages) expectRoundTrip(m, decodeServerMessage);
 }
