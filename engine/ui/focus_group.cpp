@@ -142,7 +142,8 @@ void FocusGroup::update() {
             }
         }
     }
-    placeRing();
+    // A hidden ring stays off: nothing to place (the frames of a game mostly see this).
+    if (mShowRing || (mRing && mRing->activeSelf())) placeRing();
 }
 
 void FocusGroup::placeRing() {
