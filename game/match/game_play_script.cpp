@@ -2,6 +2,8 @@
 #include "game/rules/player_name.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
@@ -169,6 +171,7 @@ void GamePlayScript::initBots() {
         assignSeatPlaces(*p, i);
         mPlayers[static_cast<std::size_t>(i)] = std::move(p);
     }
+    std::vector<std::string> names;  // given so far at this table
     for (int i = 0; i < SEATS; ++i) {
         Player& p = *mPlayers[static_cast<std::size_t>(i)];
         int k = world().random().range(0, static_cast<int>(AVATAR_IDs.size()) - 1);
@@ -177,7 +180,8 @@ void GamePlayScript::initBots() {
         if (seatView(p).profile)
             if (auto* s = seatView(p).profile->getComponent<Sprite>())
                 s->setPicture("Avatars/" + std::to_string(a));
-        p.mName = guestName(world().random().range(0, 99));
+        p.mName = distinctGuestName(world().random().range(0, 99), names);
+        names.push_back(p.mName);
         mAvatarIDs.emplace(i, a);  // a seat already present keeps its avatar
         if (seatView(p).profile)
             if (GameObject* name = seatView(p).profile->findChild("name"))

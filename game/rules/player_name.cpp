@@ -1,5 +1,6 @@
 #include "game/rules/player_name.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/log/log.h"
@@ -75,6 +76,15 @@ std::optional<std::string> validPlayerName(std::string_view text) {
 
 std::string guestName(int n) {
     return "Guest_" + std::to_string(n);
+}
+
+std::string distinctGuestName(int n, const std::vector<std::string>& taken) {
+    constexpr int GUEST_NUMBERS = 100;
+    for (int step = 0; step < GUEST_NUMBERS; ++step) {
+        std::string name = guestName((n + step) % GUEST_NUMBERS);
+        if (std::find(taken.begin(), taken.end(), name) == taken.end()) return name;
+    }
+    return guestName(n);  // a hundred names taken: no table has that many seats
 }
 
 std::string shownPlayerName(std::string_view received, const std::string& guest) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -23,6 +24,10 @@ std::string playerNameProblem(std::string_view text);
 
 // The guest name numbered `n` (0-99): "Guest_NN".
 std::string guestName(int n);
+// The guest name numbered `n` (0-99), or the first after it (99 goes on at 0) that none of `taken`
+// has: the seats of one table never show the same guest name. No draw of its own, so a seed deals
+// as before.
+std::string distinctGuestName(int n, const std::vector<std::string>& taken);
 // What a received name shows as: the name when valid, else `guest`.
 std::string shownPlayerName(std::string_view received, const std::string& guest);
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
 
 #include "engine/ui/controls.h"
@@ -229,5 +231,25 @@ TEST(BotMarks, TheThreeBotSeatsOfALocalGameAreMarkedAndTheHumanIsNot) {
         const engine::GameObject* mark = f.gp().mBotMarks[s];
         ASSERT_NE(mark, nullptr) << s;
         EXPECT_EQ(mark->activeInHierarchy(), s != 0) << s;
+    }
+}
+
+TEST(SeatNames, TheFourSeatsOfASeededLocalGameShowFourDifferentGuestNames) {
+    // Forty seeds: a number drawn for two seats of one table (seeds 5, 11 and 23 among them) gives
+    // the second seat the next free guest name, on its record and on its name label.
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        MatchFixture f(seed, Human::None);
+        ASSERT_TRUE(f.runUntil([&] { return f.gp().gameType() == GamePlayScript::GAME_BOTS; }, 10));
+        std::set<std::string> names;
+        for (int s = 0; s < GamePlayScript::SEATS; ++s) {
+            const std::string& name = f.seat(s).mName;
+            EXPECT_TRUE(name.starts_with("Guest_")) << name;
+            names.insert(name);
+            const engine::GameObject* shown = f.gp().seatView(f.seat(s)).profile->findChild("name");
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->getComponent<engine::Label>()->text(), name);
+        }
+        EXPECT_EQ(names.size(), 4u);
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/rules/player_name.h"
@@ -65,6 +68,24 @@ TEST(PlayerName, AReceivedNameThatIsNoNameShowsAsTheGuestName) {
     EXPECT_EQ(game::shownPlayerName("\xE2\x80\xAEnnA", "Guest_7"), "Guest_7");
     EXPECT_EQ(game::shownPlayerName(std::string(10000, 'x'), "Guest_7"), "Guest_7");
     EXPECT_EQ(game::shownPlayerName("", "Guest_7"), "Guest_7");
+}
+
+TEST(PlayerName, AGuestNameTakenAtTheTableGivesWayToTheNextFreeNumber) {
+    struct Case {
+        int n;
+        std::vector<std::string> taken;
+        const char* name;
+    };
+    const Case cases[] = {
+        {46, {}, "Guest_46"},
+        {46, {"Guest_12", "Guest_47"}, "Guest_46"},
+        {46, {"Guest_46"}, "Guest_47"},
+        {46, {"Guest_46", "Guest_47", "Guest_48"}, "Guest_49"},
+        {99, {"Guest_99"}, "Guest_0"},
+        {99, {"Guest_99", "Guest_0"}, "Guest_1"},
+        {0, {"Ann", "Guest_0"}, "Guest_1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::distinctGuestName(c.n, c.taken), c.name) << c.n;
 }
 
 TEST(PlayerName, TheStoredNameKeepsOnlyNamesAndEmptyMeansTheGuest) {
