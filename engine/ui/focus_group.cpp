@@ -118,8 +118,14 @@ void FocusGroup::press() {
 }
 
 void FocusGroup::update() {
+    // Most frames of a game have no key and no ring shown: they cost a test each.
     const std::vector<Key>& keys = world().input().frameKeys();
-    if (!keys.empty() && answering(world()) == this) {
+    if (!keys.empty()) followKeys(keys);
+    if (mShowRing || (mRing && mRing->activeSelf())) placeRing();
+}
+
+void FocusGroup::followKeys(const std::vector<Key>& keys) {
+    if (answering(world()) == this) {
         for (Key key : keys) {
             const std::vector<GameObject*> all = controls();
             if (all.empty()) break;
@@ -142,8 +148,6 @@ void FocusGroup::update() {
             }
         }
     }
-    // A hidden ring stays off: nothing to place (the frames of a game mostly see this).
-    if (mShowRing || (mRing && mRing->activeSelf())) placeRing();
 }
 
 void FocusGroup::placeRing() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ public:
 private:
     bool reachable(const GameObject& control) const;
     int drawnDepth(const GameObject& control) const;
+    // This frame's keys move the focus or press the focused control (when this group answers).
+    void followKeys(const std::vector<Key>& keys);
     void placeRing();
     GameObject* mFocused = nullptr;
     GameObject* mPreferred = nullptr;
