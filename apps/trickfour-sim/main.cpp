@@ -13,6 +13,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "apps/trickfour-sim/online_run.h"
 #include "apps/trickfour-sim/simulator.h"
@@ -87,18 +89,14 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4));
     // One value for every device, or four, one per device.
     auto latencyList = [](const std::string& text) {
-        std::vector<double> list;
-        for (std::size_t at = 0; at <= text.size();) {
-            const std::size_t end = std::min(text.find(',', at), text.size());
-            const std::string item = text.substr(at, end - at);
+        const std::vector<double> list = game::parseCommaList<double>(text, [](std::string_view item) {
+            const std::string digits(item);
             char* stop = nullptr;
-            const double ms = std::strtod(item.c_str(), &stop);
-            if (item.empty() || *stop != '\0' || !(ms >= 0 && ms <= 5000)) return std::vector<double>{};
-            list.push_back(ms);
-            at = end + 1;
-        }
-        if (list.size() != 1 && list.size() != 4) return std::vector<double>{};
-        return list;
+            const double ms = std::strtod(digits.c_str(), &stop);
+            return !digits.empty() && *stop == '\0' && ms >= 0 && ms <= 5000 ? std::optional<double>(ms)
+                                                                             : std::nullopt;
+        });
+        return list.size() == 1 || list.size() == 4 ? list : std::vector<double>{};
     };
     std::string latency;
     app.add_option(

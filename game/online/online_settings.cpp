@@ -41,16 +41,7 @@ std::optional<ServerAddress> parseServerAddress(std::string_view text) {
 }
 
 std::vector<ServerAddress> parseServerList(std::string_view text) {
-    std::vector<ServerAddress> out;
-    for (std::size_t at = 0; at <= text.size();) {
-        std::size_t end = text.find(',', at);
-        if (end == std::string_view::npos) end = text.size();
-        auto address = parseServerAddress(text.substr(at, end - at));
-        if (!address) return {};
-        out.push_back(std::move(*address));
-        at = end + 1;
-    }
-    return out;
+    return parseCommaList<ServerAddress>(text, parseServerAddress);
 }
 
 void useServers(OnlineSettings& settings, const std::vector<ServerAddress>& servers) {

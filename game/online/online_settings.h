@@ -56,6 +56,21 @@ struct ServerAddress {
 // "HOST:PORT" with a port 1 to 65535 and a host of letters, digits, '.', '-' or a bracketed IPv6
 // address; nothing otherwise.
 std::optional<ServerAddress> parseServerAddress(std::string_view text);
+// "ITEM[,ITEM...]", each item read by `parseItem` (std::optional<T> of a std::string_view); empty
+// when any item is not one (an empty item included).
+template <class T, class ParseItem>
+std::vector<T> parseCommaList(std::string_view text, ParseItem parseItem) {
+    std::vector<T> out;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::optional<T> item = parseItem(text.substr(at, end - at));
+        if (!item) return {};
+        out.push_back(std::move(*item));
+        at = end + 1;
+    }
+    return out;
+}
 // "HOST:PORT[,HOST:PORT...]", each as parseServerAddress reads it; empty when any is not.
 std::vector<ServerAddress> parseServerList(std::string_view text);
 // The first of `servers` becomes the settings' server, the rest its alternatives.

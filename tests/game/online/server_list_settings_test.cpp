@@ -1,6 +1,10 @@
 // The game's room servers: one address or a list tried in turn, from the settings file or --server.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "game/online/online_settings.h"
 
 namespace {
@@ -39,3 +43,23 @@ TEST(ServerListSettings, TheFlagsListReplacesTheFilesWhole) {
 }
 
 }  // namespace
+
+TEST(CommaList, EveryItemInOrderOrNothingWhenAnyItemIsNotOne) {
+    // Items here: one digit.
+    auto digit = [](std::string_view item) {
+        return item.size() == 1 && item[0] >= '0' && item[0] <= '9' ? std::optional<int>(item[0] - '0')
+                                                                    : std::nullopt;
+    };
+    struct Case {
+        const char* text;
+        std::vector<int> items;
+    };
+    const Case cases[] = {
+        {"7", {7}},   {"5,4,3,4", {5, 4, 3, 4}},
+        {"", {}},     {",", {}},
+        {"1,", {}},   {",1", {}},
+        {"1,,2", {}}, {"1,x,2", {}},
+        {"12,3", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::parseCommaList<int>(c.text, digit), c.items) << c.text;
+}
