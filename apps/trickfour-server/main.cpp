@@ -1,6 +1,6 @@
 // trickfour-server --listen 127.0.0.1:7450 [--threads N] [--spin-us N] [--settings file.json]
 //                  [--metrics PORT] [--cluster redis://HOST:PORT --advertise HOST:PORT]
-//                  [--ws HOST:PORT [--allow-origin ORIGIN ...]]
+//                  [--ws HOST:PORT [--allow-origin ORIGIN ...] [--advertise-ws HOST:PORT]]
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::string cluster;
     std::string advertise;
     std::string webSocket;
+    std::string advertiseWebSocket;
     std::vector<std::string> origins;
     std::vector<std::string> unlimited;
     app.add_option("--listen", listen, "address:port to listen on (default 127.0.0.1:7450)");
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
         "--advertise", advertise,
         "HOST:PORT where clients reach this server, for redirects from the others (default: --listen)");
     app.add_option("--ws", webSocket, "host:port of a WebSocket listener for browsers (default: none)");
+    app.add_option("--advertise-ws", advertiseWebSocket,
+                   "HOST:PORT where browsers reach this server's WebSocket listener, for redirects "
+                   "from the others (default: --ws)");
     app.add_option(
         "--allow-origin", origins,
         "a browser origin allowed to connect over WebSocket, e.g. https://cards.example (repeatable; "
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
     if (spinMicros >= 0) settings.spinMicros = spinMicros;
     if (!cluster.empty()) settings.cluster = cluster;
     if (!advertise.empty()) settings.advertise = advertise;
+    if (!advertiseWebSocket.empty()) settings.advertiseWebSocket = advertiseWebSocket;
     for (auto& address : unlimited) settings.unlimitedAddresses.push_back(address);
 
     Server server(settings);

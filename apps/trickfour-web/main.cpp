@@ -117,8 +117,7 @@ void installRoomClient() {
     const int connectMs = static_cast<int>(online.connectSeconds * 1000);
     engine::logInfo("Room server: " + url);
     game::setRoomClientFactory([url, connectMs]() -> std::unique_ptr<trickfour::net::RoomClient> {
-        return std::make_unique<trickfour::net::BasicRoomClient>(
-            std::make_unique<trickfour::net::WebSocketTransport>(url, connectMs));
+        return std::make_unique<trickfour::net::WebSocketRoomClient>(url, connectMs);
     });
 }
 

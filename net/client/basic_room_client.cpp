@@ -37,6 +37,7 @@ void BasicRoomClient::connect(std::string_view gameVersion) {
 }
 
 void BasicRoomClient::disconnect() {
+    mRedirect.reset();
     mTransport->close();
     reset();
     mLocal.clear();
@@ -47,8 +48,40 @@ void BasicRoomClient::setMaxMissedHeartbeats(int count) {
     mTransport->setMaxMissedHeartbeats(mMaxMissed);
 }
 
-void BasicRoomClient::followRedirect(Redirect, std::vector<Event>& out) {
-    failRoomRequest(Reason::Unreachable, out);
+std::unique_ptr<Transport> BasicRoomClient::transportTo(const Redirect&) {
+    return nullptr;
+}
+
+void BasicRoomClient::followRedirect(const Redirect& redirect, std::vector<Event>& out) {
+    auto hello = checkedFrame(Hello{mVersion}, mLimits);
+    auto redeem = checkedFrame(RedeemTicket{redirect.ticket}, mLimits);
+    if (!hello || !redeem || redirect.host.empty()) return failRoomRequest(Reason::Unreachable, out);
+    mRedirect = transportTo(redirect);
+    if (!mRedirect) return failRoomRequest(Reason::Unreachable, out);
+    mRedirect->setMaxMissedHeartbeats(mMaxMissed);
+    mRedirect->open();
+    // Both go at once: the server handles the ticket after the hello, in order.
+    mRedirect->send(Hello{mVersion}, std::move(*hello));
+    mRedirect->send(RedeemTicket{redirect.ticket}, std::move(*redeem));
+}
+
+void BasicRoomClient::stepRedirect(std::vector<Event>& out) {
+    std::vector<Incoming> items;
+    mRedirect->receive(items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* message = std::get_if<ServerMessage>(&items[i]);
+        if (message && std::holds_alternative<Welcome>(*message)) continue;  // we are connected already
+        if (message && std::holds_alternative<LobbyJoined>(*message)) {
+            // That server has us in its lobby: it is the service from here on. What follows is
+            // the ticket's outcome, applied like any answer to the join.
+            replaceTransport(std::move(mRedirect));
+            applyIncoming(items, i + 1, out);
+            return;
+        }
+        // Ended before it took us in, or answered out of turn: stay on the first server.
+        mRedirect.reset();
+        return failRoomRequest(Reason::Unreachable, out);
+    }
 }
 
 void BasicRoomClient::failRoomRequest(Reason reason, std::vector<Event>& out) {
@@ -131,6 +164,8 @@ std::vector<Event> BasicRoomClient::poll() {
     std::vector<Incoming> incoming;
     mTransport->receive(incoming);
     applyIncoming(incoming, 0, out);
+    if (mRedirect && !isConnected()) mRedirect.reset();  // the first link ended meanwhile
+    if (mRedirect) stepRedirect(out);
     return out;
 }
 
@@ -218,7 +253,7 @@ void BasicRoomClient::apply(ServerMessage message, std::vector<Event>& out) {
                 out.emplace_back(event::Refused{m.request, m.reason});
             } else if constexpr (std::is_same_v<T, Redirect>) {
                 // Only the answer to our own join or create; anything else is ignored.
-                if (mRoomRequestPending && !mRoom) followRedirect(std::move(m), out);
+                if (mRoomRequestPending && !mRoom) followRedirect(m, out);
             }
             // Pong and Bye are the transport's business.
         },

@@ -47,9 +47,15 @@ protected:
     const std::string& gameVersion() const { return mVersion; }
     int maxMissedHeartbeats() const { return mMaxMissed; }
 
-    // A join or create answered with the address of another server and a ticket for the seat.
-    // This base cannot follow it: the request fails as though that server did not answer.
-    virtual void followRedirect(Redirect redirect, std::vector<Event>& out);
+    // A join or create may be answered with the address of another server (of a cluster) and a
+    // ticket for the seat there. The client follows it by itself: it connects there over the link
+    // this gives, redeems the ticket, and once that server has it in its lobby, drops the first
+    // link; the game sees the same events in the same order as from one server. A server that
+    // does not answer ends the join with JoinRoomFailed (Reason::Unreachable) and the client stays
+    // where it was. None (this base): the redirect cannot be followed and the join fails so.
+    virtual std::unique_ptr<Transport> transportTo(const Redirect& redirect);
+    // The link to the server a redirect named, until it has us in its lobby; else null.
+    Transport* redirectLink() { return mRedirect.get(); }
     // The link ended before the service welcomed us: true when this client tries another server
     // instead (having replaced the transport and said hello there), so nothing is reported yet.
     virtual bool connectElsewhere() { return false; }
@@ -69,9 +75,12 @@ private:
     template <class Failed>
     void requestRoom(const ClientMessage& message);
     void apply(ServerMessage message, std::vector<Event>& out);
+    void followRedirect(const Redirect& redirect, std::vector<Event>& out);
+    void stepRedirect(std::vector<Event>& out);
     void reset();
 
     std::unique_ptr<Transport> mTransport;
+    std::unique_ptr<Transport> mRedirect;  // the server a redirect named, until it has us in its lobby
     Limits mLimits;
     std::string mVersion;
     int mMaxMissed = 10;

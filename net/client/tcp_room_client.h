@@ -31,36 +31,29 @@ class TcpTransport;
 
 // The room service over TCP to trickfour-server. The socket is served by a background thread
 // of this object; what it receives waits in a queue for poll() on the main thread.
-//
-// A server of a cluster may answer a join with a redirect to the server that holds the room.
-// The client follows it by itself: it connects there, redeems the ticket, and once that server
-// has it in its lobby, drops the first connection. The game sees the same events in the same
-// order as from one server; a server that does not answer ends the join with JoinRoomFailed
-// (Reason::Unreachable) and the client stays where it was.
+// A cluster's redirects are followed over TCP to the address they name (BasicRoomClient).
 class TcpRoomClient : public BasicRoomClient {
 public:
     explicit TcpRoomClient(TcpClientSettings settings = {});
     ~TcpRoomClient() override;
 
     void disconnect() override;
-    std::vector<Event> poll() override;
 
     // Blocks until something waits for poll() or `timeout` passes. For tools and tests; the game
     // polls once a frame instead.
     bool waitForIncoming(std::chrono::milliseconds timeout);
 
 protected:
-    void followRedirect(Redirect redirect, std::vector<Event>& out) override;
+    std::unique_ptr<Transport> transportTo(const Redirect& redirect) override;
     bool connectElsewhere() override;
 
 private:
-    void stepRedirect(std::vector<Event>& out);
     void backToFirstServer();
+    // Every link of this client is a TcpTransport.
+    TcpTransport& tcp();
 
     TcpClientSettings mSettings;
-    TcpTransport* mTcp;
-    std::unique_ptr<TcpTransport> mRedirect;  // the server a redirect named, until it has us in its lobby
-    std::size_t mNextAlternative = 0;         // of settings.alternatives, for the next failed connection
+    std::size_t mNextAlternative = 0;  // of settings.alternatives, for the next failed connection
 };
 
 }  // namespace trickfour::net

@@ -248,19 +248,21 @@ bool TcpTransport::waitForIncoming(std::chrono::milliseconds timeout) {
 
 TcpRoomClient::TcpRoomClient(TcpClientSettings settings)
     : BasicRoomClient(std::make_unique<TcpTransport>(settings), settings.limits),
-      mSettings(std::move(settings)),
-      mTcp(static_cast<TcpTransport*>(&transport())) {}
+      mSettings(std::move(settings)) {}
 
 TcpRoomClient::~TcpRoomClient() = default;
 
+TcpTransport& TcpRoomClient::tcp() {
+    return static_cast<TcpTransport&>(transport());
+}
+
 bool TcpRoomClient::waitForIncoming(std::chrono::milliseconds timeout) {
-    if (mRedirect)
-        return mRedirect->waitForIncoming(timeout) || mTcp->waitForIncoming(std::chrono::milliseconds(0));
-    return mTcp->waitForIncoming(timeout);
+    if (auto* redirect = static_cast<TcpTransport*>(redirectLink()))
+        return redirect->waitForIncoming(timeout) || tcp().waitForIncoming(std::chrono::milliseconds(0));
+    return tcp().waitForIncoming(timeout);
 }
 
 void TcpRoomClient::disconnect() {
-    mRedirect.reset();
     BasicRoomClient::disconnect();
     backToFirstServer();
 }
@@ -268,9 +270,7 @@ void TcpRoomClient::disconnect() {
 void TcpRoomClient::backToFirstServer() {
     if (mNextAlternative == 0) return;
     mNextAlternative = 0;
-    auto first = std::make_unique<TcpTransport>(mSettings);
-    mTcp = first.get();
-    replaceTransport(std::move(first));
+    replaceTransport(std::make_unique<TcpTransport>(mSettings));
 }
 
 bool TcpRoomClient::connectElsewhere() {
@@ -282,57 +282,18 @@ bool TcpRoomClient::connectElsewhere() {
     if (!hello) return false;
     TcpClientSettings next = mSettings;
     std::tie(next.host, next.port) = mSettings.alternatives[mNextAlternative++];
-    auto link = std::make_unique<TcpTransport>(std::move(next));
-    mTcp = link.get();
-    replaceTransport(std::move(link));
+    replaceTransport(std::make_unique<TcpTransport>(std::move(next)));
     transport().open();
     transport().send(Hello{gameVersion()}, std::move(*hello));
     return true;
 }
 
-std::vector<Event> TcpRoomClient::poll() {
-    std::vector<Event> out = BasicRoomClient::poll();
-    if (mRedirect && !isConnected()) mRedirect.reset();  // the first link ended meanwhile
-    if (mRedirect) stepRedirect(out);
-    return out;
-}
-
-void TcpRoomClient::followRedirect(Redirect redirect, std::vector<Event>& out) {
-    const std::string& version = gameVersion();
-    auto hello = checkedFrame(Hello{version}, mSettings.limits);
-    auto redeem = checkedFrame(RedeemTicket{redirect.ticket}, mSettings.limits);
-    if (!hello || !redeem || redirect.host.empty()) return failRoomRequest(Reason::Unreachable, out);
+std::unique_ptr<Transport> TcpRoomClient::transportTo(const Redirect& redirect) {
     TcpClientSettings there = mSettings;
     there.host = redirect.host;
     there.port = static_cast<std::uint16_t>(redirect.port);
     there.connectTimeoutMs = mSettings.redirectTimeoutMs;
-    mRedirect = std::make_unique<TcpTransport>(std::move(there));
-    mRedirect->setMaxMissedHeartbeats(maxMissedHeartbeats());
-    mRedirect->open();
-    // Both go at once: the server handles the ticket after the hello, in order.
-    mRedirect->send(Hello{version}, std::move(*hello));
-    mRedirect->send(RedeemTicket{redirect.ticket}, std::move(*redeem));
-}
-
-void TcpRoomClient::stepRedirect(std::vector<Event>& out) {
-    std::vector<Incoming> items;
-    mRedirect->receive(items);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        auto* message = std::get_if<ServerMessage>(&items[i]);
-        if (message && std::holds_alternative<Welcome>(*message)) continue;  // we are connected already
-        if (message && std::holds_alternative<LobbyJoined>(*message)) {
-            // That server has us in its lobby: it is the service from here on. What follows is
-            // the ticket's outcome, applied like any answer to the join.
-            std::unique_ptr<TcpTransport> next = std::move(mRedirect);
-            mTcp = next.get();
-            replaceTransport(std::move(next));
-            applyIncoming(items, i + 1, out);
-            return;
-        }
-        // Ended before it took us in, or answered out of turn: stay on the first server.
-        mRedirect.reset();
-        return failRoomRequest(Reason::Unreachable, out);
-    }
+    return std::make_unique<TcpTransport>(std::move(there));
 }
 
 }  // namespace trickfour::net

@@ -169,4 +169,17 @@ void WebSocketTransport::receive(std::vector<Incoming>& out) {
     mIncoming.clear();
 }
 
+WebSocketRoomClient::WebSocketRoomClient(std::string url, int connectTimeoutMs, Limits limits)
+    : BasicRoomClient(std::make_unique<WebSocketTransport>(url, connectTimeoutMs, limits), limits),
+      mScheme(url.rfind("wss://", 0) == 0 ? "wss://" : "ws://"),
+      mConnectTimeoutMs(connectTimeoutMs),
+      mLimits(limits) {}
+
+std::unique_ptr<Transport> WebSocketRoomClient::transportTo(const Redirect& redirect) {
+    const bool v6 = redirect.host.find(':') != std::string::npos;
+    const std::string host = v6 ? "[" + redirect.host + "]" : redirect.host;
+    return std::make_unique<WebSocketTransport>(mScheme + host + ":" + std::to_string(redirect.port) + "/",
+                                                mConnectTimeoutMs, mLimits);
+}
+
 }  // namespace trickfour::net

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/client/basic_room_client.h"
 #include "net/client/transport.h"
 #include "net/protocol/frame_reader.h"
 #include "net/protocol/limits.h"
@@ -53,6 +54,22 @@ private:
     double mLastReceived = 0;
     double mLastPing = 0;
     int mHeartbeatMs = 0;  // known once welcomed
+};
+
+// The room service from a browser page. A cluster's redirects to another server are followed to
+// that server's WebSocket listener (the address a WebSocket client's redirect names), over the
+// scheme of the first link (ws:// or wss://).
+class WebSocketRoomClient : public BasicRoomClient {
+public:
+    WebSocketRoomClient(std::string url, int connectTimeoutMs, Limits limits = {});
+
+protected:
+    std::unique_ptr<Transport> transportTo(const Redirect& redirect) override;
+
+private:
+    std::string mScheme;  // "ws://" or "wss://"
+    int mConnectTimeoutMs;
+    Limits mLimits;
 };
 
 }  // namespace trickfour::net

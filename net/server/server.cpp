@@ -233,18 +233,33 @@ void Server::start() {
             s.cluster + "\"");
     bindListening(mListeners->acceptor, endpointOf(s.listenHost, s.listenPort));
     mPort = mListeners->acceptor.local_endpoint().port();
+    if (s.webSocketPort >= 0) {
+        bindListening(mListeners->webSocket,
+                      endpointOf(s.webSocketHost, static_cast<std::uint16_t>(s.webSocketPort)));
+        mWebSocketPort = mListeners->webSocket.local_endpoint().port();
+    }
     if (!s.cluster.empty()) {
         shared.advertise = s.advertise.empty() ? s.listenHost + ":" + std::to_string(mPort) : s.advertise;
         std::string host;
         std::uint16_t port = 0;
         if (!splitHostPort(shared.advertise, host, port) || port == 0)
             throw std::invalid_argument("--advertise wants HOST:PORT, got \"" + shared.advertise + "\"");
+        if (s.webSocketPort >= 0) {
+            shared.advertiseWebSocket = s.advertiseWebSocket.empty()
+                                            ? s.webSocketHost + ":" + std::to_string(mWebSocketPort)
+                                            : s.advertiseWebSocket;
+            if (!splitHostPort(shared.advertiseWebSocket, host, port) || port == 0)
+                throw std::invalid_argument("--advertise-ws wants HOST:PORT, got \"" +
+                                            shared.advertiseWebSocket + "\"");
+        }
         shared.roomTtlMs = s.clusterRoomTtlMs;
         shared.ticketMs = s.clusterTicketMs;
         shared.redisTimeoutMs = s.clusterTimeoutMs;
         mCore->cluster = std::make_shared<cluster::ClusterLobby>(mCore->loops[0]->context, shared);
         mCore->cluster->start();
-        spdlog::info("sharing the lobby through {} as {}", s.cluster, shared.advertise);
+        spdlog::info(
+            "sharing the lobby through {} as {}{}", s.cluster, shared.advertise,
+            shared.advertiseWebSocket.empty() ? "" : " (WebSocket " + shared.advertiseWebSocket + ")");
     }
     if (s.metricsPort >= 0) {
         bindListening(mListeners->metrics,
@@ -255,9 +270,6 @@ void Server::start() {
     asio::co_spawn(mCore->loops[0]->context,
                    acceptLoop(*mCore, mListeners->acceptor, mListeners->spare, false), asio::detached);
     if (s.webSocketPort >= 0) {
-        bindListening(mListeners->webSocket,
-                      endpointOf(s.webSocketHost, static_cast<std::uint16_t>(s.webSocketPort)));
-        mWebSocketPort = mListeners->webSocket.local_endpoint().port();
         asio::co_spawn(mCore->loops[0]->context,
                        acceptLoop(*mCore, mListeners->webSocket, mListeners->webSocketSpare, true),
                        asio::detached);

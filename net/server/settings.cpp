@@ -117,6 +117,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
                    "rejoinGraceMs",
                    "cluster",
                    "advertise",
+                   "advertiseWebSocket",
                    "clusterRoomTtlMs",
                    "clusterTicketMs",
                    "clusterTimeoutMs"},
@@ -154,6 +155,7 @@ ServerSettings settingsFromJson(std::string_view text, ServerSettings s) {
     take(root, "rejoinGraceMs", s.rejoinGraceMs);
     take(root, "cluster", s.cluster);
     take(root, "advertise", s.advertise);
+    take(root, "advertiseWebSocket", s.advertiseWebSocket);
     take(root, "clusterRoomTtlMs", s.clusterRoomTtlMs);
     take(root, "clusterTicketMs", s.clusterTicketMs);
     take(root, "clusterTimeoutMs", s.clusterTimeoutMs);

@@ -80,6 +80,9 @@ struct ServerSettings {
     int clusterRoomTtlMs = 10000;  // a room whose server stops refreshing it leaves the lobby after this
     int clusterTicketMs = 5000;    // a redirected client's seat is held this long
     int clusterTimeoutMs = 1000;   // a Redis command unanswered this long counts the store as away
+    // host:port where browsers reach this server's WebSocket listener (redirects of WebSocket
+    // clients name it); empty: the WebSocket listening address. Unused without a listener.
+    std::string advertiseWebSocket;
 
     int resolvedThreads() const;
     // Throws std::runtime_error naming what is out of range or does not fit together.

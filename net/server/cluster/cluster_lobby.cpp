@@ -249,13 +249,17 @@ ClusterLobby::Claim ClusterLobby::readClaim(const std::string& version, const st
             claim.kind = Claim::Kind::Local;
             claim.room = items[1].text;
             claim.ticket = ticket;
-        } else if (kind == "remote" && items.size() == 3 && items[1].isText() && items[2].isText()) {
+        } else if (kind == "remote" && items.size() == 4 && items[1].isText() && items[2].isText() &&
+                   items[3].isText()) {
             std::string host;
             std::uint16_t port = 0;
             if (splitHostPort(items[2].text, host, port) && port != 0) {
                 claim.kind = Claim::Kind::Remote;
                 claim.room = items[1].text;
                 claim.redirect = Redirect{host, port, ticket};
+                // A holder without a WebSocket listener (or one we cannot read) leaves it empty.
+                if (splitHostPort(items[3].text, host, port) && port != 0)
+                    claim.webSocketRedirect = Redirect{host, port, ticket};
             }
             // An address we cannot read: the hold expires with its ticket.
         }
@@ -298,7 +302,8 @@ void ClusterLobby::create(const std::string& version, const RoomOptions& options
                                          listing.visible ? "1" : "0",
                                          listing.open ? "1" : "0",
                                          std::to_string(mSettings.roomTtlMs),
-                                         token};
+                                         token,
+                                         mSettings.advertiseWebSocket};
         paced(args, [this, version, listing, token,
                      done = std::move(done)](std::optional<RedisReply> reply) mutable {
             if (!reply) {
@@ -435,6 +440,10 @@ void ClusterLobby::sendPaced() {
     mMetrics.joinsWaiting.store(mPaced.size(), std::memory_order_relaxed);
 }
 
+void ClusterLobby::giveUpTicket(const std::string& version, const std::string& ticket) {
+    onLoop([this, version, ticket] { cancelLater(Cancel::Kind::Ticket, version, ticket); });
+}
+
 void ClusterLobby::cancelLater(Cancel::Kind kind, const std::string& version, const std::string& id) {
     mCancels.push_back(Cancel{kind, version, id});
     if (mRedis.up()) sendCancels();
@@ -488,7 +497,8 @@ void ClusterLobby::refreshAll() {
                                          listing.listed,
                                          listing.visible ? "1" : "0",
                                          listing.open ? "1" : "0",
-                                         std::to_string(listing.order)};
+                                         std::to_string(listing.order),
+                                         mSettings.advertiseWebSocket};
         mRedis.command(args, [this, key = key](std::optional<RedisReply> reply) {
             if (!reply || !reply->isInteger() || reply->integer != 0) return;
             auto it = mRooms.find(key);

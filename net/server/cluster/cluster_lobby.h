@@ -21,10 +21,11 @@ namespace trickfour::net::server::cluster {
 struct ClusterSettings {
     std::string redisHost;
     std::uint16_t redisPort = 6379;
-    std::string advertise;      // host:port that other servers send clients to; names this server
-    int roomTtlMs = 10000;      // a room of a server that stops refreshing leaves the lobby after this
-    int ticketMs = 5000;        // a redirect's seat is held this long
-    int redisTimeoutMs = 1000;  // a command unanswered this long ends the connection
+    std::string advertise;           // host:port that other servers send clients to; names this server
+    std::string advertiseWebSocket;  // host:port of this server's WebSocket listener; "" without one
+    int roomTtlMs = 10000;           // a room of a server that stops refreshing leaves the lobby after this
+    int ticketMs = 5000;             // a redirect's seat is held this long
+    int redisTimeoutMs = 1000;       // a command unanswered this long ends the connection
     int maxBackoffMs = 2000;
     // Redis with Sentinel: the primary is asked of these (redisHost and redisPort are unused then).
     std::vector<std::pair<std::string, std::uint16_t>> sentinels;
@@ -85,6 +86,8 @@ public:
         std::string room;                            // Local: the room with a seat promised under `ticket`
         std::string ticket;                          // Local
         Redirect redirect;                           // Remote: its ticket is the promise's
+        Redirect webSocketRedirect;                  // Remote: the same to the holder's WebSocket
+                                                     // listener; no host when it has none
         Reason reason = Reason::ClusterUnavailable;  // Failed
     };
     void claim(const std::string& version, const Properties& expected, std::int32_t memberLimit,
@@ -103,6 +106,9 @@ public:
     // the room here, or was not: the store gets this server's count and the promise ends.
     void seatTaken(const std::string& version, const std::string& room, const std::string& ticket);
     void seatNotTaken(const std::string& version, const std::string& room, const std::string& ticket);
+    // A promise of a seat in another server's room that the client cannot use (it has no way to
+    // reach that server): the promise ends now instead of holding the seat till it runs out.
+    void giveUpTicket(const std::string& version, const std::string& ticket);
     // A member left (`last`: the room is gone).
     void seatFreed(const std::string& version, const std::string& room, bool last);
     void stateChanged(const std::string& version, const std::string& room, bool visible, bool open);

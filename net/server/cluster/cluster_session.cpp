@@ -46,7 +46,11 @@ void Session::settleClaim(Claim claim, Seat seat, bool byName) {
             if (byName) return nameRefused(claim.reason);
             return send(JoinFailed{claim.reason});
         case Claim::Kind::Remote:
-            return send(claim.redirect);
+            if (!mWebSocket) return send(claim.redirect);
+            // A browser can only follow to the holder's WebSocket listener.
+            if (!claim.webSocketRedirect.host.empty()) return send(claim.webSocketRedirect);
+            mCore.cluster->giveUpTicket(mVersion, claim.redirect.ticket);
+            return send(JoinFailed{Reason::Unreachable});
         case Claim::Kind::Local:
             break;
     }

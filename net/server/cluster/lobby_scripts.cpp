@@ -104,7 +104,7 @@ end
 local key = tag .. ':room:' .. name
 if redis.call('EXISTS', key) == 1 then return {0} end
 redis.call('HSET', key, 'inst', ARGV[3], 'limit', ARGV[4], 'members', 1, 'listed', ARGV[5],
-           'visible', ARGV[6], 'open', ARGV[7], 'order', order, 'token', ARGV[9])
+           'visible', ARGV[6], 'open', ARGV[7], 'order', order, 'token', ARGV[9], 'ws', ARGV[10])
 redis.call('PEXPIRE', key, ARGV[8])
 redis.call('SET', made, name, 'PX', ARGV[8])  -- so a late cancel finds what this made
 if ARGV[6] == '1' and ARGV[7] == '1' and tonumber(ARGV[4]) > 1 then offer(tag, ARGV[4], name, order, ARGV[5], true, ARGV[8]) end
@@ -136,7 +136,7 @@ while true do
   if #names == 0 then return {'none'} end
   for _, name in ipairs(names) do
     local key = tag .. ':room:' .. name
-    local r = redis.call('HMGET', key, 'inst', 'members', 'visible', 'open', 'listed', 'limit', 'order')
+    local r = redis.call('HMGET', key, 'inst', 'members', 'visible', 'open', 'listed', 'limit', 'order', 'ws')
     local members = tonumber(r[2])
     if not r[1] or not members or r[3] ~= '1' or r[4] ~= '1' or tonumber(r[6]) ~= limit or members >= limit then
       -- gone, hidden, closed or full: offered again when that changes
@@ -167,7 +167,7 @@ while true do
         if redis.call('ZSCORE', holds, ARGV[5]) then
           redis.call('SET', ticket, name, 'PX', ARGV[6])
           if r[1] == ARGV[4] then return {'local', name} end
-          return {'remote', name, r[1]}
+          return {'remote', name, r[1], r[8] or ''}
         end
       end
     end
@@ -181,7 +181,7 @@ local name = ARGV[2]
 local now = clock()
 local ticket = tag .. ':ticket:' .. ARGV[4]
 if redis.call('EXISTS', ticket) == 1 then return {'none'} end
-local r = redis.call('HMGET', KEYS[1], 'inst', 'members', 'open', 'limit', 'listed', 'visible')
+local r = redis.call('HMGET', KEYS[1], 'inst', 'members', 'open', 'limit', 'listed', 'visible', 'ws')
 local members = tonumber(r[2])
 local limit = tonumber(r[4])
 if not r[1] or not members or not limit then return {'none'} end
@@ -200,7 +200,7 @@ if members + promised + 1 >= limit and r[6] == '1' then
 end
 redis.call('SET', ticket, name, 'PX', ARGV[5])
 if r[1] == ARGV[3] then return {'local', name} end
-return {'remote', name, r[1]}
+return {'remote', name, r[1], r[7] or ''}
 )lua");
 
 const std::string REDEEM_SCRIPT = withPrelude(R"lua(
@@ -276,7 +276,7 @@ local tag = ARGV[1]
 local owner = redis.call('HGET', KEYS[1], 'inst')
 if owner and owner ~= ARGV[3] then return 0 end
 redis.call('HSET', KEYS[1], 'inst', ARGV[3], 'limit', ARGV[5], 'members', ARGV[6], 'listed', ARGV[7],
-           'visible', ARGV[8], 'open', ARGV[9], 'order', ARGV[10])
+           'visible', ARGV[8], 'open', ARGV[9], 'order', ARGV[10], 'ws', ARGV[11])
 redis.call('PEXPIRE', KEYS[1], ARGV[4])
 local free = ARGV[8] == '1' and ARGV[9] == '1' and tonumber(ARGV[6]) < tonumber(ARGV[5])
 if free and redis.call('ZSCORE', tag .. ':held:' .. ARGV[5], ARGV[2]) then free = false end  -- set aside for now

@@ -17,8 +17,9 @@ namespace trickfour::net::server::cluster {
 //
 // Keys of one game version share the hash tag "{trickfour:VERSION}", so they sit in one slot of a
 // Redis Cluster and a script may touch all of them:
-//   TAG:room:NAME   hash: inst (the holder's address), limit, members, listed, visible, open, order;
-//                   expires unless its server refreshes it
+//   TAG:room:NAME   hash: inst (the holder's address), ws (its WebSocket address, "" when it has
+//                   none), limit, members, listed, visible, open, order; expires unless its server
+//                   refreshes it
 //   TAG:free:LIMIT  sorted set, score = creation order: rooms that may have a free seat; and
 //   TAG:free:LIMIT:TOKEN  the same, of the rooms listing one property (its token, below)
 //   TAG:held:LIMIT  sorted set, score = a deadline (ms): rooms full of promised seats, back in the
@@ -39,16 +40,16 @@ std::string listedTokens(const Properties& listed);  // " T1 T2 ... " (spaces ar
 std::string expectedTokens(const Properties& expected);
 
 // Lists a new room. KEYS[1] TAG:order. ARGV: tag, name ("" = pick one), inst, limit, listed,
-// visible, open, ttl ms, token. Returns {1, name, order}, {0} when the name is taken, or {2} when
+// visible, open, ttl ms, token, ws. Returns {1, name, order}, {0} when the name is taken, or {2} when
 // the create was given up (CANCEL_CREATE_SCRIPT) before it arrived.
 extern const std::string CREATE_SCRIPT;
 // Promises a seat in the oldest matching room with one free (members plus live promises under the
 // limit) under a ticket, looking only at rooms with the first expected property. KEYS[1] TAG:order. ARGV:
 // tag, limit, expected, inst, ticket, ticket ms, ttl ms. Returns {"local", name} (a room of this server),
-// {"remote", name, inst} (the ticket is stored for that server) or {"none"}.
+// {"remote", name, inst, ws} (the ticket is stored for that server) or {"none"}.
 extern const std::string CLAIM_SCRIPT;
 // Promises a seat in the room of that name, visible or not, as CLAIM_SCRIPT does. KEYS[1] the room.
-// ARGV: tag, name, inst, ticket, ticket ms, ttl ms. Returns {"local", name}, {"remote", name, inst},
+// ARGV: tag, name, inst, ticket, ticket ms, ttl ms. Returns {"local", name}, {"remote", name, inst, ws},
 // {"none"} (no such room), {"closed"} or {"full"} (counting live promises).
 extern const std::string NAMED_CLAIM_SCRIPT;
 // Checks a redirected client's ticket, once: KEYS[1] TAG:ticket:ID. ARGV: tag, ticket, inst.
@@ -69,7 +70,7 @@ extern const std::string CANCEL_CREATE_SCRIPT;
 extern const std::string UPDATE_SCRIPT;
 // Keeps a room listed as its server knows it: state, seat count, time-to-live; a room that is gone
 // (expired, or the store restarted empty) is listed again. KEYS[1] the room. ARGV: tag, name,
-// inst, ttl, limit, members, listed, visible, open, order. Returns 1 kept, 2 listed again, 0 the
+// inst, ttl, limit, members, listed, visible, open, order, ws. Returns 1 kept, 2 listed again, 0 the
 // name is another server's now.
 extern const std::string REFRESH_SCRIPT;
 

@@ -72,9 +72,10 @@ TEST(ClusterSettings, SentinelAddressesNameTheSentinelsAndThePrimary) {
 TEST(ClusterSettings, TheSettingsFileNamesTheClusterAndRefusesTimesOutOfRange) {
     auto s = settingsFromJson(
         R"({"cluster": "redis://127.0.0.1:6379", "advertise": "10.1.2.3:7450", "clusterRoomTtlMs": 4000,
-            "clusterTicketMs": 2000, "clusterTimeoutMs": 250})");
+            "clusterTicketMs": 2000, "clusterTimeoutMs": 250, "advertiseWebSocket": "cards.example:443"})");
     EXPECT_EQ(s.cluster, "redis://127.0.0.1:6379");
     EXPECT_EQ(s.advertise, "10.1.2.3:7450");
+    EXPECT_EQ(s.advertiseWebSocket, "cards.example:443");
     EXPECT_EQ(s.clusterRoomTtlMs, 4000);
     EXPECT_EQ(s.clusterTicketMs, 2000);
     EXPECT_EQ(s.clusterTimeoutMs, 250);
@@ -85,16 +86,25 @@ TEST(ClusterSettings, TheSettingsFileNamesTheClusterAndRefusesTimesOutOfRange) {
 }
 
 TEST(ClusterSettings, AServerWithABadClusterOrAdvertisedAddressDoesNotStart) {
-    for (auto [cluster, advertise] :
-         {std::pair{"127.0.0.1:6379", ""}, std::pair{"redis://127.0.0.1:6379", "nowhere"},
-          std::pair{"redis://127.0.0.1:6379", "127.0.0.1:0"}}) {
+    struct Case {
+        const char* cluster;
+        const char* advertise;
+        const char* advertiseWebSocket;
+    };
+    for (auto [cluster, advertise, advertiseWebSocket] :
+         {Case{"127.0.0.1:6379", "", ""}, Case{"redis://127.0.0.1:6379", "nowhere", ""},
+          Case{"redis://127.0.0.1:6379", "127.0.0.1:0", ""}, Case{"redis://127.0.0.1:6379", "", "nowhere"},
+          Case{"redis://127.0.0.1:6379", "", "127.0.0.1:0"}}) {
         ServerSettings s;
         s.listenPort = 0;
+        s.webSocketPort = 0;
         s.threads = 1;
         s.cluster = cluster;
         s.advertise = advertise;
+        s.advertiseWebSocket = advertiseWebSocket;
         Server server(s);
-        EXPECT_THROW(server.start(), std::invalid_argument) << cluster << " " << advertise;
+        EXPECT_THROW(server.start(), std::invalid_argument)
+            << cluster << " " << advertise << " " << advertiseWebSocket;
     }
 }
 
