@@ -3,13 +3,38 @@
 #include <cerrno>
 
 #include <sys/socket.h>
-#include <sys/uio.h>
+
+#include "net/server/websocket/frames.h"
 
 namespace trickfour::net::server {
 
-void Outbox::attach(int fd) {
+std::size_t Outbox::wirePieces(const std::string& frame, bool webSocket, std::size_t skip,
+                               std::array<char, 10>& header, iovec out[2]) {
+    std::size_t count = 0;
+    if (webSocket) {
+        const std::size_t headerBytes =
+            websocket::writeHeader(websocket::Opcode::Binary, frame.size(), header);
+        if (skip < headerBytes) {
+            out[count++] = iovec{header.data() + skip, headerBytes - skip};
+            skip = 0;
+        } else {
+            skip -= headerBytes;
+        }
+    }
+    out[count++] = iovec{const_cast<char*>(frame.data() + skip), frame.size() - skip};
+    return count;
+}
+
+std::size_t Outbox::wireSize(const std::string& frame, bool webSocket) {
+    std::array<char, 10> header;
+    return frame.size() +
+           (webSocket ? websocket::writeHeader(websocket::Opcode::Binary, frame.size(), header) : 0);
+}
+
+void Outbox::attach(int fd, bool webSocket) {
     std::lock_guard lock(mMutex);
     mFd = fd;
+    mWebSocket = webSocket;
 }
 
 Outbox::Push Outbox::push(SharedFrame frame) {
@@ -18,8 +43,15 @@ Outbox::Push Outbox::push(SharedFrame frame) {
     std::size_t offset = 0;
     if (mFd >= 0 && mQueue.empty() && !mWriting) {
         // Nothing ahead of this frame: try the socket itself. The lock keeps close() waiting.
-        const ssize_t n = ::send(mFd, frame->data(), frame->size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n == static_cast<ssize_t>(frame->size())) return Push::Sent;
+        std::array<char, 10> header;
+        iovec pieces[2];
+        const std::size_t count = wirePieces(*frame, mWebSocket, 0, header, pieces);
+        msghdr message{};
+        message.msg_iov = pieces;
+        message.msg_iovlen = count;
+        const ssize_t n = ::sendmsg(mFd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+        const std::size_t wire = pieces[0].iov_len + (count > 1 ? pieces[1].iov_len : 0);
+        if (n == static_cast<ssize_t>(wire)) return Push::Sent;
         if (n > 0) offset = static_cast<std::size_t>(n);
         // EAGAIN and errors alike go to the writer, which finds out about errors itself.
     }
@@ -38,7 +70,7 @@ Outbox::Push Outbox::pushDeferred(SharedFrame frame) {
 }
 
 Outbox::Push Outbox::queue(SharedFrame frame, std::size_t offset) {
-    const std::size_t rest = frame->size() - offset;
+    const std::size_t rest = wireSize(*frame, mWebSocket) - offset;
     if (mUnsent + rest > mMaxBytes) {
         mClosed = true;
         mQueue.clear();
@@ -58,13 +90,18 @@ Outbox::Push Outbox::flush() {
     std::lock_guard lock(mMutex);
     if (mClosed || mQueue.empty() || mWriting) return Push::Queued;
     if (mFd >= 0) {
-        constexpr std::size_t MAX_PIECES = 64;
-        iovec pieces[MAX_PIECES];
+        constexpr std::size_t MAX_FRAMES = 64;
+        iovec pieces[2 * MAX_FRAMES];
+        std::array<char, 10> headers[MAX_FRAMES];
+        std::size_t wire[MAX_FRAMES];  // each frame's bytes in this send
         std::size_t count = 0;
-        for (; count < mQueue.size() && count < MAX_PIECES; ++count) {
-            const std::size_t skip = count == 0 ? mHeadOffset : 0;
-            pieces[count].iov_base = const_cast<char*>(mQueue[count]->data() + skip);
-            pieces[count].iov_len = mQueue[count]->size() - skip;
+        std::size_t frames = 0;
+        for (; frames < mQueue.size() && frames < MAX_FRAMES; ++frames) {
+            const std::size_t skip = frames == 0 ? mHeadOffset : 0;
+            const std::size_t n =
+                wirePieces(*mQueue[frames], mWebSocket, skip, headers[frames], pieces + count);
+            wire[frames] = pieces[count].iov_len + (n > 1 ? pieces[count + 1].iov_len : 0);
+            count += n;
         }
         msghdr message{};
         message.msg_iov = pieces;
@@ -74,8 +111,8 @@ Outbox::Push Outbox::flush() {
             std::size_t sent = static_cast<std::size_t>(n);
             mUnsent = sent > mUnsent ? 0 : mUnsent - sent;
             std::size_t done = 0;
-            for (; done < count && sent >= pieces[done].iov_len; ++done) sent -= pieces[done].iov_len;
-            mHeadOffset = done < count ? (done == 0 ? mHeadOffset : 0) + sent : 0;
+            for (; done < frames && sent >= wire[done]; ++done) sent -= wire[done];
+            mHeadOffset = done < frames ? (done == 0 ? mHeadOffset : 0) + sent : 0;
             mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<std::ptrdiff_t>(done));
         }
     }
@@ -98,6 +135,14 @@ bool Outbox::takeAll(std::vector<SharedFrame>& out, std::size_t& headOffset) {
     headOffset = mHeadOffset;
     mHeadOffset = 0;
     mWriting = true;
+    return true;
+}
+
+bool Outbox::holdIfEmpty() {
+    std::lock_guard lock(mMutex);
+    if (!mQueue.empty()) return false;
+    mWriting = true;
+    mWriterWaiting = false;
     return true;
 }
 

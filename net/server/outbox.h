@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <mutex>
 #include <vector>
+
+#include <sys/uio.h>
 
 #include "net/server/member_sink.h"
 
@@ -14,12 +17,17 @@ namespace trickfour::net::server {
 // the socket does not take waits here for the connection's writer, which sends it in one go.
 // Queued bytes count as unsent until the writer reports them written, so a reader too slow to
 // keep up overflows the cap instead of growing the server's memory.
+//
+// On a WebSocket each frame goes as one binary message: its header (2 to 10 bytes, written as it
+// is sent, never stored) before the frame's own bytes. Offsets and counts are of what goes on the
+// wire, header included.
 class Outbox {
 public:
     explicit Outbox(std::size_t maxBytes) : mMaxBytes(maxBytes) {}
 
-    // The socket to send to directly; -1 (the default) queues everything.
-    void attach(int fd);
+    // The socket to send to directly; -1 (the default) queues everything. `webSocket`: frames go
+    // as binary messages.
+    void attach(int fd, bool webSocket = false);
 
     enum class Push {
         Sent,        // written to the socket at once
@@ -42,12 +50,22 @@ public:
     // and returns false; the next push that queues then answers WakeWriter.
     bool takeAll(std::vector<SharedFrame>& out, std::size_t& headOffset);
 
+    // For the writer's own bytes (a WebSocket's control frames): true when nothing is queued, and
+    // then nothing is sent directly until written(); false when the queue goes first (a frame
+    // may be partly sent already).
+    bool holdIfEmpty();
     // The writer wrote what it took.
     void written(std::size_t bytes);
     // No more sending; the socket may be closed once this returns.
     void close();
     bool closed() const;
     std::size_t unsentBytes() const;
+
+    // The wire bytes of `frame` after its first `skip`: on a WebSocket the header (written into
+    // `header`) and the frame, else the frame alone. The pieces (one or two) go into `out`.
+    static std::size_t wirePieces(const std::string& frame, bool webSocket, std::size_t skip,
+                                  std::array<char, 10>& header, iovec out[2]);
+    static std::size_t wireSize(const std::string& frame, bool webSocket);
 
 private:
     Push queue(SharedFrame frame, std::size_t offset);
@@ -58,6 +76,7 @@ private:
     std::size_t mHeadOffset = 0;
     std::vector<SharedFrame> mQueue;
     int mFd = -1;
+    bool mWebSocket = false;
     bool mWriting = false;  // the writer holds frames it took
     bool mWriterWaiting = false;
     bool mClosed = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <random>
 #include <utility>
 
@@ -155,8 +156,7 @@ void Session::start() {
     mLoop.sessions.emplace(this, shared_from_this());
     asio::error_code ignored;
     mSocket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    // A WebSocket's frames each need a header: only the writer sends them.
-    if (!mWebSocket) mLink->outbox.attach(mSocket.native_handle());
+    mLink->outbox.attach(mSocket.native_handle(), mWebSocket != nullptr);
     auto self = shared_from_this();
     mRunning = 3;
     asio::co_spawn(
@@ -189,14 +189,15 @@ void Session::coroutineEnded() {
 asio::awaitable<void> Session::reader() {
     asio::error_code ec;
     if (mWebSocket && !mWebSocket->leftover.empty()) {
-        std::string early = std::move(mWebSocket->leftover);
-        mWebSocket->leftover.clear();
-        absorbWebSocket(early);
+        const std::string early = std::exchange(mWebSocket->leftover, {});
+        std::span<char> space = mFrames.prepare(early.size());
+        std::memcpy(space.data(), early.data(), early.size());
+        absorbWebSocket(space.first(early.size()));
     }
     // Frames carried over from the loop this session came from come first.
     for (bool fresh = false; !mClosed && !mMovingTo; fresh = true) {
         if (fresh) {
-            std::span<char> space = mWebSocket ? std::span<char>(mWebSocket->read) : mFrames.prepare(1024);
+            std::span<char> space = mFrames.prepare(1024);
             std::size_t n = co_await mSocket.async_read_some(asio::buffer(space.data(), space.size()),
                                                              asio::redirect_error(asio::use_awaitable, ec));
             if (ec) break;
@@ -207,7 +208,7 @@ asio::awaitable<void> Session::reader() {
             if (!mWebSocket)
                 mFrames.commit(n);
             else if (!absorbWebSocket(space.first(n)))
-                continue;
+                continue;  // nothing of what was read is kept
         }
         std::string_view payload;
         while (!mClosing && !mMovingTo) {
@@ -236,16 +237,20 @@ asio::awaitable<void> Session::writer() {
     std::vector<std::array<char, 10>> headers;  // WebSocket frame headers, one per frame
     asio::error_code ec;
     while (!mClosed && !mMovingTo) {
-        if (mWebSocket && !mWebSocket->pending.empty()) {
+        // Control frames go between messages, never inside one a direct send began.
+        if (mWebSocket && !mWebSocket->pending.empty() && mLink->outbox.holdIfEmpty()) {
             const std::string control = std::exchange(mWebSocket->pending, {});
             co_await asio::async_write(mSocket, asio::buffer(control),
                                        asio::redirect_error(asio::use_awaitable, ec));
+            mLink->outbox.written(0);
             if (ec) break;
             continue;
         }
         std::size_t offset = 0;
         if (!mLink->outbox.takeAll(batch, offset)) {
             if (mFlushing && mWebSocket && !mWebSocket->closeSent) {
+                // Nothing may follow the closing frame.
+                mLink->outbox.close();
                 mWebSocket->closeSent = true;
                 mWebSocket->pending = websocket::closeFrame(mWebSocket->closing);
                 continue;
@@ -264,12 +269,13 @@ asio::awaitable<void> Session::writer() {
         headers.resize(batch.size());
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            const auto& f = batch[i];
-            if (mWebSocket)
-                buffers.emplace_back(headers[i].data(), websocket::writeHeader(websocket::Opcode::Binary,
-                                                                               f->size(), headers[i]));
-            buffers.emplace_back(f->data() + offset, f->size() - offset);
-            bytes += f->size() - offset;
+            iovec pieces[2];
+            const std::size_t n =
+                Outbox::wirePieces(*batch[i], mWebSocket != nullptr, offset, headers[i], pieces);
+            for (std::size_t p = 0; p < n; ++p) {
+                buffers.emplace_back(pieces[p].iov_base, pieces[p].iov_len);
+                bytes += pieces[p].iov_len;
+            }
             offset = 0;
         }
         co_await asio::async_write(mSocket, buffers, asio::redirect_error(asio::use_awaitable, ec));
@@ -625,8 +631,11 @@ void Session::flushThenClose() {
 bool Session::absorbWebSocket(std::span<char> bytes) {
     websocket::Channel& ws = *mWebSocket;
     // Pings and further fragments count against the rate limit as messages do.
-    const auto outcome = ws.absorb(bytes, mFrames, [this] { return mBucket.take(Clock::now()); });
+    std::size_t kept = 0;
+    const auto outcome = ws.absorb(bytes, kept, [this] { return mBucket.take(Clock::now()); });
     if (!ws.pending.empty()) wakeWriter();
+    // The messages' bytes now lie at the front of what was read, where the frames are cut from.
+    if (outcome == websocket::Channel::Outcome::Open) mFrames.commit(kept);
     switch (outcome) {
         case websocket::Channel::Outcome::Open:
             return true;

@@ -6,6 +6,7 @@
 #include "net/server/outbox.h"
 #include "net/server/settings.h"
 #include "net/server/token_bucket.h"
+#include "net/server/websocket/frames.h"
 
 namespace trickfour::net::server {
 namespace {
@@ -87,6 +88,69 @@ TEST(Outbox, WhatTheSocketDoesNotTakeIsLeftToTheWriter) {
     outbox.close();
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+// Everything readable on `fd` now.
+std::string drain(int fd) {
+    std::string got;
+    char chunk[65536];
+    for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+        got.append(chunk, static_cast<std::size_t>(n));
+    return got;
+}
+
+TEST(Outbox, OnAWebSocketEachFrameLeavesAsOneBinaryMessageSentDirectlyQueuedOrInPart) {
+    using websocket::Opcode;
+    // Sizes for each length form of the header (7, 16 and 64 bits); the largest fills the socket.
+    for (std::size_t size : {std::size_t{3}, std::size_t{300}, std::size_t{70000}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        int fds[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        int small = 4096;
+        ::setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        Outbox outbox(64 << 20);
+        outbox.attach(fds[0], true);
+        std::vector<SharedFrame> batch;
+        std::size_t offset = 0;
+        EXPECT_FALSE(outbox.takeAll(batch, offset));
+        const auto frame = std::make_shared<const std::string>(size, 'f');
+        const auto second = std::make_shared<const std::string>("second");
+        const Outbox::Push first = outbox.push(frame);
+        std::string wire = drain(fds[1]);
+        // The writer writes what the socket did not take, from where it stopped.
+        if (first != Outbox::Push::Sent) {
+            EXPECT_EQ(first, Outbox::Push::WakeWriter);
+            EXPECT_FALSE(outbox.holdIfEmpty());  // a control frame waits for the rest of this one
+            ASSERT_TRUE(outbox.takeAll(batch, offset));
+            EXPECT_EQ(offset, wire.size());
+            std::array<char, 10> header;
+            iovec pieces[2];
+            const std::size_t n = Outbox::wirePieces(*batch[0], true, offset, header, pieces);
+            for (std::size_t p = 0; p < n; ++p)
+                wire.append(static_cast<const char*>(pieces[p].iov_base), pieces[p].iov_len);
+            EXPECT_EQ(outbox.unsentBytes(), wire.size() - offset);
+            outbox.written(wire.size() - offset);
+            EXPECT_FALSE(outbox.takeAll(batch, offset));
+        }
+        EXPECT_EQ(wire, websocket::encodeFrame(Opcode::Binary, *frame));
+        EXPECT_EQ(outbox.unsentBytes(), 0u);
+        // While the writer sends a control frame of its own, nothing goes straight to the socket.
+        ASSERT_TRUE(outbox.holdIfEmpty());
+        EXPECT_EQ(outbox.push(second), Outbox::Push::Queued);
+        EXPECT_EQ(drain(fds[1]), "");
+        outbox.written(0);
+        EXPECT_EQ(outbox.flush(), Outbox::Push::Queued);
+        EXPECT_EQ(drain(fds[1]), websocket::encodeFrame(Opcode::Binary, *second));
+        // Deferred frames leave in one send, each as its own message.
+        outbox.pushDeferred(second);
+        outbox.pushDeferred(second);
+        EXPECT_EQ(outbox.flush(), Outbox::Push::Queued);
+        EXPECT_EQ(drain(fds[1]), websocket::encodeFrame(Opcode::Binary, *second) +
+                                     websocket::encodeFrame(Opcode::Binary, *second));
+        outbox.close();
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
 }
 
 TEST(Settings, ReadsAFileAndRefusesUnknownKeysAndWrongTypes) {

@@ -1,20 +1,27 @@
 #include "net/server/websocket/channel.h"
 
+#include <cstring>
+
 namespace trickfour::net::server::websocket {
 
-Channel::Outcome Channel::absorb(std::span<char> bytes, FrameReader& frames,
+Channel::Outcome Channel::absorb(std::span<char> bytes, std::size_t& kept,
                                  const std::function<bool()>& allowExtra) {
     std::string_view data;
     std::size_t allowed = parser.extraFrames();
+    char* const front = bytes.data();
+    kept = 0;
+    std::span<char> input = bytes;
     for (;;) {
-        const auto event = parser.next(bytes, data);
+        const auto event = parser.next(input, data);
         for (; allowed < parser.extraFrames(); ++allowed)
             if (!allowExtra()) return Outcome::RateLimited;
         switch (event) {
             case FrameParser::Event::NeedMore:
                 return Outcome::Open;
             case FrameParser::Event::Data:
-                frames.feed(data);
+                // Always at or after the front: the headers before it are dropped.
+                if (data.data() != front + kept) std::memmove(front + kept, data.data(), data.size());
+                kept += data.size();
                 break;
             case FrameParser::Event::MessageEnd:
             case FrameParser::Event::Pong:

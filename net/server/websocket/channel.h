@@ -20,23 +20,25 @@ inline constexpr std::size_t MAX_FRAGMENTS = 64;
 inline constexpr std::size_t MAX_PENDING_CONTROL = 16 * 1024;
 
 // What a session on a WebSocket keeps beside the frame reader it shares with a TCP session: the
-// WebSocket frame parser, a buffer for socket reads, and control frames waiting for the writer.
-// Binary messages carry the service's frames, one frame a message: their bytes go into the frame
-// reader as a TCP session's stream does; every message the server sends is one frame.
+// WebSocket frame parser and control frames waiting for the writer. Binary messages carry the
+// service's frames, one frame a message. The socket is read straight into the frame reader's
+// buffer, as a TCP session's is, and the WebSocket framing is taken out there in place, so a
+// WebSocket session holds no buffer of its own and its bytes are not copied; every message the
+// server sends is one frame.
 struct Channel {
     explicit Channel(std::uint32_t maxFrameBytes)
-        : parser(maxFrameBytes + net::FRAME_HEADER_BYTES, MAX_FRAGMENTS), read(4096) {}
+        : parser(maxFrameBytes + net::FRAME_HEADER_BYTES, MAX_FRAGMENTS) {}
 
     enum class Outcome { Open, PeerClosed, Failed, RateLimited };
-    // Parses bytes read from the socket (unmasking them in place); message bytes go to `frames`,
-    // pings are answered into `pending`. Each frame beyond a message's first (pings, pongs,
-    // further fragments) must be allowed by `allowExtra` as it comes, like a message would be.
-    Outcome absorb(std::span<char> bytes, FrameReader& frames, const std::function<bool()>& allowExtra);
+    // Parses bytes read from the socket (unmasking them in place); the messages' bytes are moved
+    // to the front of `bytes`, `kept` of them, and pings are answered into `pending`. Each frame
+    // beyond a message's first (pings, pongs, further fragments) must be allowed by `allowExtra`
+    // as it comes, like a message would be.
+    Outcome absorb(std::span<char> bytes, std::size_t& kept, const std::function<bool()>& allowExtra);
     // Why the connection is cut after Failed.
     Reason failure() const;
 
     FrameParser parser;
-    std::vector<char> read;
     std::string leftover;  // received right after the opening request, before this existed
     std::string pending;
     CloseCode closing = CloseCode::Normal;  // said in the closing frame
