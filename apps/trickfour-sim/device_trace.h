@@ -85,6 +85,12 @@ public:
     void onBotSeat(net::MemberNumber member) override {
         line(R"({"ev":"botseat","member":)" + std::to_string(member) + "}");
     }
+    void onMemberAway(net::MemberNumber member) override {
+        line(R"({"ev":"away","member":)" + std::to_string(member) + "}");
+    }
+    void onMemberBack(net::MemberNumber member) override {
+        line(R"({"ev":"back","member":)" + std::to_string(member) + "}");
+    }
     void onTableFailed(const std::string& message) override { fail("the table: " + message); }
     void fail(const std::string& why) {
         if (failure.empty()) failure = why;

@@ -224,6 +224,8 @@ public:
     std::int32_t botBidOf(int seat) const;
     // The seat is a bot's now: its name label says so (every device).
     void markBotSeat(int seat, const std::string& name);
+    // The seat's name label shows `shown` (its record's name stays): "Ann (away)" while held.
+    void showSeatName(int seat, const std::string& shown);
 
     // The scene's parts at a seat record's table place (0 the bottom, 1 left, 2 top, 3 right; the
     // place is the record's mPlace); a record with no place has none (every pointer null).

@@ -274,10 +274,12 @@ std::int32_t GamePlayScript::botBidOf(int seat) const {
 }
 
 void GamePlayScript::markBotSeat(int seat, const std::string& name) {
-    if (Player* p = onlineSeat(seat)) {
-        p->mName = name;
-        showProfile(seatView(*p).profile, 0, name);
-    }
+    if (Player* p = onlineSeat(seat)) p->mName = name;
+    showSeatName(seat, name);
+}
+
+void GamePlayScript::showSeatName(int seat, const std::string& shown) {
+    if (Player* p = onlineSeat(seat)) showProfile(seatView(*p).profile, 0, shown);
 }
 
 Card* GamePlayScript::timeUpCardOf(int seat) const {

@@ -134,7 +134,7 @@ void OnlineMatch::actAsOwner() {
     }
     if (mBidCountEnded || mSilentBidsDue) bidForLeftSeats();
     const int turn = turnSeat();
-    if (turn > 0 && !isSeatConnected(turn) && mController.turnTimer() <= 0) playForSeat(turn);
+    if (turn > 0 && playedAtTimeOut(turn) && mController.turnTimer() <= 0) playForSeat(turn);
     if (turn > 0 && mSilentTurnDue && turn == mSilentSeat) playForSeat(turn);
     actForBotSeats();  // a private table's bots do not wait for a count to run out
 }
@@ -287,6 +287,10 @@ void OnlineMatch::handle(const net::Event& event) {
         onMemberLeft(left->member);
     } else if (auto* owner = std::get_if<OwnerChanged>(&event)) {
         onOwnerChanged(owner->owner);
+    } else if (auto* away = std::get_if<MemberAway>(&event)) {
+        onMemberAway(away->member);
+    } else if (auto* back = std::get_if<MemberBack>(&event)) {
+        onMemberBack(back->member);
     } else if (auto* call = std::get_if<CallReceived>(&event)) {
         onCall(*call);
     } else if (auto* refused = std::get_if<Refused>(&event)) {
@@ -351,6 +355,7 @@ void OnlineMatch::onMemberLeft(MemberNumber member) {
     if (isPrivateTable() && mStage == Stage::Waiting) return onTableRoomChanged();
     if (mStage != Stage::Seated || seat < 0) return;
     mController.onlineSeat(seat)->mIsConnected = false;
+    mAwaySeats[static_cast<std::size_t>(seat)] = false;  // the grace is over: gone for good
     if (isPrivateTable()) onTableMemberLeft(seat, member);
     // The last other member gone during the game: the player is told, and chooses to play on against
     // bots or to leave. Meanwhile the match goes on as with any seat that left.
@@ -577,7 +582,7 @@ void OnlineMatch::humanBid(std::int32_t bid) {
 void OnlineMatch::bidForLeftSeats() {
     if (!mDealRunning || !mayActAsOwner()) return;
     for (int s = 1; s < 4; ++s)
-        if ((mSilentBidsDue || !isSeatConnected(s)) && !hasBid(s))
+        if ((mSilentBidsDue || playedAtTimeOut(s)) && !hasBid(s))
             actFor(s, call::ON_PLAYER_BIDDING_COMPLETE,
                    {identityOf(s),
                     isPrivateTable() ? mController.botBidOf(s) : std::int32_t{world().random().range(1, 9)}});
@@ -626,7 +631,7 @@ void OnlineMatch::humanPlayed(const Card& card, bool leading) {
 }
 
 void OnlineMatch::otherSeatTimedOut(int seat) {
-    if (!isSeatConnected(seat)) {
+    if (playedAtTimeOut(seat)) {
         playForSeat(seat);
         return;
     }

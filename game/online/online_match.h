@@ -63,6 +63,10 @@ public:
     virtual void onTableCode(const std::string& /*code*/) {}
     // A private table: the seat of `member`, who left, is played by the owner as a bot from now on.
     virtual void onBotSeat(MemberNumber /*member*/) {}
+    // A private table: the connection of `member` dropped and the service holds its seat (the owner
+    // plays it at its time-outs meanwhile), or it is back in it.
+    virtual void onMemberAway(MemberNumber /*member*/) {}
+    virtual void onMemberBack(MemberNumber /*member*/) {}
     // A private table could not be reached or made; `message` says why.
     virtual void onTableFailed(const std::string& /*message*/) {}
 };
@@ -179,6 +183,14 @@ private:
     // After the seating: the empty seats get bots' names; on the owner, the bots act.
     void seatTableBots();
     void onTableMemberLeft(int seat, MemberNumber member);
+    // A held seat (private_table.cpp): its name says "away" while the owner plays it at its time-outs.
+    void onMemberAway(MemberNumber member);
+    void onMemberBack(MemberNumber member);
+    void showSeatName(int seat);
+    bool isSeatAway(int seat) const;
+    // On the owner: the seat is played (or bid for) when its count runs out, without the margin a
+    // connected member gets: its member left, or is away.
+    bool playedAtTimeOut(int seat) const;
     // On the owner: every bot seat that has to bid or play does.
     void actForBotSeats();
     bool isBotSeat(int seat) const;
@@ -304,6 +316,7 @@ private:
         std::int32_t avatar = 1;
     };
     std::map<MemberNumber, TableMember> mTableMembers;  // as their "onTableMember" calls said
+    std::array<bool, 4> mAwaySeats{};  // seats whose member's connection is down, the seat held
     int mCreateTries = 0;
 };
 

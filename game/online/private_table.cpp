@@ -175,6 +175,39 @@ void OnlineMatch::onTableMemberLeft(int seat, MemberNumber member) {
     tell([member](OnlineObserver& o) { o.onBotSeat(member); });
 }
 
+void OnlineMatch::onMemberAway(MemberNumber member) {
+    tell([member](OnlineObserver& o) { o.onMemberAway(member); });
+    const int seat = seatOfMember(member);
+    if (mStage != Stage::Seated || seat <= 0 || !isSeatConnected(seat)) return;
+    mAwaySeats[static_cast<std::size_t>(seat)] = true;
+    showSeatName(seat);
+    logInfo("Online: member " + std::to_string(member) + " is away; its seat is held");
+    // On the owner: a count that ran out already is acted on now.
+    actAsOwner();
+}
+
+void OnlineMatch::onMemberBack(MemberNumber member) {
+    tell([member](OnlineObserver& o) { o.onMemberBack(member); });
+    const int seat = seatOfMember(member);
+    if (seat <= 0 || !isSeatAway(seat)) return;
+    mAwaySeats[static_cast<std::size_t>(seat)] = false;
+    showSeatName(seat);
+}
+
+void OnlineMatch::showSeatName(int seat) {
+    const Player* p = mController.onlineSeat(seat);
+    if (!p) return;
+    mController.showSeatName(seat, isSeatAway(seat) ? p->mName + " (away)" : p->mName);
+}
+
+bool OnlineMatch::isSeatAway(int seat) const {
+    return seat >= 0 && seat < 4 && mAwaySeats[static_cast<std::size_t>(seat)];
+}
+
+bool OnlineMatch::playedAtTimeOut(int seat) const {
+    return !isSeatConnected(seat) || isSeatAway(seat);
+}
+
 bool OnlineMatch::isBotSeat(int seat) const {
     return isPrivateTable() && seat > 0 && seat < 4 && !isSeatConnected(seat);
 }

@@ -18,7 +18,7 @@ struct HubRoom {
     std::string version;
     RoomOptions options;
     std::uint64_t age = 0;
-    std::vector<std::pair<MemberNumber, int>> members;  // number, endpoint; joining order
+    std::vector<std::pair<MemberNumber, int>> members;  // number, endpoint (0 while away); joining order
     MemberNumber owner = 0;
     MemberNumber nextNumber = 1;
     std::deque<std::pair<MemberNumber, Call>> cache;
@@ -42,7 +42,9 @@ struct Pending {
     std::uint64_t order;
     int endpoint;
     int generation;
-    std::optional<ClientMessage> message;  // none: the link comes up
+    std::optional<ClientMessage> message;  // none: the link comes up, or a held seat's grace ends
+    int heldRoom = 0;                      // with `heldMember`: whose grace ends
+    MemberNumber heldMember = 0;
     bool operator>(const Pending& o) const { return due != o.due ? due > o.due : order > o.order; }
 };
 
@@ -63,7 +65,8 @@ struct HubCore {
     std::map<int, HubRoom> rooms;
     std::priority_queue<Pending, std::vector<Pending>, std::greater<>> pending;
     std::unordered_map<const RoomClient*, int> clients;
-    double processing = 0;  // due time of the message being handled
+    double processing = 0;   // due time of the message being handled
+    double rejoinGrace = 0;  // seconds a private room holds a dropped member's seat; 0: none
     std::function<void(int, double)> sendWatcher;
 
     double latencyOf(const Endpoint& e) const { return e.latency >= 0 ? e.latency : latency; }
@@ -94,10 +97,13 @@ struct HubCore {
             Pending p = pending.top();
             pending.pop();
             auto it = endpoints.find(p.endpoint);
-            if (it == endpoints.end() || it->second.generation != p.generation || !it->second.linked)
+            if (p.heldMember == 0 &&
+                (it == endpoints.end() || it->second.generation != p.generation || !it->second.linked))
                 continue;
             processing = p.due;
-            if (!p.message)
+            if (p.heldMember != 0)
+                graceEnded(p.heldRoom, p.heldMember);
+            else if (!p.message)
                 linkUp(p.endpoint);
             else
                 handle(p.endpoint, std::move(*p.message));
@@ -122,13 +128,20 @@ struct HubCore {
         return 0;
     }
     void toRoom(const HubRoom& room, const ServerMessage& m) {
-        for (auto [n, e] : room.members) tell(e, m);
+        for (auto [n, e] : room.members)
+            if (e != 0) tell(e, m);
+    }
+    // The present member with the lowest number, or 0 when every member is away.
+    static MemberNumber firstPresent(const HubRoom& room) {
+        for (auto [n, e] : room.members)
+            if (e != 0) return n;
+        return 0;
     }
 
     void join(int id, int roomId) {
         HubRoom& room = rooms[roomId];
         const MemberNumber number = room.nextNumber++;
-        if (room.members.empty()) room.owner = number;
+        if (room.owner == 0) room.owner = number;  // the first in, or the first into a room of away members
         toRoom(room, MemberJoined{number});
         room.members.emplace_back(number, id);
         Endpoint& e = endpoints[id];
@@ -139,6 +152,8 @@ struct HubCore {
         for (auto [n, m] : room.members) numbers.push_back(n);
         tell(id, RoomJoined{room.options, number, room.owner, numbers});
         for (const auto& [sender, call] : room.cache) tell(id, call);
+        for (auto [n, m] : room.members)
+            if (m == 0) tell(id, MemberAway{n});
     }
 
     void leave(int id, bool tellLeaver) {
@@ -146,21 +161,48 @@ struct HubCore {
         HubRoom* room = roomOf(id);
         if (!room) return;
         const MemberNumber number = numberOf(*room, id);
-        std::erase_if(room->members, [id](const auto& m) { return m.second == id; });
         endpoints[id].room = 0;
         if (tellLeaver) {
             tell(id, RoomLeft{});
             tell(id, LobbyJoined{});
             endpoints[id].inLobby = true;
+        } else if (room->options.privateRoom && rejoinGrace > 0) {
+            return hold(roomId, *room, number);
         }
-        if (room->options.removeCachedCallsOfLeaver)
-            std::erase_if(room->cache, [number](const auto& c) { return c.first == number; });
-        toRoom(*room, MemberLeft{number});
-        if (number == room->owner) {
-            room->owner = room->members.empty() ? 0 : room->members.front().first;
-            if (room->owner) toRoom(*room, OwnerChanged{room->owner});
+        remove(roomId, *room, number);
+    }
+
+    // A dropped member of a private room keeps its seat, away, for the grace (as the server does).
+    void hold(int roomId, HubRoom& room, MemberNumber number) {
+        for (auto& m : room.members)
+            if (m.first == number) m.second = 0;
+        toRoom(room, MemberAway{number});
+        if (number == room.owner) {
+            room.owner = firstPresent(room);
+            if (room.owner) toRoom(room, OwnerChanged{room.owner});
         }
-        if (room->members.empty()) rooms.erase(roomId);
+        Pending grace{processing + rejoinGrace, order++, 0, 0, std::nullopt};
+        grace.heldRoom = roomId;
+        grace.heldMember = number;
+        pending.push(std::move(grace));
+    }
+    void graceEnded(int roomId, MemberNumber number) {
+        auto it = rooms.find(roomId);
+        if (it == rooms.end()) return;
+        for (auto [n, e] : it->second.members)
+            if (n == number && e == 0) return remove(roomId, it->second, number);
+    }
+
+    void remove(int roomId, HubRoom& room, MemberNumber number) {
+        std::erase_if(room.members, [number](const auto& m) { return m.first == number; });
+        if (room.options.removeCachedCallsOfLeaver)
+            std::erase_if(room.cache, [number](const auto& c) { return c.first == number; });
+        toRoom(room, MemberLeft{number});
+        if (number == room.owner) {
+            room.owner = firstPresent(room);
+            if (room.owner) toRoom(room, OwnerChanged{room.owner});
+        }
+        if (room.members.empty()) rooms.erase(roomId);
     }
 
     void handle(int id, ClientMessage message) {
@@ -253,7 +295,7 @@ struct HubCore {
                         return toRoom(*room, call);
                     }
                     for (auto [n, member] : room->members)
-                        if (n == m.target) return tell(member, call);
+                        if (n == m.target && member != 0) return tell(member, call);
                     tell(id, Refused{MessageType::SendCall, Reason::TargetNotInRoom});
                 }
             },
@@ -350,6 +392,10 @@ void LocalHub::setLatency(const RoomClient& client, double seconds) {
 void LocalHub::setJitter(double seconds, std::uint64_t seed) {
     mCore->jitter = std::max(0.0, seconds);
     mCore->jitterDraws.seed(seed);
+}
+
+void LocalHub::setRejoinGrace(double seconds) {
+    mCore->rejoinGrace = std::max(0.0, seconds);
 }
 
 void LocalHub::refuseConnections(bool refuse) {

@@ -34,9 +34,13 @@ public:
     // generator seeded with `seed` (a run replays from its seed); every client's messages keep their
     // order.
     void setJitter(double seconds, std::uint64_t seed);
+    // A private room's member whose connection drops is away for this long (MemberAway, then
+    // MemberLeft), as a server with a rejoin grace holds its seat; 0 (the default): a drop is a
+    // leave. The hub takes no rejoins (JoinRoomFailed(RejoinRefused)).
+    void setRejoinGrace(double seconds);
     // Connection attempts fail from now on (or succeed again).
     void refuseConnections(bool refuse);
-    // The client's connection drops: it gets ConnectionLost, its room-mates see it leave.
+    // The client's connection drops: it gets ConnectionLost, its room-mates see it leave (or away).
     bool dropMember(const RoomClient& client);
     // Makes another member the owner of the client's room; every member is told.
     bool moveOwner(const RoomClient& anyMember, MemberNumber newOwner);

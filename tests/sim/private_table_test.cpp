@@ -5,6 +5,7 @@
 
 #include "apps/trickfour-sim/online_room.h"
 #include "engine/core/world.h"
+#include "engine/ui/label.h"
 #include "game/frontend/table_panel.h"
 #include "game/frontend/table_request.h"
 #include "game/match/game_play_script.h"
@@ -103,6 +104,60 @@ TEST_F(PrivateTable, AMemberWhoLeavesIsPlayedAsABotAndTheOtherThreeFinishTogethe
         EXPECT_EQ(trace(i).find(R"({"ev":"bots"})"), std::string::npos);
     }
     EXPECT_EQ(group->device(0).controller()->onlineSeat(seatOnOwner)->mName, name + " (bot)");
+}
+
+// The shown name of a seat on a device: what its name label says.
+std::string shownName(sim::Device& d, int seat) {
+    game::GamePlayScript* c = d.controller();
+    engine::GameObject* profile = c->seatView(*c->onlineSeat(seat)).profile;
+    engine::GameObject* label = profile ? profile->findChild("name") : nullptr;
+    auto* text = label ? label->getComponent<engine::Label>() : nullptr;
+    return text ? text->text() : "";
+}
+
+TEST_F(PrivateTable, ADroppedMembersSeatIsAwayPlayedByTheOwnerThenABotOnceTheGraceEnds) {
+    auto group = tableGroup(3);
+    group->hub()->setRejoinGrace(40);
+    group->startGame();
+    ASSERT_TRUE(group->runUntil([&] { return seated(*group, 3) && inDealWithTricks(*group, 2); }, 600));
+    const game::MemberNumber dropped = group->device(2).online()->localMember();
+    const int seatOnOwner = group->device(0).online()->seatOfMember(dropped);
+    const std::string name = group->device(0).controller()->onlineSeat(seatOnOwner)->mName;
+    const std::string away = R"({"ev":"away","member":)" + std::to_string(dropped) + "}";
+    group->drop(2);
+    ASSERT_TRUE(group->runUntil([&] { return trace(0).find(away) != std::string::npos; }, 60));
+    EXPECT_EQ(shownName(group->device(0), seatOnOwner), name + " (away)");
+    EXPECT_EQ(group->device(0).controller()->onlineSeat(seatOnOwner)->mName, name);  // the record keeps it
+    // The table plays on while the seat is held: the owner plays it when its counts run out.
+    // Five plays in a row take in every seat, the held one too.
+    auto plays = [&] {
+        const std::string t = trace(0);
+        std::size_t n = 0;
+        for (auto at = t.find(R"("ev":"play")"); at != std::string::npos;
+             at = t.find(R"("ev":"play")", at + 1))
+            ++n;
+        return n;
+    };
+    const std::size_t playsAtDrop = plays();
+    group->runFor(35);
+    EXPECT_GE(plays(), playsAtDrop + 5);
+    EXPECT_EQ(trace(0).find(R"({"ev":"botseat")"), std::string::npos);  // not yet a bot
+    finishAndCheck(*group, [this] { return traceTexts(); });
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        const std::string t = trace(i);
+        const auto awayAt = t.find(away);
+        const auto leftAt = t.find(R"({"ev":"left","member":)" + std::to_string(dropped) + "}");
+        const auto botAt = t.find(R"({"ev":"botseat","member":)" + std::to_string(dropped) + "}");
+        ASSERT_NE(awayAt, std::string::npos);
+        ASSERT_NE(leftAt, std::string::npos);
+        ASSERT_NE(botAt, std::string::npos);
+        EXPECT_LT(awayAt, leftAt);  // away first, gone when the grace ended
+        EXPECT_LT(leftAt, botAt);
+        EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE);
+        EXPECT_EQ(group->device(i).deals(), 5);
+    }
+    EXPECT_EQ(shownName(group->device(0), seatOnOwner), name + " (bot)");
 }
 
 TEST_F(PrivateTable, TheOwnerLeavingMidGameLeavesTheTableToTheNextOwner) {
