@@ -17,7 +17,7 @@ using namespace engine;
 void GamePlayScript::onSeeCards() {
     if (mBidPromptDlg) mBidPromptDlg->setActive(false);
     turnUpPlayerCards();
-    if (mGameType == GAME_ONLINE && onlineSeat(0) && onlineSeat(0)->bid(mRound) != 0) {
+    if (mGameType == GAME_ONLINE && onlineSeat(0) && onlineSeat(0)->bid(mState.mRound) != 0) {
         // The room owner bid for this device's human already (it was silent past its count): no
         // chooser, but the bid count's end still comes for the seats that left.
         notify([&](MatchObserver& o) { o.onBidChooserOpened(); });
@@ -30,7 +30,7 @@ void GamePlayScript::onSeeCards() {
         invoke(messages::START_BID_TIMER, 0);
         // A seat whose bid has already arrived keeps its label hidden.
         for (auto& p : mOnlinePlayers)
-            if (p->bid(mRound) == 0) showBiddingLabel(*p, true);
+            if (p->bid(mState.mRound) == 0) showBiddingLabel(*p, true);
     }
     notify([&](MatchObserver& o) { o.onBidChooserOpened(); });
 }
@@ -42,7 +42,7 @@ void GamePlayScript::onBid() {
     Player* seat = humanSeat();
     if (!seat) return;
     int bid = mBidSlider ? mBidSlider->getValue() : 1;
-    seat->setBids(mRound, bid);
+    seat->setBids(mState.mRound, bid);
     notify([&](MatchObserver& o) { o.onBid(0, bid); });
     turnUpPlayerCards();
     if (mBidPromptDlg) mBidPromptDlg->setActive(false);
@@ -72,7 +72,7 @@ void GamePlayScript::onBidNill() {
     turnUpPlayerCards();
     Player* seat = mPlayers[0].get();
     if (!seat) return;
-    seat->setBids(mRound, 0);
+    seat->setBids(mState.mRound, 0);
     notify([&](MatchObserver& o) { o.onBid(0, 0); });
     if (seatView(*seat).scoreLabel) seatView(*seat).scoreLabel->setText("00");
     setBidForOthers();
@@ -85,7 +85,7 @@ void GamePlayScript::setBidForOthers() {
         Player* p = mPlayers[static_cast<std::size_t>(i)].get();
         if (!p) continue;
         int bid = mBots.bid(*p, world().random());
-        p->setBids(mRound, bid);
+        p->setBids(mState.mRound, bid);
         notify([&](MatchObserver& o) { o.onBid(i, bid); });
         if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("0/" + std::to_string(bid));
         repositionCards(p);

@@ -70,7 +70,7 @@ Routine GamePlayScript::dealCardsTo(std::array<Player*, 4> order, DealLook look)
         }
     }
     mIsDealing = false;
-    notify([&](MatchObserver& o) { o.onDealt(mRound, dealt); });
+    notify([&](MatchObserver& o) { o.onDealt(mState.mRound, dealt); });
     invoke(messages::ON_SEE_CARDS, 1.0);
 }
 
@@ -127,19 +127,13 @@ void GamePlayScript::onNewGame() {
         p->resetDeals();
         if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("");
     }
-    mRound = 1;
+    mState = MatchState{};  // a new game's record: deal 1, no trick, nothing taken
     // Nothing of the last game stays on the table: its board, its deal number, its led suit.
     mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
-    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mState.mRound));
     if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
-    mIsGameOver = false;
-    isFirstTrick = true;
-    mIsHeartsBroken = false;
-    mTrickCards.clear();
-    mTakenTrickCards.clear();
     mUserPassCards.clear();
-    mPlayerToCardMap.clear();
     mirrorFlagsIntoSeats();
     setPassButtonState(false);
     callNamed(messages::DEAL_CARDS);

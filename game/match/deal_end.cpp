@@ -97,29 +97,30 @@ void GamePlayScript::showScoreBoardOnTrickComplete() {
         return;
     }
     // Only once per deal: a deal of this game has been scored and its board not yet shown.
-    if (mScoreBoardAwaitedGame != mGameSerial || mRound > DEALS) {
+    if (mScoreBoardAwaitedGame != mGameSerial || mState.mRound > DEALS) {
         logInfo("showScoreBoardOnTrickComplete: no scored deal waits for its scoreboard; ignored");
         return;
     }
     mScoreBoardAwaitedGame = -1;
-    notify([&](MatchObserver& o) { o.onScoreBoardStep(mRound); });
+    notify([&](MatchObserver& o) { o.onScoreBoardStep(mState.mRound); });
     mIsScoreBoardShowing = true;
     std::vector<Player*> seats;
     for (auto& p : mPlayers) seats.push_back(p.get());
-    if (mScoreBoard) mScoreBoard->show(seats, mAvatarIDs, mRound, mRound == DEALS, true, winAnims(seats));
-    if (mRound == DEALS) {
+    if (mScoreBoard)
+        mScoreBoard->show(seats, mAvatarIDs, mState.mRound, mState.mRound == DEALS, true, winAnims(seats));
+    if (mState.mRound == DEALS) {
         // The game is over: closing the theme selector or answering No to the restart dialog now
         // starts the next game, as they do after the board's own game-over control.
-        mIsGameOver = true;
+        mState.mIsGameOver = true;
         std::array<float, 4> totals{};
         for (std::size_t k = 0; k < totals.size(); ++k) totals[k] = seats[k] ? seats[k]->getScoreSum() : 0;
         const int winner = ScoreBoard::chooseWinner({totals.begin(), totals.end()});
         notify([&](MatchObserver& o) { o.onGameOver(totals, winner); });
     }
-    mRound += 1;
-    if (mRound > DEALS) return;
-    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
-    mTrickCards.clear();
+    mState.mRound += 1;
+    if (mState.mRound > DEALS) return;
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mState.mRound));
+    mState.mTrickCards.clear();
     reshuffleCards();
     moveCardsToDeckPos();
     if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
@@ -138,7 +139,7 @@ void GamePlayScript::onHideScoreboard() {
     mOnlineBoardShown = false;
     if (online) return;
     // The count-down ends once per deal between deals; after the game's end no deal follows.
-    if (mGameType == GAME_BOTS && mRound <= DEALS) invoke(messages::DEAL_CARDS_FOR_NEW_ROUND, 0.5);
+    if (mGameType == GAME_BOTS && mState.mRound <= DEALS) invoke(messages::DEAL_CARDS_FOR_NEW_ROUND, 0.5);
 }
 
 void GamePlayScript::dealCardsForNewRound() {
@@ -152,9 +153,10 @@ void GamePlayScript::showScoreboard() {
     mIsScoreBoardShowing = true;
     std::vector<Player*> seats = currentMatchSeats();
     // After the fifth deal the board keeps the game's result and its rematch and home controls.
-    const bool gameOver = mRound > DEALS;
+    const bool gameOver = mState.mRound > DEALS;
     if (mScoreBoard)
-        mScoreBoard->show(seats, mAvatarIDs, gameOver ? DEALS : mRound, gameOver, false, winAnims(seats));
+        mScoreBoard->show(seats, mAvatarIDs, gameOver ? DEALS : mState.mRound, gameOver, false,
+                          winAnims(seats));
 }
 
 void GamePlayScript::onContinueGame() {
@@ -180,7 +182,7 @@ void GamePlayScript::onContinueGame() {
 void GamePlayScript::onGameOver() {
     mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
-    mIsGameOver = true;
+    mState.mIsGameOver = true;
     onNewGame();
 }
 
@@ -195,7 +197,7 @@ void GamePlayScript::onShowRestartDialog() {
 void GamePlayScript::onRestartGameYES() {
     playSound(3);
     if (mRestartDlg) mRestartDlg->hide(false);
-    mIsGameOver = true;
+    mState.mIsGameOver = true;
     mIsRetart = true;
     for (Player* p : currentMatchSeats())
         if (p) p->clearCards();
@@ -208,11 +210,11 @@ void GamePlayScript::onRestartGameYES() {
 void GamePlayScript::onRestartNO() {
     playSound(3);
     if (mRestartDlg) mRestartDlg->hide(true);
-    if (mIsGameOver) onNewGame();
+    if (mState.mIsGameOver) onNewGame();
 }
 
 void GamePlayScript::onHideRestartDlg() {
-    if (mIsGameOver) onNewGame();
+    if (mState.mIsGameOver) onNewGame();
 }
 
 }  // namespace game

@@ -111,7 +111,7 @@ void GamePlayScript::onShowThemeSelector() {
 
 void GamePlayScript::onHideThemeDialog() {
     if (mThemeDialog && mThemeDialog->isShowing()) mThemeDialog->hide(true);
-    if (mIsGameOver) onNewGame();
+    if (mState.mIsGameOver) onNewGame();
 }
 
 void GamePlayScript::onCardThemeChange(GameObject* tile) {

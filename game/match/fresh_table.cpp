@@ -41,14 +41,11 @@ void GamePlayScript::restartOnFreshTable() {
 void GamePlayScript::restoreFirstMatchState() {
     for (auto& p : mPlayers) p.reset();
     mOnlinePlayers.clear();
-    mTrickCards.clear();
-    mPlayerToCardMap.clear();
-    mTakenTrickCards.clear();
+    mState = MatchState{};  // a new game's record
     mUserPassCards.clear();
     mPassTargets.clear();
     mAvatarIDs.clear();
     TRICK_COUNT = 0;
-    mRound = 1;
     mTurnTimer = 10;
     mBidTimer = 15;
     mWaitTimer = 10;
@@ -56,14 +53,9 @@ void GamePlayScript::restoreFirstMatchState() {
     mIsSoundEnabled = true;
     mIsDealing = false;
     mIsShowingBidPrompt = false;
-    mIsGameOver = false;
     mIsRetart = false;
     mIsScoreBoardShowing = false;
-    isFirstTrick = true;
-    mIsHeartsBroken = false;
     mIsPassing = false;
-    mHandsPlayed = 0;
-    mlastTrickPlayer = -1;
     mLeadPlayer = nullptr;
     mCurrentPlayer = nullptr;
     mOnlineBoardShown = false;

@@ -214,8 +214,8 @@ std::vector<Player*> GamePlayScript::currentMatchSeats() const {
 void GamePlayScript::mirrorFlagsIntoSeats() {
     for (auto& p : mPlayers)
         if (p) {
-            p->mBlackLady.isFirstTrick = isFirstTrick;
-            p->mBlackLady.mIsHeartsBroken = mIsHeartsBroken;
+            p->mBlackLady.isFirstTrick = mState.isFirstTrick;
+            p->mBlackLady.mIsHeartsBroken = mState.mIsHeartsBroken;
         }
 }
 

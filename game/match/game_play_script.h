@@ -19,6 +19,7 @@
 #include "game/cards/player_to_card.h"
 #include "game/match/bot_seats.h"
 #include "game/match/statistics_recorder.h"
+#include "game/rules/match_state.h"
 #include "game/rules/player.h"
 
 namespace engine {
@@ -217,7 +218,7 @@ public:
     bool onlineHandsEmpty() const;
     int onlineTrickWinner() const;
     int onlineTurnSeat() const;
-    int onlineTrickSize() const { return static_cast<int>(mTrickCards.size()); }
+    int onlineTrickSize() const { return static_cast<int>(mState.mTrickCards.size()); }
     Card* timeUpCardOf(int seat) const;
     // A private table's bot seats, played by the owner at its own bot level (bots()).
     Card* botCardOf(int seat);
@@ -269,21 +270,22 @@ public:
 
     // The match as it stands, for the observers' owners, the tests and the trace; only the
     // operations above change it.
+    const MatchState& state() const { return mState; }
     std::int32_t gameType() const { return mGameType; }
-    std::int32_t round() const { return mRound; }
-    std::int32_t handsPlayed() const { return mHandsPlayed; }
+    std::int32_t round() const { return mState.mRound; }
+    std::int32_t handsPlayed() const { return mState.mHandsPlayed; }
     std::int32_t turnTimer() const { return mTurnTimer; }  // seconds left of the running turn
-    std::int32_t lastTrickPlayer() const { return mlastTrickPlayer; }
+    std::int32_t lastTrickPlayer() const { return mState.mlastTrickPlayer; }
     const Player* leadPlayer() const { return mLeadPlayer; }
-    const CardList& trickCards() const { return mTrickCards; }
-    const CardList& takenTrickCards() const { return mTakenTrickCards; }
-    const std::vector<PlayerToCard>& playerToCardMap() const { return mPlayerToCardMap; }
+    const CardList& trickCards() const { return mState.mTrickCards; }
+    const CardList& takenTrickCards() const { return mState.mTakenTrickCards; }
+    const std::vector<PlayerToCard>& playerToCardMap() const { return mState.mPlayerToCardMap; }
     const CardList& passSelection() const { return mUserPassCards; }
     const std::vector<engine::GameObject*>& freePassSlots() const { return mPassTargets; }
     bool isDealing() const { return mIsDealing; }
     bool isShowingBidPrompt() const { return mIsShowingBidPrompt; }
     bool isScoreBoardShowing() const { return mIsScoreBoardShowing; }
-    bool isGameOver() const { return mIsGameOver; }
+    bool isGameOver() const { return mState.mIsGameOver; }
     bool isRestart() const { return mIsRetart; }
     bool isPassing() const { return mIsPassing; }
     ScoreBoard* scoreBoard() const { return mScoreBoard; }
@@ -358,16 +360,15 @@ private:
     // --- Run-time state ---
     std::array<std::unique_ptr<Player>, 4> mPlayers{};
     std::vector<std::unique_ptr<Player>> mOnlinePlayers;
-    CardList mTrickCards;
-    std::vector<PlayerToCard> mPlayerToCardMap;
-    CardList mTakenTrickCards, mUserPassCards;
+    // The deal's rule-level record: its number, the trick, the taken cards and the trick's flags.
+    MatchState mState;
+    CardList mUserPassCards;
     // The pass slots still free, handed out from the back (the builder's three at the start).
     std::vector<engine::GameObject*> mPassTargets;
     std::map<int, int> mAvatarIDs;
     static constexpr std::array<int, 12> AVATAR_IDs{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     std::int32_t MIN_PLAYERS = 4;
     std::int32_t TRICK_COUNT = 0;
-    std::int32_t mRound = 1;
     std::int32_t mTurnTimer = 10;
     std::int32_t mBidTimer = 15;
     std::int32_t mWaitTimer = 10;
@@ -375,14 +376,9 @@ private:
     bool mIsSoundEnabled = true;
     bool mIsDealing = false;
     bool mIsShowingBidPrompt = false;
-    bool mIsGameOver = false;
     bool mIsRetart = false;
     bool mIsScoreBoardShowing = false;
-    bool isFirstTrick = true;
-    bool mIsHeartsBroken = false;
     bool mIsPassing = false;
-    std::int32_t mHandsPlayed = 0;
-    std::int32_t mlastTrickPlayer = -1;
     Player* mLeadPlayer = nullptr;
     Player* mCurrentPlayer = nullptr;
     std::chrono::system_clock::time_point mSessionStartTime{};

@@ -132,11 +132,10 @@ void GamePlayScript::throwCard_2(Player* player, Card* card) {
     std::size_t index = Utils::getCardIndexFromList(hand, card);
     hand.erase(held);  // the hand has not changed since the card was found in it
     repositionCardsToCenter(static_cast<int>(index), hand, player);
-    mPlayerToCardMap.emplace_back(player, card);
-    player->mTrickCard = card;
-    mlastTrickPlayer = player->mID;
     const int seatIndex = seatIndexOf(player);
+    // The observers hear of the play with the trick as it stood for the turn; then it joins the trick.
     notify([&](MatchObserver& o) { o.onPlay(seatIndex, *card); });
+    mState.play(*player, *card);
 }
 
 void GamePlayScript::throwCard(Player* player, Card* card, bool) {

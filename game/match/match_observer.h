@@ -19,6 +19,8 @@ public:
     virtual void onBid(int /*seat*/, std::int32_t /*bid*/) {}
     // The human may play now; `isLeading` tells whether the trick is empty.
     virtual void onHumanTurn(bool /*isLeading*/) {}
+    // A card has left the seat's hand for the table; the trick (GamePlayScript::state()) is still the
+    // one the seat played to, the card joins it after the observers have heard.
     virtual void onPlay(int /*seat*/, const Card& /*card*/) {}
     virtual void onTrick(int /*winner*/) {}
     virtual void onScore(int /*seat*/, std::int32_t /*bid*/, std::int32_t /*tricks*/, float /*score*/) {}

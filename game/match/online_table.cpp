@@ -46,9 +46,10 @@ const GamePlayScript::SeatView& GamePlayScript::seatView(const Player& seat) con
 }
 
 void GamePlayScript::showScoreLabel(const Player& seat) const {
-    if (mRound < 1 || mRound > DEALS) return;
+    if (mState.mRound < 1 || mState.mRound > DEALS) return;
     if (engine::Label* label = seatView(seat).scoreLabel)
-        label->setText(std::to_string(seat.tricks(mRound)) + "/" + std::to_string(seat.bid(mRound)));
+        label->setText(std::to_string(seat.tricks(mState.mRound)) + "/" +
+                       std::to_string(seat.bid(mState.mRound)));
 }
 
 void GamePlayScript::showBiddingLabel(const Player& seat, bool shown) const {
@@ -67,7 +68,7 @@ void GamePlayScript::assignSeatPlaces(Player& p, int s) {
 GamePlayScript::GuestProfile GamePlayScript::seatOnlineMembers(const std::vector<std::int32_t>& cards,
                                                                const std::vector<std::int32_t>& members,
                                                                std::int32_t self) {
-    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mState.mRound));
     mGameType = GAME_ONLINE;
     // The deck's cards in build order (suit by suit, rank upwards), the same on every device whatever
     // the deck's own shuffle did; entry i of the deal list is the card at build position cards[i].
@@ -155,7 +156,7 @@ void GamePlayScript::dealOnline(const std::array<int, 4>& seatOrder) {
         onHideScoreboard();
     }
     // The deal label moves on with the deal (the deal end shows the number of the deal just played).
-    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mState.mRound));
     startRoutine(dealCardsTo(order, ONLINE_DEAL));
 }
 
@@ -165,7 +166,7 @@ void GamePlayScript::applyOnlineBid(int seat, std::int32_t bid, bool forTheHuman
     // The human's own bid was reported when it was made; one the room owner made for a human who did
     // not bid in time closes the chooser (or keeps it from opening).
     if (forTheHuman) closeBidChooser();
-    p->setBids(mRound, bid);
+    p->setBids(mState.mRound, bid);
     showBiddingLabel(*p, false);
     if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("0/" + std::to_string(bid));
     if (seat != 0 || forTheHuman) notify([&](MatchObserver& o) { o.onBid(seat, bid); });
@@ -189,7 +190,7 @@ void GamePlayScript::applyOnlineTurn(int seat) {
     if (!p) return;
     mCurrentPlayer = p;
     mTurnTimer = 10;
-    const bool leading = mTrickCards.empty();
+    const bool leading = mState.mTrickCards.empty();
     if (seat == 0) {
         if (!leading) {
             setDragStateForUserCards(true);
@@ -228,7 +229,6 @@ bool GamePlayScript::applyOnlinePlay(int seat, SUIT suit, RANK rank) {
     endOnlineTurn(seat);
     CardManager::Instance()->setCardEnabled(card, true);
     throwCard_2(p, card);
-    mTrickCards.push_back(card);
     // The room owner played for this device's human, whose count ran out without a play.
     if (seat == 0) setDragStateForUserCards(false);
     return true;
@@ -238,13 +238,13 @@ bool GamePlayScript::onlineMayPlay(int seat, SUIT suit, RANK rank) const {
     Player* p = onlineSeat(seat);
     Card* card = p ? p->getCard(suit, rank) : nullptr;
     if (!card) return false;
-    if (mTrickCards.empty()) return true;  // the leader may lead any card it holds
+    if (mState.mTrickCards.empty()) return true;  // the leader may lead any card it holds
     return p->playableCards(false).allows(card);
 }
 
 bool GamePlayScript::onlineHasPlayed(int seat) const {
     Player* p = onlineSeat(seat);
-    return std::any_of(mPlayerToCardMap.begin(), mPlayerToCardMap.end(),
+    return std::any_of(mState.mPlayerToCardMap.begin(), mState.mPlayerToCardMap.end(),
                        [p](const PlayerToCard& e) { return e.mPlayer == p; });
 }
 
@@ -255,7 +255,7 @@ bool GamePlayScript::onlineHandsEmpty() const {
 
 int GamePlayScript::onlineTrickWinner() const {
     if (!isTrickComplete() || mOnlinePlayers.empty()) return -1;
-    Player* winner = findWhoIsTakingTrick(mPlayerToCardMap, mOnlinePlayers[0]->mSuit, mLeadPlayer);
+    Player* winner = findWhoIsTakingTrick(mState.mPlayerToCardMap, mOnlinePlayers[0]->mSuit, mLeadPlayer);
     return winner ? seatIndexOf(winner) : -1;
 }
 
@@ -284,21 +284,21 @@ void GamePlayScript::showSeatName(int seat, const std::string& shown) {
 
 Card* GamePlayScript::timeUpCardOf(int seat) const {
     Player* p = onlineSeat(seat);
-    return p ? p->getRandomThrowCardOnTimeUp(mTrickCards.empty()) : nullptr;
+    return p ? p->getRandomThrowCardOnTimeUp(mState.mTrickCards.empty()) : nullptr;
 }
 
 void GamePlayScript::applyOnlineTrick(int seat) {
     Player* p = onlineSeat(seat);
     if (!p) return;
-    p->takeTheTrick(mRound);
+    p->takeTheTrick(mState.mRound);
     showScoreLabel(*p);
     notify([&](MatchObserver& o) { o.onTrick(seat); });
-    moveTrickCardsToPlayer(p, mTrickCards);
-    mTrickCards.clear();
+    moveTrickCardsToPlayer(p, mState.mTrickCards);
+    mState.mTrickCards.clear();
 }
 
 void GamePlayScript::applyOnlineNewTrick(int seat) {
-    mPlayerToCardMap.clear();
+    mState.mPlayerToCardMap.clear();
     mLeadPlayer = onlineSeat(seat);
     if (seat == 0) setDragStateForUserCards(true);
 }
@@ -308,17 +308,19 @@ void GamePlayScript::applyOnlineNewRound(const std::vector<std::int32_t>& cards)
     if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
     for (std::size_t i = 0; i < mOnlinePlayers.size(); ++i) {
         Player* p = mOnlinePlayers[i].get();
-        p->calculateScores(mRound);
+        p->calculateScores(mState.mRound);
         int s = static_cast<int>(i);
-        notify([&](MatchObserver& o) { o.onScore(s, p->bid(mRound), p->tricks(mRound), p->score(mRound)); });
+        notify([&](MatchObserver& o) {
+            o.onScore(s, p->bid(mState.mRound), p->tricks(mState.mRound), p->score(mState.mRound));
+        });
     }
-    mPlayerToCardMap.clear();
-    const int deal = mRound;
-    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    mState.mPlayerToCardMap.clear();
+    const int deal = mState.mRound;
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mState.mRound));
     gatherCardsAtDeck(0.1, 0.6f);
-    mTrickCards.clear();
-    mRound += 1;
-    if (mRound <= DEALS) {
+    mState.mTrickCards.clear();
+    mState.mRound += 1;
+    if (mState.mRound <= DEALS) {
         CardList old = *mCards;
         CardList reordered;
         for (std::int32_t i : cards)
@@ -377,13 +379,14 @@ void GamePlayScript::continueWithBots(bool midDeal) {
         // The deal under way cannot be finished with the room: it is dealt again locally, the deals
         // already scored carry over.
         for (auto& p : mPlayers) {
-            p->setBids(mRound, 0);
-            if (mRound >= 1 && mRound <= DEALS) p->mTricks[static_cast<std::size_t>(mRound - 1)] = 0;
+            p->setBids(mState.mRound, 0);
+            if (mState.mRound >= 1 && mState.mRound <= DEALS)
+                p->mTricks[static_cast<std::size_t>(mState.mRound - 1)] = 0;
             if (seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("");
         }
         for (auto& p : mOnlinePlayers) p->clearCards();
-        mTrickCards.clear();
-        mPlayerToCardMap.clear();
+        mState.mTrickCards.clear();
+        mState.mPlayerToCardMap.clear();
         if (mCurrentSuitObj) mCurrentSuitObj->setActive(false);
         if (mTurnIndicator) mTurnIndicator->setText("");
         // In a new order: the human has seen some of the other hands in the unfinished deal.
@@ -393,7 +396,7 @@ void GamePlayScript::continueWithBots(bool midDeal) {
     mCurrentPlayer = nullptr;
     mGameType = GAME_BOTS;
     notify([&](MatchObserver& o) { o.onHandedToBots(); });
-    if (mRound <= DEALS) callNamed(messages::DEAL_CARDS);
+    if (mState.mRound <= DEALS) callNamed(messages::DEAL_CARDS);
 }
 
 }  // namespace game

@@ -44,7 +44,7 @@ void GamePlayScript::parseTrickCards(const std::string& text) {
         std::string token = dash == std::string::npos ? std::string() : entry.substr(dash + 1);
         if (Card* card = lookUp(token); card && mPlayers[k]) {
             mPlayers[k]->mTrickCard = card;
-            mPlayerToCardMap.emplace_back(mPlayers[k].get(), card);
+            mState.mPlayerToCardMap.emplace_back(mPlayers[k].get(), card);
         }
         ++k;
         if (end == std::string::npos) break;
@@ -55,7 +55,7 @@ void GamePlayScript::parseTrickCards(const std::string& text) {
 void GamePlayScript::parseTakenTrickCards(const std::string& text) {
     for (std::string_view token : cardListPieces(text))
         if (Card* card = lookUp(token)) {
-            mTakenTrickCards.push_back(card);
+            mState.mTakenTrickCards.push_back(card);
             if (mPlayers[0] && seatView(*mPlayers[0]).trickTarget)
                 tween(card->gameObject()).moveTo(seatView(*mPlayers[0]).trickTarget->worldPosition(), 0.1);
         }
@@ -84,7 +84,7 @@ void GamePlayScript::moveCardsToTarget(Player* player) {
         }
     }
     if (Card* trick = player->mTrickCard) {
-        mTrickCards.push_back(trick);
+        mState.mTrickCards.push_back(trick);
         GameObject& o = trick->gameObject();
         if (seatView(*player).leadTarget) {
             o.setWorldPosition(seatView(*player).leadTarget->worldPosition());
@@ -108,10 +108,10 @@ void GamePlayScript::clearTable() {
         }
     for (Card* c : mUserPassCards)
         if (DragDropItemEx* d = dragOf(c)) d->mIsPassCard = false;
-    mTrickCards.clear();
-    mTakenTrickCards.clear();
+    mState.mTrickCards.clear();
+    mState.mTakenTrickCards.clear();
     mUserPassCards.clear();
-    mPlayerToCardMap.clear();
+    mState.mPlayerToCardMap.clear();
     freeAllPassSlots();
 }
 
@@ -121,8 +121,8 @@ StoredTable GamePlayScript::storedTableShape() const {
     auto place = [&](const Card* c) {
         if (c && !placed.insert(c).second) ++t.repeatedCards;
     };
-    for (const PlayerToCard& entry : mPlayerToCardMap) place(entry.mCard);
-    for (const Card* c : mTakenTrickCards) place(c);
+    for (const PlayerToCard& entry : mState.mPlayerToCardMap) place(entry.mCard);
+    for (const Card* c : mState.mTakenTrickCards) place(c);
     for (std::size_t k = 0; k < mPlayers.size(); ++k) {
         const Player* p = mPlayers[k].get();
         if (!p) continue;
@@ -131,7 +131,7 @@ StoredTable GamePlayScript::storedTableShape() const {
         for (const Card* c : p->getCards()) place(c);
     }
     for (const Card* c : mUserPassCards) place(c);
-    t.takenCards = static_cast<int>(mTakenTrickCards.size());
+    t.takenCards = static_cast<int>(mState.mTakenTrickCards.size());
     t.passCards = static_cast<int>(mUserPassCards.size());
     t.passing = mIsPassing;
     return t;
@@ -177,8 +177,8 @@ void GamePlayScript::onLoadSavedGame() {
         onNewGame();
         for (auto& p : mPlayers)
             if (p && seatView(*p).scoreLabel) seatView(*p).scoreLabel->setText("0");
-        mHandsPlayed = store.getInt(C::PREF_KEY_HANDS_PLAYED, 0);
-        if (mHandsPlayed == 0) mHandsPlayed = 1;
+        mState.mHandsPlayed = store.getInt(C::PREF_KEY_HANDS_PLAYED, 0);
+        if (mState.mHandsPlayed == 0) mState.mHandsPlayed = 1;
         return;
     }
 
@@ -189,14 +189,14 @@ void GamePlayScript::onLoadSavedGame() {
         repositionCards(p);
         repositionCardsToCenter(p->getCards(), i);
     }
-    mlastTrickPlayer = table.leadPlayer;
+    mState.mlastTrickPlayer = table.leadPlayer;
     int suit = store.getInt(C::PREF_KEY_CURRENT_SUIT, 0);
     if (suit >= 0 && suit <= 3)
         if (DeckManager* deck = DeckManager::existing())
             setSuitCardToAllPlayers(deck->GetCard(static_cast<SUIT>(suit), RANK::Ace));
-    isFirstTrick = store.getInt(C::PREF_KEY_IS_FIRSTTRICK, 0) == 1;
-    mIsHeartsBroken = store.getInt(C::PREF_KEY_IS_HEARTS_BROKEN, 0) == 1;
-    mHandsPlayed = store.getInt(C::PREF_KEY_HANDS_PLAYED, 0);
+    mState.isFirstTrick = store.getInt(C::PREF_KEY_IS_FIRSTTRICK, 0) == 1;
+    mState.mIsHeartsBroken = store.getInt(C::PREF_KEY_IS_HEARTS_BROKEN, 0) == 1;
+    mState.mHandsPlayed = store.getInt(C::PREF_KEY_HANDS_PLAYED, 0);
     mirrorFlagsIntoSeats();
 
     switch (step) {
@@ -237,7 +237,7 @@ void GamePlayScript::resumeStoredTable(const StoredTable& table) {
     // The rest of a trick in progress, in the table's descending turn order.
     const int leader = storedTrickLeader(table);
     mLeadPlayer = seat(leader);
-    mlastTrickPlayer = table.leadPlayer;
+    mState.mlastTrickPlayer = table.leadPlayer;
     if (mLeadPlayer && mLeadPlayer->mTrickCard) setSuitCardToAllPlayers(mLeadPlayer->mTrickCard);
     const int next = storedNextPlayer(table);
     if (next == 0) {

@@ -40,7 +40,7 @@ void GamePlayScript::startHumanTurn(bool isLeading) {
 void GamePlayScript::startGame() {
     mLeadPlayer = mPlayers[0].get();
     setDragStateForUserCards(true);
-    if (mRoundLabel) mRoundLabel->setText(std::to_string(mRound));
+    if (mRoundLabel) mRoundLabel->setText(std::to_string(mState.mRound));
     startHumanTurn(true);
 }
 
@@ -51,7 +51,6 @@ Routine GamePlayScript::LeadTrickAi(Player* firstPlayer) {
     if (!card) co_return;
     setSuitCardToAllPlayers(card);
     throwCard_2(seat(firstPlayer->mID), card);
-    mTrickCards.push_back(card);
     startRoutine(throwCardAi(firstPlayer->mID - 1));
 }
 
@@ -68,7 +67,6 @@ Routine GamePlayScript::throwCardAi(int startPlayerIndex) {
         }
         CardManager::Instance()->setCardEnabled(card, true);
         throwCard_2(p, card);
-        mTrickCards.push_back(card);
         i -= 1;
     }
     if (isTrickComplete()) {
@@ -101,7 +99,7 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
             if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
         return;
     }
-    bool leading = mTrickCards.empty();
+    bool leading = mState.mTrickCards.empty();
     if (!leading && !human->playableCards(leading).allows(card)) {
         logInfo("onCardDroppedByPlayer: " + card->gameObject().name() + " may not be played now; ignored");
         if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
@@ -114,9 +112,8 @@ void GamePlayScript::onCardDroppedByPlayer(Card* card) {
     // the trick (the label would otherwise stay up through the scoreboard and the next bidding).
     if (mTurnIndicator) mTurnIndicator->setText("");
     playSound(2);
-    if (mTrickCards.empty()) setSuitCardToAllPlayers(card);
+    if (mState.mTrickCards.empty()) setSuitCardToAllPlayers(card);
     throwCard_2(human, card);
-    mTrickCards.push_back(card);
     setDragStateForUserCards(false);
     if (isTrickComplete()) {
         startRoutine(onTrickComplete());
@@ -130,7 +127,7 @@ CardList GamePlayScript::humanPlayableCards() const {
     const Player* human =
         mGameType == GAME_ONLINE && !mOnlinePlayers.empty() ? mOnlinePlayers[0].get() : mPlayers[0].get();
     if (!mIsHumanTurn || !human) return {};
-    return human->mBlackLady.throwableCards(human->getCards(), human->mSuit, mTrickCards.empty());
+    return human->mBlackLady.throwableCards(human->getCards(), human->mSuit, mState.mTrickCards.empty());
 }
 
 void GamePlayScript::setSuitCardToAllPlayers(Card* suitCard) {
@@ -145,7 +142,7 @@ void GamePlayScript::setSuitCardToAllPlayers(Card* suitCard) {
 }
 
 bool GamePlayScript::isTrickComplete() const {
-    return static_cast<int>(mTrickCards.size()) == TRICK_COUNT;
+    return static_cast<int>(mState.mTrickCards.size()) == TRICK_COUNT;
 }
 
 Routine GamePlayScript::onTrickComplete() {
@@ -153,19 +150,19 @@ Routine GamePlayScript::onTrickComplete() {
     Player* human = mPlayers[0].get();
     SUIT led = human ? human->mSuit : SUIT::Club;
     if (logKept(spdlog::level::info)) logInfo("Current Suit: " + Card::getSuitStr(led));
-    Player* winner = findWhoIsTakingTrick(mPlayerToCardMap, led, mLeadPlayer);
+    Player* winner = findWhoIsTakingTrick(mState.mPlayerToCardMap, led, mLeadPlayer);
     if (!winner) {
         logError("onTrickComplete: no winner could be found; the trick's leader takes it");
         winner = mLeadPlayer ? mLeadPlayer : human;
     }
     if (!winner) co_return;
-    mlastTrickPlayer = winner->mID;
-    winner->takeTheTrick(mRound);
+    mState.mlastTrickPlayer = winner->mID;
+    winner->takeTheTrick(mState.mRound);
     showScoreLabel(*winner);
     notify([&](MatchObserver& o) { o.onTrick(winner->mID); });
     logInfo("onTrickComplete: moveTrickCardsToPlayer");
-    moveTrickCardsToPlayer(winner, mTrickCards);
-    mTrickCards.clear();
+    moveTrickCardsToPlayer(winner, mState.mTrickCards);
+    mState.mTrickCards.clear();
     if (human && !human->getCards().empty()) {
         onNewTrick(winner->mID);
         co_return;
@@ -173,8 +170,10 @@ Routine GamePlayScript::onTrickComplete() {
     for (int i = 0; i < SEATS; ++i) {
         Player* p = seat(i);
         if (!p) continue;
-        p->calculateScores(mRound);
-        notify([&](MatchObserver& o) { o.onScore(i, p->bid(mRound), p->tricks(mRound), p->score(mRound)); });
+        p->calculateScores(mState.mRound);
+        notify([&](MatchObserver& o) {
+            o.onScore(i, p->bid(mState.mRound), p->tricks(mState.mRound), p->score(mState.mRound));
+        });
     }
     resetForNewRound(winner->mID);
     co_await seconds(0.5);
@@ -183,8 +182,8 @@ Routine GamePlayScript::onTrickComplete() {
 
 void GamePlayScript::onNewTrick(int trickLeader) {
     mLeadPlayer = seat(trickLeader);
-    mlastTrickPlayer = -1;
-    mPlayerToCardMap.clear();
+    mState.mlastTrickPlayer = -1;
+    mState.mPlayerToCardMap.clear();
     if (trickLeader != 0) {
         if (mTurnIndicator) mTurnIndicator->setText("");
         setDragStateForUserCards(false);
@@ -199,8 +198,8 @@ void GamePlayScript::onNewTrick(int trickLeader) {
 
 void GamePlayScript::resetForNewRound(int trickLeader) {
     mLeadPlayer = seat(trickLeader);
-    mlastTrickPlayer = -1;
-    mPlayerToCardMap.clear();
+    mState.mlastTrickPlayer = -1;
+    mState.mPlayerToCardMap.clear();
 }
 
 void GamePlayScript::startTurnTimer() {
@@ -224,7 +223,7 @@ void GamePlayScript::onPlayerTurnTimeOver(Player* player) {
     }
     Player* human = mPlayers[0].get();
     if (!human) return;
-    Card* card = human->getRandomThrowCardOnTimeUp(mTrickCards.empty());
+    Card* card = human->getRandomThrowCardOnTimeUp(mState.mTrickCards.empty());
     if (!card) return;
     onCardDroppedByPlayer(card);
 }
@@ -240,10 +239,9 @@ void GamePlayScript::onCardDroppedByLocalPlayer(Card* card) {
             if (auto* drag = card->gameObject().getComponent<DragDropItemEx>()) drag->returnHome();
         return;
     }
-    const bool leading = mTrickCards.empty();
+    const bool leading = mState.mTrickCards.empty();
     endOnlineTurn(0);
     throwCard_2(human, card);
-    mTrickCards.push_back(card);
     setDragStateForUserCards(false);
     if (mOnline) mOnline->humanPlayed(*card, leading);
 }

@@ -9,7 +9,7 @@ namespace game::testing {
 
 struct ControllerState {
     static CardList& passSelection(GamePlayScript& gp) { return gp.mUserPassCards; }
-    static bool& gameOver(GamePlayScript& gp) { return gp.mIsGameOver; }
+    static bool& gameOver(GamePlayScript& gp) { return gp.mState.mIsGameOver; }
     static bool& passing(GamePlayScript& gp) { return gp.mIsPassing; }
 };
 
