@@ -92,6 +92,14 @@ public:
         line(R"({"ev":"back","member":)" + std::to_string(member) + "}");
     }
     void onTableFailed(const std::string& message) override { fail("the table: " + message); }
+    void onRematch(net::MemberNumber member) override {
+        line(R"({"ev":"rematch","member":)" + std::to_string(member) + "}");
+    }
+    void onRematchStart(const std::vector<net::MemberNumber>& members) override {
+        std::string list;
+        for (net::MemberNumber m : members) list += (list.empty() ? "" : ",") + std::to_string(m);
+        line(R"({"ev":"again","members":[)" + list + "]}");
+    }
     void fail(const std::string& why) {
         if (failure.empty()) failure = why;
     }

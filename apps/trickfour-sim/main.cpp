@@ -121,6 +121,14 @@ int main(int argc, char** argv) {
                    "With --online --table: the game starts with this many people (2 to 4; default every "
                    "device), the owner's bots in the other seats")
         ->check(CLI::Range(2, 4));
+    app.add_flag("--rematch", onlineOptions.rematch,
+                 "With --online --table and --games N: each game after the first is the table's next game "
+                 "in the same room, each device pressing \"Play again\" within the first 20 s of its result "
+                 "board (a moment drawn from the seed)");
+    app.add_option("--rematch-rate", onlineOptions.rematchRate,
+                   "With --rematch: the chance that a device presses \"Play again\" (default 1); the others "
+                   "are out of the next game")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_option("--log-dir", onlineOptions.logDir,
                    "With --online: write each device's log lines to DIR/device-<n>.log");
     app.add_option("--leave-rate", onlineOptions.leaveRate,

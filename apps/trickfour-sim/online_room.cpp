@@ -7,11 +7,13 @@
 #include "apps/trickfour-sim/device_trace.h"
 #include "engine/core/game_object.h"
 #include "engine/time/clock.h"
+#include "engine/ui/controls.h"
 #include "game/ads/ads_manager.h"
 #include "game/cards/card_list_text.h"
 #include "game/frontend/table_request.h"
 #include "game/match/auto_human.h"
 #include "game/match/game_play_script.h"
+#include "game/match/score_board.h"
 #include "game/scenes/ads_setup.h"
 #include "game/scenes/game_scene.h"
 #include "net/client/tcp_room_client.h"
@@ -174,6 +176,41 @@ void DeviceGroup::tableSteps() {
     }
 }
 
+void DeviceGroup::rematchSteps() {
+    if (!mSettings.rematch) return;
+    mBoardSince.resize(mDevices.size(), -1);
+    mNextPress.reset();
+    for (std::size_t i = 0; i < mDevices.size(); ++i) {
+        Device& d = *mDevices[i];
+        double& since = mBoardSince[i];
+        if (d.stopped) continue;
+        if (d.adoptScene()) {  // the table's next game (or a game alone) on a fresh scene
+            since = -1;
+            continue;
+        }
+        game::GamePlayScript* c = d.controller();
+        game::ScoreBoard* board = c ? c->scoreBoard() : nullptr;
+        if (!board || !board->mIsShowing || !board->mGameFinished) continue;
+        if (since < 0) since = mNow;
+        game::OnlineMatch* online = d.online();
+        // Out of the table's next game: left, or its game was against bots alone.
+        if (!online || (online->stage() == game::OnlineMatch::Stage::Local && !online->isRematchOpen())) {
+            d.stopped = true;
+            continue;
+        }
+        const double after = i < mSettings.rematchPressAfter.size() ? mSettings.rematchPressAfter[i] : -1;
+        if (after < 0 || !online->isRematchOpen() || !board->rematchButton ||
+            !board->rematchButton->activeSelf())
+            continue;
+        if (mNow + engine::TIME_EPSILON < since + after) {
+            mNextPress = mNextPress ? std::min(*mNextPress, since + after) : since + after;
+            continue;
+        }
+        engine::CurrentWorldScope current(d.world());
+        if (auto* button = board->rematchButton->getComponent<engine::Button>()) button->click();
+    }
+}
+
 void DeviceGroup::startDue() {
     for (std::size_t i = 0; i < mDevices.size(); ++i) {
         if (mStartAt.empty() || mStartAt[i] < 0 || mStartAt[i] > mNow + engine::TIME_EPSILON) continue;
@@ -225,6 +262,8 @@ void DeviceGroup::step() {
         stepHub();
     else
         stepReal();
+    // Right after the frames: a scene a device loaded is taken up before anything reads the device.
+    rematchSteps();
 }
 
 void DeviceGroup::stepHub() {
@@ -237,6 +276,7 @@ void DeviceGroup::stepHub() {
         if (!d->stopped) take(d->world().nextEventTime());
     for (double t : mStartAt)
         if (t >= 0) take(t);
+    take(mNextPress);
     const double frameAfterNow =
         static_cast<double>(engine::Clock::gridFrameAtOrAfter(mNow + engine::FIXED_FRAME_SECONDS * 0.5)) /
         engine::FIXED_FRAME_RATE;

@@ -111,6 +111,11 @@ struct GroupSettings {
     // device 0 starts the game when `startWith` people are in (0: every device), bots in the rest.
     bool table = false;
     int startWith = 0;
+    // A private table's next games: device i presses "Play again" this many seconds after its result
+    // board shows (entry i; below 0 or missing: it does not press), and the group takes up each
+    // device's fresh scene. A device out of the next game (it did not press, or pressed too late) stops.
+    bool rematch = false;
+    std::vector<double> rematchPressAfter;
 };
 
 class DeviceGroup {
@@ -149,13 +154,17 @@ private:
     void startDue();
     // A private table's steps: the others join once the code is known, the owner starts once full.
     void tableSteps();
+    // After a table's game: the presses of "Play again", the next game's scenes, the devices left out.
+    void rematchSteps();
     double wall() const;
 
     GroupSettings mSettings;
     std::unique_ptr<trickfour::net::LocalHub> mHub;
     std::vector<std::unique_ptr<Device>> mDevices;
-    std::vector<double> mStartAt;  // pending scene starts; below 0 when done
-    bool mTableJoinsDue = false;   // the joiners' starts wait for the table's code
+    std::vector<double> mStartAt;      // pending scene starts; below 0 when done
+    std::vector<double> mBoardSince;   // when each device's result board showed; below 0 when it does not
+    std::optional<double> mNextPress;  // the next press of "Play again" due
+    bool mTableJoinsDue = false;       // the joiners' starts wait for the table's code
     double mTableStagger = 0.5;
     double mNow = 0;
     double mWallStart = 0;

@@ -92,6 +92,16 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     settings.speed = options.speed;
     settings.table = options.table;
     settings.startWith = options.startWith;
+    settings.rematch = options.table && options.rematch;
+    if (settings.rematch) {
+        std::mt19937_64 presses(options.seed ^ 0x2e3a7c4ULL);
+        std::uniform_real_distribution<double> chance(0, 1);
+        for (int i = 0; i < settings.devices; ++i) {
+            const bool pressing = chance(presses) < options.rematchRate;
+            const double after = 0.5 + chance(presses) * 19.5;
+            settings.rematchPressAfter.push_back(pressing ? after : -1);
+        }
+    }
     if (options.ads)
         for (int i = 0; i < options.devices; ++i) {
             game::AdsSettings ads = simulatedAdSettings(options.adFaults);
@@ -122,11 +132,13 @@ OnlineSummary runOnline(const OnlineOptions& options) {
     constexpr double MAX_GAME_SECONDS = 2 * 3600;
     const auto started = std::chrono::steady_clock::now();
     for (int g = 1; g <= options.games; ++g) {
+        // A table's next game follows from the presses on the last one's result boards.
+        const bool nextAtTable = settings.rematch && g > 1;
         for (int i = 0; i < group.size(); ++i) {
-            group.device(i).stopped = false;
+            if (!nextAtTable) group.device(i).stopped = false;
             group.device(i).setGame(g);
         }
-        group.startGame();
+        if (!nextAtTable) group.startGame();
         // Leaves: at each deal seen by the first device still running, maybe one device goes, at a
         // random moment of that deal.
         int dealsSeen = 0;

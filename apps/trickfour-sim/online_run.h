@@ -43,6 +43,11 @@ struct OnlineOptions {
     // game starts with `startWith` people (0: every device), the owner's bots in the other seats.
     bool table = false;
     int startWith = 0;
+    // With a table: each game after the first is the table's next game in the same room, the devices
+    // pressing "Play again" at a moment drawn from the seed within the first 20 s of their result
+    // board, each with this chance (the others do not press, and are out).
+    bool rematch = false;
+    double rematchRate = 1;
     std::function<void(int)> progress;
 };
 

@@ -160,6 +160,8 @@ void GamePlayScript::showScoreboard() {
 }
 
 void GamePlayScript::onContinueGame() {
+    // A private table's next game, in the same room with whoever else presses within the count.
+    if (mGameType == GAME_ONLINE && mOnline && mOnline->playAgainAtTable()) return;
     mIsScoreBoardShowing = false;
     if (mScoreBoard) mScoreBoard->hide();
     if (mGameType == GAME_ONLINE) {

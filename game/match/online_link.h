@@ -31,6 +31,9 @@ public:
     virtual void otherSeatTimedOut(int seat) = 0;
     // The room is a private table (its people meet again by a code, not in a random room).
     virtual bool atPrivateTable() const { return false; }
+    // "Play again" on the result board: true when the table takes it (the press goes to the room and
+    // the board stays, saying who is in); false for the board's usual way.
+    virtual bool playAgainAtTable() { return false; }
 };
 
 }  // namespace game

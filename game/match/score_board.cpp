@@ -232,6 +232,16 @@ void ScoreBoard::restoreFirstState() {
     timerSeconds = 9;
     mNextFirstCount = 10;
     mGameFinished = false;
+    showRematch("", true);
+}
+
+void ScoreBoard::showRematch(const std::string& text, bool canPress) {
+    mRematchShown = text;
+    if (mRematchText) {
+        mRematchText->setText(text);
+        mRematchText->gameObject().setActive(!text.empty());
+    }
+    if (mGameFinished) setActive(rematchButton, canPress);
 }
 
 void ScoreBoard::hide() {

@@ -55,6 +55,10 @@ public:
     // The next show()'s count-down starts from `seconds` instead of 10 (an online deal's end, whose
     // next deal comes sooner: the board reads how long it really has); one show only.
     void countNextShowFrom(int seconds) { mNextFirstCount = seconds; }
+    // After a private table's game: who is in for the next one at the table (empty: the line hides);
+    // `canPress`: "Play again" shows (not once this device is in).
+    void showRematch(const std::string& text, bool canPress);
+    const std::string& rematchText() const { return mRematchShown; }
 
     bool mIsShowing = false;
     engine::GameObject* mDialog = nullptr;
@@ -72,11 +76,13 @@ public:
     engine::GameObject* youText = nullptr;
     engine::GameObject* timerText = nullptr;
     engine::Label* timerCount = nullptr;
+    engine::Label* mRematchText = nullptr;
     int timerSeconds = 9;
     bool mGameFinished = false;
 
 private:
     int mNextFirstCount = 10;
+    std::string mRematchShown;
     void countStep();
     static void raiseScoreBoardHide();
 };

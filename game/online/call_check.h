@@ -39,6 +39,11 @@ public:
     virtual bool isMatchOver() const = 0;
     // The room is a private table: it may start with two or three people, bots in the other seats.
     virtual bool isPrivateTable() const { return false; }
+    // A private table after its game's end: the next game is not settled yet ("Play again" counts).
+    virtual bool isRematchOpen() const { return false; }
+    // The people who pressed "Play again" and are still in the room, in the seating order of the game
+    // just played.
+    virtual std::vector<MemberNumber> rematchMembers() const { return {}; }
     virtual bool hasBid(int seat) const = 0;
     // The seat whose turn "setTurn" began, or -1 when no turn is open.
     virtual int turnSeat() const = 0;

@@ -198,6 +198,36 @@ std::string checkTableMember(const Call& c, const View& t) {
     return {};
 }
 
+std::string checkRematchTime(const View& t) {
+    if (!t.isPrivateTable()) return "a rematch in a random room";
+    if (!t.isMatchOver() || t.isDealUnscored())
+        return "a rematch before the game's end";  // or the next game's
+    if (!t.isRematchOpen()) return "a rematch after the next game was settled";
+    return {};
+}
+
+std::string checkRematch(const Call& c, const View& t) {
+    if (auto why = checkRematchTime(t); !why.empty()) return why;
+    if (t.seatOfMember(c.sender) < 0)
+        return "a rematch from member " + std::to_string(c.sender) + ", who holds no seat";
+    const auto in = t.rematchMembers();
+    if (std::find(in.begin(), in.end(), c.sender) != in.end())
+        return "a second rematch from member " + std::to_string(c.sender);
+    return {};
+}
+
+std::string checkRematchStart(const Call& c, const View& t) {
+    if (auto why = checkRematchTime(t); !why.empty()) return why;
+    if (!isCardPermutation(std::get<std::vector<std::int32_t>>(c.args[0])))
+        return "a card order that is not a permutation of 0 to 51";
+    const auto& list = std::get<net::MemberNumbers>(c.args[1]).numbers;
+    if (list.size() < 2) return "a next game for fewer than two people";
+    // Every device has seen the same presses and leaves before this call: the owner's list is exactly
+    // who is in, in the table's order.
+    if (list != t.rematchMembers()) return "a next game's list that is not who pressed Play again";
+    return {};
+}
+
 std::string checkContinueWithBots(const Call&, const View& t) {
     if (t.isDealUnscored()) return "a hand-over to bots in the middle of a deal";
     return {};
@@ -242,6 +272,11 @@ struct RemoteCallHandlers {
     static void tableMember(OnlineMatch& m, MemberNumber sender, const net::Args& a) {
         m.onTableMember(sender, std::get<std::string>(a[0]), i32(a, 1));
     }
+    static void rematch(OnlineMatch& m, MemberNumber sender, const net::Args&) { m.onRematchPress(sender); }
+    static void rematchStart(OnlineMatch& m, MemberNumber, const net::Args& a) {
+        m.onRematchStart(std::get<std::vector<std::int32_t>>(a[0]),
+                         std::get<net::MemberNumbers>(a[1]).numbers);
+    }
 };
 
 const std::vector<CallSignature>& callSignatures() {
@@ -273,6 +308,12 @@ const std::vector<CallSignature>& callSignatures() {
          seated<checkContinueWithBots>,
          H::continueWithBots},
         {call::ON_TABLE_MEMBER, {Text, Int32}, CallSender::Seat, checkTableMember, H::tableMember},
+        {call::ON_REMATCH, {}, CallSender::Seat, seated<checkRematch>, H::rematch},
+        {call::ON_REMATCH_START,
+         {Int32Array, MemberArray},
+         CallSender::Owner,
+         seated<checkRematchStart>,
+         H::rematchStart},
     };
     return table;
 }

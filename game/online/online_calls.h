@@ -31,6 +31,10 @@ inline constexpr std::string_view ON_NEW_ROUND = "onNewRound";
 inline constexpr std::string_view ON_CONTINUE_WITH_BOTS = "onContinueWithBots";
 // A private table: the sender's name and avatar for the waiting panel (cached for later joiners).
 inline constexpr std::string_view ON_TABLE_MEMBER = "onTableMember";
+// A private table's next game: a person's "Play again" on the result board, and the owner's start of
+// the next game with the card order and the people in, in the seating order of the game just played.
+inline constexpr std::string_view ON_REMATCH = "onRematch";
+inline constexpr std::string_view ON_REMATCH_START = "onRematchStart";
 }  // namespace call
 
 // Who may send a call: the current room owner alone, or the member of the seat the call is about
@@ -48,7 +52,7 @@ struct CallSignature {
     void (*apply)(OnlineMatch& match, trickfour::net::MemberNumber sender, const trickfour::net::Args& args);
 };
 
-// The thirteen calls; nothing for a method name that is not one of them.
+// The fifteen calls; nothing for a method name that is not one of them.
 const CallSignature* findCallSignature(std::string_view method);
 const std::vector<CallSignature>& callSignatures();
 

@@ -77,6 +77,12 @@ OnlineMatch::OnlineMatch(GamePlayScript& controller, std::unique_ptr<net::RoomCl
     });
     for (const char* name : OWNER_STEPS) named(name, &OnlineMatch::runDue);
     named("actForBotSeats", &OnlineMatch::actForBotSeats);
+    named("rematchCountOver", &OnlineMatch::rematchCountOver);
+    named("rematchGraceOver", [this] {
+        if (!mRematch.open) return;
+        logInfo("Online: the next game at the table did not begin; it is against bots here");
+        moveToNextGame(TableCarry{});
+    });
     mController.setOnlineLink(this);
     mController.addObserver(this);
 }
@@ -137,6 +143,7 @@ void OnlineMatch::actAsOwner() {
     if (turn > 0 && playedAtTimeOut(turn) && mController.turnTimer() <= 0) playForSeat(turn);
     if (turn > 0 && mSilentTurnDue && turn == mSilentSeat) playForSeat(turn);
     actForBotSeats();  // a private table's bots do not wait for a count to run out
+    startRematchIfDue();
 }
 
 bool OnlineMatch::holdingEvents() const {
@@ -150,6 +157,19 @@ void OnlineMatch::onScoreBoardStep(int /*deal*/) {
 }
 
 // --- Matchmaking and the room ---
+
+std::vector<std::int32_t> OnlineMatch::newCardOrder() {
+    return getCardArray(world().random());
+}
+
+void OnlineMatch::startNetwork() {
+    if (!mResume) return initNetwork(true);
+    // A private table's next game: the room is this scene's already, and its seating is known.
+    TableCarry carry = std::move(*mResume);
+    mResume.reset();
+    mStage = Stage::Waiting;
+    cancelWaitTimer(carry.cards, carry.seating);
+}
 
 void OnlineMatch::initNetwork(bool isTesting) {
     if (mClient->isConnected()) return;
@@ -196,7 +216,7 @@ void OnlineMatch::startWaitTimer() {
 
 void OnlineMatch::initOnlineGame() {
     net::MemberNumbers members{mRoom.members};
-    sendAndRun(call::CANCEL_WAIT_TIMER, {getCardArray(world().random()), members});
+    sendAndRun(call::CANCEL_WAIT_TIMER, {newCardOrder(), members});
 }
 
 void OnlineMatch::initBotsGame() {
@@ -204,21 +224,24 @@ void OnlineMatch::initBotsGame() {
     mController.initBotsGame();
 }
 
-void OnlineMatch::goLocal(bool disconnect) {
-    cancelInvoke("startWaitTimer");
-    cancelInvoke("onConnectTimeOut");
-    cancelInvoke("bidForLeftSeats");
-    cancelInvoke("bidForSilentSeats");
-    cancelInvoke("playForSilentSeat");
+void OnlineMatch::stopRoomSteps() {
+    for (const char* name : {"startWaitTimer", "onConnectTimeOut", "bidForLeftSeats", "bidForSilentSeats",
+                             "playForSilentSeat", "rematchCountOver", "rematchGraceOver"})
+        cancelInvoke(name);
+    mRematch.open = false;
     cancelOwnerSteps();
-    if (disconnect && mClient->isConnected()) mClient->disconnect();
     mStage = Stage::Local;
+}
+
+void OnlineMatch::goLocal(bool disconnect) {
+    stopRoomSteps();
+    if (disconnect && isConnected()) mClient->disconnect();
     hideProgress();
     tell([](OnlineObserver& o) { o.onLocalGame(); });
 }
 
 void OnlineMatch::onPlayerDisconnect() {
-    if (!mClient->isConnected()) return;
+    if (!isConnected()) return;
     leaveAndDisconnect();
     // No service event reports a disconnect asked for here: the match goes on as after a lost one.
     connectionDropped();
@@ -351,6 +374,7 @@ void OnlineMatch::onMemberJoined(MemberNumber member) {
 
 void OnlineMatch::onMemberLeft(MemberNumber member) {
     tell([member](OnlineObserver& o) { o.onMemberLeft(member); });
+    if (mRematch.open) showRematch();  // a person who was in is not any more
     const int seat = seatOfMember(member);
     if (isPrivateTable() && mStage == Stage::Waiting) return onTableRoomChanged();
     if (mStage != Stage::Seated || seat < 0) return;
@@ -450,6 +474,11 @@ void OnlineMatch::onCall(const net::event::CallReceived& call) {
         logWarn("Online: refused \"" + call.method.substr(0, 64) + "\" from member " +
                 std::to_string(call.sender) + ": " + why);
         tell([&](OnlineObserver& o) { o.onCallRefused(call.sender, call.method, why); });
+        // The owner's start came after a press (or a leave) that changed who is in: it goes again.
+        if (call.sender == mRoom.self && call.method == call::ON_REMATCH_START) {
+            mRematch.starting = false;
+            startRematchIfDue();
+        }
         return;
     }
     // Another member's call for this device's human: the owner's for a seat that stayed silent.
@@ -496,6 +525,12 @@ void OnlineMatch::cancelWaitTimer(const std::vector<std::int32_t>& cards,
     cancelInvoke("startWaitTimer");
     hideProgress();
     GamePlayScript::GuestProfile guest = mController.seatOnlineMembers(cards, members, mRoom.self);
+    // At a table the seat shows the name and avatar its person showed while waiting.
+    if (auto own = mTableMembers.find(mRoom.self); isPrivateTable() && own != mTableMembers.end()) {
+        guest.avatar = own->second.avatar;
+        guest.name = own->second.name;
+    }
+    mSeating = members;
     mStage = Stage::Seated;
     mDealRunning = false;
     std::array<MemberNumber, 4> seats{};
@@ -693,6 +728,7 @@ void OnlineMatch::onNewRound(const std::vector<std::int32_t>& cards) {
     mSilentBidsDue = false;
     if (mController.round() > GamePlayScript::DEALS) {
         setDue(Step::None);
+        openRematch();
         return;
     }
     // A private table goes on while two people are at it; a random room while it is full.
@@ -772,7 +808,7 @@ void OnlineMatch::runDue() {
             sendAndRun(call::ON_NEW_TRICK, {identityOf(due.seat)});
             return;
         case Step::NewRound:
-            sendAndRun(call::ON_NEW_ROUND, {getCardArray(world().random())});
+            sendAndRun(call::ON_NEW_ROUND, {newCardOrder()});
             return;
         case Step::ContinueWithBots:
             sendAndRun(call::ON_CONTINUE_WITH_BOTS, {});

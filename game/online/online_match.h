@@ -26,6 +26,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ public:
     virtual void onMemberBack(MemberNumber /*member*/) {}
     // A private table could not be reached or made; `message` says why.
     virtual void onTableFailed(const std::string& /*message*/) {}
+    // A private table after its game: `member` pressed "Play again" (in the room's order).
+    virtual void onRematch(MemberNumber /*member*/) {}
+    // The next game at the table begins with these people (this device among them or not).
+    virtual void onRematchStart(const std::vector<MemberNumber>& /*members*/) {}
 };
 
 class OnlineMatch : public engine::Component,
@@ -88,6 +93,10 @@ public:
     // A private table's bots (its empty seats and its leavers') act this long after their turn comes.
     static constexpr double BOT_SECONDS = 1.0;
     static constexpr int MIN_TABLE_PLAYERS = 2;  // people a private table starts with, at least
+    // After a private table's game, "Play again" counts this long; a device in it whose next game has
+    // not begun this much later goes on alone.
+    static constexpr double REMATCH_SECONDS = 30.0;
+    static constexpr double REMATCH_GRACE_SECONDS = 10.0;
 
     OnlineMatch(GamePlayScript& controller, std::unique_ptr<trickfour::net::RoomClient> client);
     ~OnlineMatch() override;
@@ -96,7 +105,7 @@ public:
     void onDestroy() override;
 
     // OnlineLink.
-    void startNetwork() override { initNetwork(true); }
+    void startNetwork() override;
     bool isConnected() const override;
     void leaveAndDisconnect() override;
     void onPlayerDisconnect() override;
@@ -133,6 +142,36 @@ public:
     // The names of the people at the table as the waiting panel shows them, in joining order.
     std::vector<std::string> tableNames() const;
     void setTablePanel(TablePanel* panel);
+    // "Play again" on a private table's result board (game/online/table_rematch.cpp): while the next
+    // game is open, this device is in; false when the table takes no press (the board's usual way).
+    bool playAgainAtTable() override;
+    bool isRematchOpen() const override { return mRematch.open; }
+    std::vector<MemberNumber> rematchMembers() const override;
+    // The people of this device's "Play again" count, as the board says.
+    std::string rematchText() const;
+
+    // What a private table's next game takes from the scene of the last one to the fresh scene: the
+    // connection, the room as it stands, the events not handled yet, and the next game's seating.
+    struct OwnCopy {
+        std::string method;
+        bool ranHere = true;  // run when sent (its copy is skipped), or run when its copy comes
+    };
+    struct TableMember {
+        std::string name;
+        std::int32_t avatar = 1;
+    };
+    struct TableCarry {
+        std::unique_ptr<trickfour::net::RoomClient> client;  // none: this device goes on alone
+        TableRequest table;
+        RoomOrder room;
+        std::deque<trickfour::net::Event> pending;
+        std::deque<OwnCopy> ownCopies;
+        std::map<MemberNumber, TableMember> members;
+        std::vector<std::int32_t> cards;
+        std::vector<MemberNumber> seating;
+    };
+    // A fresh scene's match takes up the table; its start seats the next game.
+    void resumeTable(TableCarry carry);
 
     // What a lost connection does: the match goes on here against bots. Also how the simulator drops
     // a real connection.
@@ -191,6 +230,18 @@ private:
     // On the owner: the seat is played (or bid for) when its count runs out, without the margin a
     // connected member gets: its member left, or is away.
     bool playedAtTimeOut(int seat) const;
+    // The rematch (table_rematch.cpp): the count opens with the game's end, and the owner starts the
+    // next game once everybody is in or the count is over.
+    void openRematch();
+    void rematchCountOver();
+    void onRematchPress(MemberNumber member);
+    void onRematchStart(const std::vector<std::int32_t>& cards, const std::vector<MemberNumber>& members);
+    void startRematchIfDue();
+    void showRematch();
+    // Out of the room, the match of this scene over; the board says why.
+    void leaveRematch(const std::string& message);
+    // The next game on a fresh scene: with the room (`carry.client`) or alone against bots.
+    void moveToNextGame(TableCarry carry);
     // On the owner: every bot seat that has to bid or play does.
     void actForBotSeats();
     bool isBotSeat(int seat) const;
@@ -238,6 +289,8 @@ private:
     // run here already, is still on its way to the room.
     bool ownCallOvertaken(const trickfour::net::event::CallReceived& call) const;
 
+    // The owner's card order for a game or a deal: 0 to 51 drawn from the world's generator.
+    std::vector<std::int32_t> newCardOrder();
     void cancelWaitTimer(const std::vector<std::int32_t>& cards, const std::vector<MemberNumber>& members);
     void deal(const trickfour::net::ByteString& players);
     void onPlayerBiddingComplete(int seat, std::int32_t bid);
@@ -265,6 +318,8 @@ private:
     void playForSeat(int seat);
     void endSilentTurn();
     void cancelOwnerSteps();
+    // Every timer and owner step of the room's match ends, and no more room events are handled.
+    void stopRoomSteps();
     // No more room calls are handled here; `disconnect` leaves the service too.
     void goLocal(bool disconnect = true);
     void showProgress(const std::string& title, const std::string& message);
@@ -299,10 +354,6 @@ private:
     // The room's owner and members at the last event handled here.
     RoomOrder mRoom;
     // This device's calls whose copies the service has still to send back, oldest first.
-    struct OwnCopy {
-        std::string method;
-        bool ranHere = true;  // run when sent (its copy is skipped), or run when its copy comes
-    };
     std::deque<OwnCopy> mOwnCopies;
     // A call of the owner's for the seat is on its way (it runs here when its copy comes back).
     std::array<bool, 4> mActingFor{};
@@ -311,13 +362,20 @@ private:
 
     TableRequest mTable;
     TablePanel* mTablePanel = nullptr;
-    struct TableMember {
-        std::string name;
-        std::int32_t avatar = 1;
-    };
     std::map<MemberNumber, TableMember> mTableMembers;  // as their "onTableMember" calls said
     std::array<bool, 4> mAwaySeats{};  // seats whose member's connection is down, the seat held
     int mCreateTries = 0;
+    // The members of the last seating in its order (the rematch keeps it).
+    std::vector<MemberNumber> mSeating;
+    // A carried table's seating, run at the scene's start.
+    std::optional<TableCarry> mResume;
+    struct Rematch {
+        bool open = false;                    // the game is over and the next one not settled
+        bool countOver = false;               // this device's 30 s are over
+        bool pressed = false;                 // this device's "Play again" went to the room
+        bool starting = false;                // the owner's start is on its way
+        std::vector<MemberNumber> pressedBy;  // in the room's order
+    } mRematch;
 };
 
 }  // namespace game

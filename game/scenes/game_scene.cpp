@@ -1,6 +1,7 @@
 #include "game/scenes/game_scene.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -25,6 +26,7 @@
 #include "game/match/keyboard_play.h"
 #include "game/match/rgb_filler.h"
 #include "game/match/score_board.h"
+#include "game/online/held_table.h"
 #include "game/online/online_match.h"
 #include "game/online/online_settings.h"
 #include "game/rules/bot_level.h"
@@ -227,6 +229,9 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     // After the fifth deal: rematch starts a new game, home goes back to the title screen.
     board.rematchButton = &button(w, &panel, "rematch", "UI/button_green", "Play again", {-120, -250, 0},
                                   {210, 56}, d, [&gp] { gp.onContinueGame(); });
+    // A private table's count after the game: who is in for the next game there.
+    board.mRematchText = &label(w, &panel, "rematchText", "", {0, -304, 0}, 20, d, SOFT_WHITE);
+    board.mRematchText->gameObject().setActive(false);
     board.homeButton = &button(w, &panel, "home", "UI/button_blue", "Home", {120, -250, 0}, {210, 56}, d,
                                [&w] { w.scenes().loadScene(TITLE_SCENE); });
     board.closeButton = &button(w, &panel, "close", "UI/icon_close", "", {410, 260, 0}, {56, 56}, d,
@@ -297,10 +302,15 @@ void buildGameScene(World& w) {
     HintPlay& hint = controller.addComponent<HintPlay>(gp);
     // Online play when the program has installed a room service; the local game otherwise.
     // A private table when the title screen asked for one (taken either way: the next is random again).
+    // A private table's next game takes up the room of the last one (or, left alone, plays locally).
     const TableRequest table = takeTableRequest();
-    if (const RoomClientFactory& makeClient = roomClientFactory())
+    if (std::optional<OnlineMatch::TableCarry> held = takeHeldTable(w)) {
+        if (std::unique_ptr<trickfour::net::RoomClient> client = std::move(held->client))
+            controller.addComponent<OnlineMatch>(gp, std::move(client)).resumeTable(std::move(*held));
+    } else if (const RoomClientFactory& makeClient = roomClientFactory()) {
         if (auto client = makeClient())
             controller.addComponent<OnlineMatch>(gp, std::move(client)).setTable(table);
+    }
     gp.mBidSlider = &bid;
     gp.mDeckInitialPos = &deckAnchor;
     // The three bot seats play at the level chosen on the title screen.

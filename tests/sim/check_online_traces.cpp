@@ -1,8 +1,9 @@
-// check_online_traces DIR [--games N] [--whole] [--seating] [--fall-back SECONDS]:
+// check_online_traces DIR [--games N] [--whole] [--seating] [--rematch] [--fall-back SECONDS]:
 // holds the traces of trickfour-sim --online --trace-dir DIR (every *.jsonl, one per device) against
 // each other, and against what the run was meant to show (online_trace_check.h): every device seated
-// in N games, whole games, the seating order, or a room that never filled. Prints the first thing
-// that does not hold and exits 1, or exits 0; a bad command line exits 2.
+// in N games, whole games, the seating order, a private table's next games in its room, or a room
+// that never filled. Prints the first thing that does not hold and exits 1, or exits 0; a bad command
+// line exits 2.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: check_online_traces DIR [--games N] [--whole] [--seating] "
+                 "usage: check_online_traces DIR [--games N] [--whole] [--seating] [--rematch] "
                  "[--fall-back SECONDS]\n");
     return 2;
 }
@@ -34,7 +35,7 @@ bool number(const char* text, double& out) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     int games = 0;
-    bool whole = false, seating = false;
+    bool whole = false, seating = false, rematch = false;
     double fallBack = -1;
     for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
             whole = true;
         } else if (flag == "--seating") {
             seating = true;
+        } else if (flag == "--rematch") {
+            rematch = true;
         } else if ((flag == "--games" || flag == "--fall-back") && i + 1 < argc &&
                    number(argv[i + 1], value)) {
             ++i;
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
     if (why.empty() && games > 0) why = sim_check::checkSeatedEveryGame(traces, games);
     if (why.empty() && whole) why = sim_check::checkWholeGames(traces);
     if (why.empty() && seating) why = sim_check::checkSeatingOrder(traces);
+    if (why.empty() && rematch) why = sim_check::checkNextGamesInTheSameRoom(traces);
     if (why.empty() && fallBack >= 0) why = sim_check::checkFallBack(traces, fallBack);
     if (!why.empty()) {
         std::fprintf(stderr, "check_online_traces: %s\n", why.c_str());

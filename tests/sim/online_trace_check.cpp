@@ -22,6 +22,9 @@ struct Game {
     std::vector<std::string> events;
     int self = 0;            // the member whose device wrote it
     std::set<int> leftSeen;  // members this device saw leave the room
+    // A private table's next game after this one: who is in ("again"), when this device saw it.
+    std::optional<std::vector<int>> again;
+    bool freshRoom = false;  // this device joined a room ("room") before the game's seating
 };
 
 std::vector<Game> readDevice(const std::string& text, std::string& error) {
@@ -30,6 +33,7 @@ std::vector<Game> readDevice(const std::string& text, std::string& error) {
     std::string line;
     std::vector<int> members;  // by seat, for the game under way
     bool online = false;
+    bool roomSince = false;  // a "room" line since the last seating
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         json ev = json::parse(line, nullptr, false);
@@ -46,7 +50,21 @@ std::vector<Game> readDevice(const std::string& text, std::string& error) {
             }
             games.emplace_back();
             games.back().self = members[0];
+            games.back().freshRoom = roomSince;
+            roomSince = false;
             online = true;
+            continue;
+        }
+        if (kind == "room") roomSince = true;
+        // After a table's game: the presses of "Play again" and the next game's people, in the room's
+        // order on every device.
+        if ((kind == "rematch" || kind == "again") && !games.empty()) {
+            if (kind == "rematch") {
+                games.back().events.push_back("rematch " + ev["member"].dump());
+            } else {
+                games.back().again = ev["members"].get<std::vector<int>>();
+                games.back().events.push_back("again " + ev["members"].dump());
+            }
             continue;
         }
         // The room's game ends with the hand-over to bots, with the game's end, or where this device
@@ -145,6 +163,41 @@ bool partOfLastRun(const Game& mineGame, const Game& refGame, std::size_t i) {
     return true;
 }
 
+// The devices sit in the same number of rooms, except at a private table whose next game takes
+// only the people who pressed "Play again": a device plays a next game exactly when the "again" line
+// after its game names it, and that game is in the same room (no "room" line before its seating).
+std::string checkNextGamesAtTable(const std::vector<std::vector<Game>>& devices) {
+    std::size_t games = 0;
+    for (const auto& device : devices) games = std::max(games, device.size());
+    for (std::size_t d = 0; d < devices.size(); ++d) {
+        const auto& mine = devices[d];
+        const std::string who = "device " + std::to_string(d);
+        for (std::size_t g = 0; g + 1 < mine.size(); ++g) {
+            const Game& game = mine[g];
+            const bool named = game.again && std::find(game.again->begin(), game.again->end(), game.self) !=
+                                                 game.again->end();
+            if (game.again && !named)
+                return who + " played on after game " + std::to_string(g + 1) +
+                       ", whose next game was not its";
+            if (named && mine[g + 1].freshRoom)
+                return who + "'s game " + std::to_string(g + 2) + " at the table was in another room";
+        }
+        if (mine.size() == games) continue;
+        // Out of the next game: some device that played it saw who was in, and not this one.
+        bool out = false;
+        for (const auto& other : devices)
+            if (!mine.empty() && other.size() > mine.size()) {
+                const Game& last = other[mine.size() - 1];
+                out = out || (last.again && std::find(last.again->begin(), last.again->end(),
+                                                      mine.back().self) == last.again->end());
+            }
+        if (!out)
+            return who + " sat in " + std::to_string(mine.size()) + " rooms, another device in " +
+                   std::to_string(games);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string checkOnlineTraces(const std::vector<std::string>& traces) {
@@ -155,19 +208,20 @@ std::string checkOnlineTraces(const std::vector<std::string>& traces) {
         if (!error.empty()) return "device " + std::to_string(d) + ": " + error;
     }
     if (devices.empty()) return "no traces";
-    const std::size_t games = devices[0].size();
-    for (std::size_t d = 1; d < devices.size(); ++d)
-        if (devices[d].size() != games)
-            return "device " + std::to_string(d) + " sat in " + std::to_string(devices[d].size()) +
-                   " rooms, device 0 in " + std::to_string(games);
+    if (auto why = checkNextGamesAtTable(devices); !why.empty()) return why;
+    std::size_t games = 0;
+    for (const auto& device : devices) games = std::max(games, device.size());
     for (std::size_t g = 0; g < games; ++g) {
         // Every device's events must be a prefix of the longest one's (a device that went on alone
-        // stops seeing the room there).
-        std::size_t longest = 0;
-        for (std::size_t d = 1; d < devices.size(); ++d)
-            if (devices[d][g].events.size() > devices[longest][g].events.size()) longest = d;
+        // stops seeing the room there). A device out of a table's next game has none.
+        std::size_t longest = devices.size();
+        for (std::size_t d = 0; d < devices.size(); ++d)
+            if (devices[d].size() > g && (longest == devices.size() ||
+                                          devices[d][g].events.size() > devices[longest][g].events.size()))
+                longest = d;
         const auto& ref = devices[longest][g].events;
         for (std::size_t d = 0; d < devices.size(); ++d) {
+            if (devices[d].size() <= g) continue;
             const auto& mine = devices[d][g].events;
             for (std::size_t i = 0; i < mine.size(); ++i)
                 if (mine[i] != ref[i]) {
@@ -349,6 +403,37 @@ std::string checkSeatingOrder(const std::vector<std::string>& traces) {
             }
         }
     }
+    return {};
+}
+
+std::string checkNextGamesInTheSameRoom(const std::vector<std::string>& traces) {
+    std::vector<std::vector<json>> devices;
+    std::string error;
+    if (!readAll(traces, devices, error)) return error;
+    int nextGames = 0;
+    for (std::size_t d = 0; d < devices.size(); ++d) {
+        int seatings = 0;
+        bool newRoom = false;
+        std::optional<std::vector<int>> again;
+        for (const json& ev : devices[d]) {
+            if (isEvent(ev, "room")) newRoom = true;
+            if (isEvent(ev, "again") && ev.contains("members") && ev["members"].is_array())
+                again = ev["members"].get<std::vector<int>>();
+            if (!isEvent(ev, "seats")) continue;
+            const auto members = seatMembers(ev);
+            if (!members) return deviceText(d) + ": a seats line without four members";
+            if (++seatings > 1) {
+                const std::string where = deviceText(d) + ", game " + std::to_string(seatings);
+                if (!again || std::find(again->begin(), again->end(), (*members)[0]) == again->end())
+                    return where + ": no \"again\" line naming it before its seating";
+                if (newRoom) return where + ": in another room";
+                ++nextGames;
+            }
+            newRoom = false;
+            again.reset();
+        }
+    }
+    if (nextGames == 0) return "no device sat at the table's next game";
     return {};
 }
 

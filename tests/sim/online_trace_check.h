@@ -24,6 +24,9 @@ std::string checkWholeGames(const std::vector<std::string>& traces);
 // Every device seats itself at 0 and the others in the owner's member order after it: with the
 // owner's list [A, B, C, D] (the joining order, the owner first), device C seats C, D, A, B.
 std::string checkSeatingOrder(const std::vector<std::string>& traces);
+// A private table played its next games in the same room: some device sat at more than one game, and
+// each game after a device's first follows an "again" line naming it, with no new room between.
+std::string checkNextGamesInTheSameRoom(const std::vector<std::string>& traces);
 // The room never filled: nobody was seated; the owner went on alone `waitSeconds` after its room was
 // made (to within a frame), every other device no sooner than a second before it and no later than
 // `waitSeconds` after its own join; each local game starts at deal 1.

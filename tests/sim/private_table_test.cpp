@@ -76,7 +76,9 @@ TEST_F(PrivateTable, TwoPeopleAndTwoOwnerBotsPlayAWholeGame) {
         EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_ONLINE) << i;
         EXPECT_EQ(group->device(i).deals(), 5);
     }
-    // "Play again" at a table never lands in a random room: the title screen's panel says what to do.
+    // "Play again" at a table never lands in a random room: once the table's count for its next game
+    // is over (nobody pressed), the title screen's panel says what to do.
+    group->runFor(game::OnlineMatch::REMATCH_SECONDS + 1);
     {
         engine::CurrentWorldScope scope(group->device(1).world());
         group->device(1).controller()->onContinueGame();

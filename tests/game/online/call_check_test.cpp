@@ -50,6 +50,12 @@ struct FakeTable : OnlineTableView {
     }
     int trickWinner() const override { return winner; }
     bool handsEmpty() const override { return empty; }
+    // A private table's count after its game.
+    bool privateTable = false, rematchOpen = false;
+    std::vector<MemberNumber> rematchIn;
+    bool isPrivateTable() const override { return privateTable; }
+    bool isRematchOpen() const override { return rematchOpen; }
+    std::vector<MemberNumber> rematchMembers() const override { return rematchIn; }
 };
 
 net::ByteString id(MemberNumber m) {
@@ -203,6 +209,59 @@ TEST(ReceivedCallCheck, ForgedAndMalformedCallsAreRefusedForTheirReason) {
     over.over = true;
     EXPECT_EQ(checkReceivedCall(callOf(10, call::DEAL, {seatsList({10, 20, 30, 40})}), over),
               "a deal after the game's last deal");
+}
+
+// After a private table's game: a press of "Play again" from each person at a seat, once, while the
+// next game is open; the owner's start of the next game names exactly who is in, in the table's order.
+TEST(ReceivedCallCheck, RematchPressesAndTheOwnersStartAreJudgedByWhoIsIn) {
+    auto badOrder = order();
+    badOrder[0] = 1;
+    enum class At { Open, RandomRoom, MidGame, Settled };
+    struct Row {
+        const char* what;
+        At at;
+        net::event::CallReceived call;
+        const char* reason;  // empty: taken
+    };
+    const auto start = [](MemberNumber sender, std::vector<MemberNumber> in,
+                          std::vector<std::int32_t> cards) {
+        return callOf(sender, call::ON_REMATCH_START, {std::move(cards), net::MemberNumbers{std::move(in)}});
+    };
+    const Row rows[] = {
+        {"a press", At::Open, callOf(30, call::ON_REMATCH, {}), ""},
+        {"the owner's start with who is in", At::Open, start(10, {20, 40}, order()), ""},
+        {"a second press", At::Open, callOf(40, call::ON_REMATCH, {}), "a second rematch from member 40"},
+        {"a press from nobody at the table", At::Open, callOf(77, call::ON_REMATCH, {}),
+         "member 77, who holds no seat"},
+        {"a press with an argument", At::Open, callOf(30, call::ON_REMATCH, {true}), "arguments (bool)"},
+        {"a press in a random room", At::RandomRoom, callOf(30, call::ON_REMATCH, {}), "a random room"},
+        {"a press during a game", At::MidGame, callOf(30, call::ON_REMATCH, {}), "before the game's end"},
+        {"a late press", At::Settled, callOf(30, call::ON_REMATCH, {}), "after the next game was settled"},
+        {"a start from another member", At::Open, start(30, {20, 40}, order()), "who is not the room owner"},
+        {"a start leaving out one who is in", At::Open, start(10, {20}, order()), "fewer than two people"},
+        {"a start naming one who is not in", At::Open, start(10, {20, 30, 40}, order()),
+         "not who pressed Play again"},
+        {"a start in another order", At::Open, start(10, {40, 20}, order()), "not who pressed Play again"},
+        {"a start with a bad card order", At::Open, start(10, {20, 40}, badOrder), "not a permutation"},
+        {"a second start", At::Settled, start(10, {20, 40}, order()), "after the next game was settled"},
+        {"a start during a game", At::MidGame, start(10, {20, 40}, order()), "before the game's end"},
+    };
+    for (const Row& row : rows) {
+        FakeTable t;
+        t.privateTable = row.at != At::RandomRoom;
+        t.dealRunning = t.unscored = false;
+        t.empty = true;
+        t.trick = 0;
+        t.over = row.at != At::MidGame;
+        t.rematchOpen = row.at == At::Open || row.at == At::RandomRoom;
+        t.rematchIn = {20, 40};  // in the seating order: members 20 and 40 pressed
+        const std::string why = checkReceivedCall(row.call, t);
+        if (*row.reason == '\0')
+            EXPECT_EQ(why, "") << row.what;
+        else
+            EXPECT_NE(why.find(row.reason), std::string::npos)
+                << row.what << ": refused for \"" << why << "\"";
+    }
 }
 
 // Each call is judged by the room as it stood at the call's place in the room's order: the owner's
