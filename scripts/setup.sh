@@ -17,6 +17,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libx11-dev libfontconfig-dev libasio-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libcairo2-dev
   libhiredis-dev redis-server redis-sentinel libcurl4-openssl-dev
+  iproute2 vde2 nftables
   xvfb xdotool x11-apps imagemagick procps
 )
 
