@@ -89,7 +89,10 @@ TEST(ClusterFailover, ServersFollowTheSentinelsToThePromotedReplicaAndListTheirR
     joiner.connect();
     EXPECT_TRUE(joiner.joinRandom(RT, 4));
     EXPECT_EQ(joiner->room()->options.name, "t");
-    EXPECT_EQ(promoted.command({"HGET", "{trickfour:v1.6}:room:t", "members"}), "2");
+    // The holder writes the new count to the store after it seated the joiner.
+    EXPECT_TRUE(eventually([&] {
+        return promoted.command({"HGET", "{trickfour:v1.6}:room:t", "members"}) == "2";
+    }));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #   fleet_ip NAME                    the host's address
 #   fleet_run NAME LOG CMD...        CMD in the background inside the host; its PID in FLEET_PID
 #   fleet_exec NAME CMD...           CMD in the foreground inside the host
+#   fleet_exec_for SECONDS NAME CMD...  ... ended if it runs longer (a test bounds itself so that it
+#                                    always ends through its trap: a test runner's time-out kills)
 #   fleet_cut NAME PEER...           NAME stops hearing and reaching the PEER hosts
 #   fleet_heal NAME                  ... and hears them again
 #   fleet_cleanup                    ends every process started here by its PID, removes the
@@ -106,6 +108,12 @@ fleet_exec() {
     local name=$1
     shift
     ip netns exec "$FLEET_PREFIX$name" "$@"
+}
+
+fleet_exec_for() {
+    local limit=$1 name=$2
+    shift 2
+    timeout "$limit" ip netns exec "$FLEET_PREFIX$name" "$@"
 }
 
 fleet_cut() {

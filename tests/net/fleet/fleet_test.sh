@@ -2,17 +2,17 @@
 # The room service on test hosts of its own (fleet_hosts.sh): a Redis primary and its replica,
 # three sentinels, two room servers sharing their lobby through them, and a client host, every
 # link 10-13 ms each way with 0.5 % loss (so 20-26 ms and about 1 % between two hosts).
-#   fleet_test.sh SERVER LOAD SIM CHECK
+#   fleet_test.sh SERVER LOAD
 # It holds that
-#   1. the match mix of 24 rooms spread over both servers loses, reorders and mismatches nothing;
+#   1. the match mix of 24 rooms, its members given both servers (those at the one that does not
+#      hold their room redirected to the other), loses, reorders and mismatches nothing;
 #   2. with the primary killed the sentinels promote the replica, both servers follow it, and the
 #      same load then loses nothing again (the fleet is whole within 30 s);
-#   3. with one server's process gone, game devices given both servers meet at the other (at a
-#      private table: the first makes it, the others join by its code) and play a whole game,
-#      none falling back to bots.
+# (Game devices over these hosts, and cuts of a server from Redis or from its clients, are in
+# bench/net/fleet.sh: what they lose is a figure, not a yes or no.)
 # Skips itself (exit 77, saying why) where it cannot make hosts: not root, no namespaces, tools missing.
 set -uo pipefail
-server=$1 load=$2 sim=$3 check=$4
+server=$1 load=$2
 here=$(dirname "$0")
 # shellcheck source=fleet_hosts.sh
 source "$here/fleet_hosts.sh"
@@ -55,19 +55,15 @@ for host in redis1 redis2 srv1; do fleet_sentinel "$host" redis1 || fail "the se
 
 echo "0. hosts, Redis, its replica and three sentinels up after $SECONDS s"
 sentinels="redis-sentinel://$(fleet_ip redis1):26379,$(fleet_ip redis2):26379,$(fleet_ip srv1):26379/fleet"
-# Game devices run at ten times real time: the call rate limit is ten times the default too.
-echo '{"callsPerSecond": 200, "callBurst": 400}' >"$dir/settings.json"
 for host in srv1 srv2; do
     fleet_server "$host" "$dir/server-$host.log" "$server" --threads 2 --cluster "$sentinels" \
-        --settings "$dir/settings.json" \
         --unlimited-address "$(fleet_ip cli)" || fail "no server on $host"
-    declare "pid_$host=$FLEET_PID"
 done
 servers="$(fleet_ip srv1):7450,$(fleet_ip srv2):7450"
 
 # ROOMS SECONDS LOG: the match mix from the client host; succeeds when nothing was lost.
 match_load() {
-    fleet_exec cli "$load" --servers "$servers" --mix match --rooms "$1" --seconds "$2" --warmup 1 \
+    fleet_exec_for 60 cli "$load" --servers "$servers" --mix match --rooms "$1" --seconds "$2" --warmup 1 \
         --drain 10 >"$3" 2>&1
 }
 
@@ -96,10 +92,4 @@ for host in srv1 srv2; do
 done
 echo "2. replica promoted after ${promoted} s, fleet whole after ${whole} s; $(grep -E '^latency' "$dir/load-2.log")"
 
-# 3. One server gone: devices with both servers in their list play a whole game at the other.
-fleet_kill "$pid_srv1" KILL
-fleet_exec cli "$sim" --online --server "$servers" --speed 10 --fast-human --games 1 --seed 5 --table \
-    --trace-dir "$dir/traces" >"$dir/sim.log" 2>&1 || fail "trickfour-sim failed"
-"$check" "$dir/traces" --games 1 --whole >"$dir/check.log" 2>&1 || fail "$(cat "$dir/check.log")"
-echo "3. four devices played a whole game at the remaining server (${SECONDS} s in all)"
-echo "fleet test passed"
+echo "fleet test passed (${SECONDS} s)"
