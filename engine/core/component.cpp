@@ -13,10 +13,6 @@ Component::~Component() {
     mRoutines.clear();
 }
 
-World& Component::world() const {
-    return mGameObject->world();
-}
-
 void Component::setEnabled(bool enabled) {
     if (mEnabled == enabled) return;
     mEnabled = enabled;

@@ -44,7 +44,8 @@ public:
     virtual void onPointerClick(const PointerEvent&) {}
 
     GameObject& gameObject() const { return *mGameObject; }
-    World& world() const;
+    // The object's world, kept at attachment (an object never changes worlds): frame code asks often.
+    World& world() const { return *mWorld; }
 
     bool enabled() const { return mEnabled; }
     void setEnabled(bool enabled);
@@ -130,6 +131,7 @@ private:
     using NameTable = std::vector<std::pair<std::string, V>>;
 
     GameObject* mGameObject = nullptr;
+    World* mWorld = nullptr;
     bool mEnabled = true;
     bool mAwoken = false;
     bool mStarted = false;

@@ -172,6 +172,7 @@ Vec3 GameObject::worldScale() const {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->mGameObject = this;
+    c->mWorld = mWorld;
     Component& ref = *c;
     forgetKnownComponents();
     mComponents.push_back(std::move(c));

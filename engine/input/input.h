@@ -67,28 +67,30 @@ inline int digitOf(Key key) {
 
 class Input {
 public:
-    void pushPointer(const PointerEvent& e) { mQueued.push_back(e); }
-    void pushBackKey() { mBackQueued = true; }
-    void pushKey(Key key) { mKeysQueued.push_back(key); }
+    void pushPointer(const PointerEvent& e) {
+        mQueued.push_back(e);
+        mAnyQueued = true;
+    }
+    void pushBackKey() { mBackQueued = mAnyQueued = true; }
+    void pushKey(Key key) {
+        mKeysQueued.push_back(key);
+        mAnyQueued = true;
+    }
     // A key let go (only the keys held for a while need it: L).
-    void pushKeyUp(Key key) { mUpsQueued.push_back(key); }
+    void pushKeyUp(Key key) {
+        mUpsQueued.push_back(key);
+        mAnyQueued = true;
+    }
     // Text typed (or pasted) while text input is on, UTF-8.
-    void pushText(std::string_view text) { mTextQueued += text; }
+    void pushText(std::string_view text) {
+        mTextQueued += text;
+        mAnyQueued = true;
+    }
 
-    // Frame phase: moves the queue into this frame.
+    // Frame phase: moves the queue into this frame. Nothing queued after a frame that held nothing
+    // leaves the frame as it is (most frames of a game).
     void beginFrame() {
-        mFrameEvents.clear();
-        mFrameEvents.swap(mQueued);
-        mBackDown = mBackQueued;
-        mBackQueued = false;
-        mFrameKeys.clear();
-        mFrameKeys.swap(mKeysQueued);
-        for (Key k : mFrameKeys)
-            if (std::find(mHeld.begin(), mHeld.end(), k) == mHeld.end()) mHeld.push_back(k);
-        for (Key k : mUpsQueued) std::erase(mHeld, k);
-        mUpsQueued.clear();
-        mFrameText.clear();
-        mFrameText.swap(mTextQueued);
+        if (mAnyQueued || mFrameHasInput) takeQueue();
     }
     const std::vector<PointerEvent>& frameEvents() const { return mFrameEvents; }
     // The back key went down this frame.
@@ -116,6 +118,23 @@ public:
     }
 
 private:
+    void takeQueue() {
+        mFrameEvents.clear();
+        mFrameEvents.swap(mQueued);
+        mBackDown = mBackQueued;
+        mBackQueued = false;
+        mFrameKeys.clear();
+        mFrameKeys.swap(mKeysQueued);
+        for (Key k : mFrameKeys)
+            if (std::find(mHeld.begin(), mHeld.end(), k) == mHeld.end()) mHeld.push_back(k);
+        for (Key k : mUpsQueued) std::erase(mHeld, k);
+        mUpsQueued.clear();
+        mFrameText.clear();
+        mFrameText.swap(mTextQueued);
+        mAnyQueued = false;
+        mFrameHasInput = !mFrameEvents.empty() || mBackDown || !mFrameKeys.empty() || !mFrameText.empty();
+    }
+
     std::vector<PointerEvent> mQueued;
     std::vector<PointerEvent> mFrameEvents;
     std::vector<Key> mKeysQueued;
@@ -129,6 +148,8 @@ private:
     bool mBackQueued = false;
     bool mBackDown = false;
     bool mKeysTaken = false;
+    bool mAnyQueued = false;      // something was pushed since the last frame took the queue
+    bool mFrameHasInput = false;  // this frame holds something, which the next one clears
 };
 
 }  // namespace engine
