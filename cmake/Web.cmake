@@ -68,5 +68,7 @@ target_link_options(trickfour-web PRIVATE -O2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json
   "SHELL:--preload-file ${TRICKFOUR_WEB_ASSETS}@/assets" "SHELL:--preload-file ${WEB_FONTS_STAGE}@/assets/fonts"
   "SHELL:--exclude-file ${TRICKFOUR_WEB_ASSETS}/CMakeFiles" "SHELL:--exclude-file ${TRICKFOUR_WEB_ASSETS}/*.cmake")
+# New pictures or sounds (a new manifest) pack the data again.
+set_property(TARGET trickfour-web APPEND PROPERTY LINK_DEPENDS ${TRICKFOUR_WEB_ASSETS}/manifest.txt)
 add_custom_command(TARGET trickfour-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/apps/trickfour-web/index.html ${CMAKE_BINARY_DIR}/page/index.html)

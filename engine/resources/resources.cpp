@@ -20,15 +20,18 @@ Resources& resources() {
 
 namespace {
 
-// The pictures manifest.txt lists, with the size it gives each: lines "Cards/x.png<TAB>png<TAB>87x160".
+// The pictures manifest.txt lists, with the size it gives each: lines "Cards/x.png<TAB>png<TAB>87x160"
+// (or "Backgrounds/y.jpg<TAB>jpg<TAB>1280x720").
 std::unordered_map<std::string, std::pair<int, int>> declaredSizes(const std::filesystem::path& folder) {
     std::unordered_map<std::string, std::pair<int, int>> sizes;
     std::ifstream in(folder / "manifest.txt");
     for (std::string line; std::getline(in, line);) {
         const auto tab = line.find('\t');
-        if (tab == std::string::npos || line.compare(tab, 5, "\tpng\t") != 0) continue;
+        if (tab == std::string::npos) continue;
         std::string path = line.substr(0, tab);
-        if (!path.ends_with(".png")) continue;
+        const bool png = line.compare(tab, 5, "\tpng\t") == 0 && path.ends_with(".png");
+        const bool jpg = line.compare(tab, 5, "\tjpg\t") == 0 && path.ends_with(".jpg");
+        if (!png && !jpg) continue;
         path.resize(path.size() - 4);
         int width = 0, height = 0;
         char x = 0;
@@ -64,6 +67,40 @@ std::optional<std::pair<int, int>> Resources::pngSize(const std::filesystem::pat
     return std::make_pair(be32(16), be32(20));
 }
 
+std::optional<std::pair<int, int>> Resources::jpegSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> b(64 * 1024);
+    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    const std::size_t n = static_cast<std::size_t>(in.gcount());
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    auto be16 = [&](std::size_t at) { return (int{b[at]} << 8) | int{b[at + 1]}; };
+    // Marker segments up to the frame header: FF, a marker byte, a 2-byte length counting itself.
+    for (std::size_t i = 2; i + 4 <= n;) {
+        if (b[i] != 0xFF) return std::nullopt;
+        const unsigned char marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)
+            return std::nullopt;  // the image ended or began: no frame header
+        const int length = be16(i + 2);
+        if (length < 2) return std::nullopt;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || i + 9 > n) return std::nullopt;
+            return std::make_pair(be16(i + 7), be16(i + 5));  // height comes first
+        }
+        i += 2 + static_cast<std::size_t>(length);
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<const Picture> Resources::picturePtr(const std::string& path) {
     auto it = mPictures.find(path);
     if (it != mPictures.end()) return it->second;
@@ -73,7 +110,12 @@ std::shared_ptr<const Picture> Resources::picturePtr(const std::string& path) {
         p.valid = !path.empty();
     } else {
         p.file = *mFolder / (path + ".png");
-        if (auto size = pngSize(p.file)) {
+        auto size = pngSize(p.file);
+        if (!size) {
+            const auto jpeg = *mFolder / (path + ".jpg");
+            if ((size = jpegSize(jpeg))) p.file = jpeg;
+        }
+        if (size) {
             const auto declared = mDeclaredSizes.find(path);
             const auto [maxWidth, maxHeight] = declared != mDeclaredSizes.end()
                                                    ? declared->second

@@ -1,13 +1,14 @@
 #pragma once
 // Pictures and sound clips by resource path ("Cards/heart_center", "Avatars/3", "Sounds/2"). With an
-// asset folder set, a path resolves to <folder>/<path>.png (pictures) or .wav (sounds); a missing one
-// gives an empty resource and one log line per path. Without a folder (headless runs) every path is
-// accepted as a name and nothing is read from disk.
+// asset folder set, a path resolves to <folder>/<path>.png (pictures; <path>.jpg where there is no
+// PNG: a folder may hold large opaque pictures as JPEG, as the browser page's does) or .wav
+// (sounds); a missing one gives an empty resource and one log line per path. Without a folder (headless runs)
+// every path is accepted as a name and nothing is read from disk.
 //
 // A picture costs width x height x 4 bytes once loaded, whatever its file's size, so its header is
 // checked first: a picture larger than the folder's manifest.txt declares for it ("<path>.png<TAB>png
-// <TAB>WxH"), or larger than MAX_PICTURE_SIDE on a side when the manifest does not list it, is
-// refused like a damaged picture (drawn as nothing, one log line), and never decoded.
+// <TAB>WxH", or "<path>.jpg<TAB>jpg<TAB>WxH"), or larger than MAX_PICTURE_SIDE on a side when the manifest
+// does not list it, is refused like a damaged picture (drawn as nothing, one log line), and never decoded.
 
 #include <cstdint>
 #include <filesystem>
@@ -60,6 +61,9 @@ public:
 
     // Reads width and height from a PNG header; nullopt when the file is not a PNG.
     static std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file);
+    // Reads width and height from a JPEG's frame header; nullopt when the file is not a JPEG or
+    // has no frame header within its first 64 KiB.
+    static std::optional<std::pair<int, int>> jpegSize(const std::filesystem::path& file);
 
 private:
     std::optional<std::filesystem::path> mFolder;

@@ -16,6 +16,24 @@ if [[ -z $assets ]]; then
   assets=build/release/assets
 fi
 
+# The page's own copy of the pictures and sounds, for a sooner first frame: the large opaque
+# pictures (the table and title backdrops, 0.8-1 MB each as PNG) go as JPEG at quality 90, a tenth
+# of the bytes; the engine takes <path>.jpg where there is no <path>.png, and the manifest lists it.
+page_assets=build/web-assets
+rm -rf "$page_assets"
+mkdir -p "$page_assets"
+cp -a "$assets"/. "$page_assets"/
+rm -rf "$page_assets"/CMakeFiles "$page_assets"/*.cmake
+while IFS= read -r -d '' png; do
+  [[ $(identify -format '%[opaque]' "$png") == true ]] || continue
+  convert "$png" -quality 90 "${png%.png}.jpg"
+  rm "$png"
+  rel=${png#"$page_assets"/}
+  rel=${rel%.png}
+  sed -i "s|^$rel\.png\tpng\t|$rel.jpg\tjpg\t|" "$page_assets/manifest.txt"
+done < <(find "$page_assets" -name '*.png' -size +256k -print0)
+assets=$page_assets
+
 # spdlog, fmt and nlohmann-json are used as headers only: the Debian packages' headers, gathered.
 headers=$deps/include-host
 mkdir -p "$headers"

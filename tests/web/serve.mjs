@@ -1,9 +1,13 @@
-// Serves a built page folder (build/web) over http, with the types browsers want for WebAssembly.
+// Serves a built page folder (build/web) over http, with the types browsers want for WebAssembly,
+// gzipped for browsers that take it (the wasm and the fonts and sounds in the data shrink by half or
+// more; each file is compressed once and kept until it changes).
 //   node tests/web/serve.mjs [FOLDER] [HOST] [PORT]      (default build/web 127.0.0.1 8080)
-// As a module: serve(folder, host, port) resolves to the listening server.
+// As a module: serve(folder, host, port, { gzip }) resolves to the listening server (gzip: true
+// unless told otherwise).
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
+import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 
 const TYPES = {
@@ -14,7 +18,22 @@ const TYPES = {
   ".png": "image/png",
 };
 
-export function serve(folder, host = "127.0.0.1", port = 8080) {
+// file -> { mtimeMs, size, body }: the gzipped bytes of what was served last.
+const gzipped = new Map();
+function gzippedBody(file, st, done) {
+  const kept = gzipped.get(file);
+  if (kept && kept.mtimeMs === st.mtimeMs && kept.size === st.size) return done(null, kept.body);
+  fs.readFile(file, (err, bytes) => {
+    if (err) return done(err);
+    zlib.gzip(bytes, { level: 6 }, (zerr, body) => {
+      if (zerr) return done(zerr);
+      gzipped.set(file, { mtimeMs: st.mtimeMs, size: st.size, body });
+      done(null, body);
+    });
+  });
+}
+
+export function serve(folder, host = "127.0.0.1", port = 8080, { gzip = true } = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://page");
@@ -30,12 +49,21 @@ export function serve(folder, host = "127.0.0.1", port = 8080) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {
-        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Content-Length": st.size,
-        "Cache-Control": "no-cache",
+      const type = TYPES[path.extname(file)] || "application/octet-stream";
+      if (!gzip || !/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+        res.writeHead(200, { "Content-Type": type, "Content-Length": st.size, "Cache-Control": "no-cache" });
+        fs.createReadStream(file).pipe(res);
+        return;
+      }
+      gzippedBody(file, st, (gzErr, body) => {
+        if (gzErr) {
+          res.writeHead(500).end();
+          return;
+        }
+        res.writeHead(200, { "Content-Type": type, "Content-Encoding": "gzip", "Content-Length": body.length,
+          "Cache-Control": "no-cache", "Vary": "Accept-Encoding" });
+        res.end(body);
       });
-      fs.createReadStream(file).pipe(res);
     });
   });
   return new Promise((resolve, reject) => {

@@ -244,6 +244,60 @@ TEST(Resources, PicturesLargerThanTheAssetListDeclaresAreRefusedBeforeLoading) {
     std::filesystem::remove_all(dir);
 }
 
+// The start of a JPEG up to its frame header: SOI, a JFIF APP0 segment, a quantisation table's
+// segment, then the frame header `sof` (C0 baseline, C2 progressive) with the size.
+std::string jpegStart(unsigned char sof, std::uint16_t width, std::uint16_t height) {
+    std::string b = {'\xFF', '\xD8', '\xFF', '\xE0', 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    b += std::string{'\xFF', '\xDB', 0, 67} + std::string(65, '\x01');
+    b += std::string{'\xFF', static_cast<char>(sof), 0, 17, 8};
+    for (std::uint16_t v : {height, width})
+        b += std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+    b += std::string(10, '\0');
+    return b;
+}
+
+TEST(Resources, AFolderMayHoldPicturesAsJpegSizedFromTheirHeaderAndCheckedAgainstTheList) {
+    auto dir = std::filesystem::temp_directory_path() / ("trickfour-jpegs-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Backgrounds");
+    std::ofstream(dir / "manifest.txt") << "Backgrounds/listed.jpg\tjpg\t1280x720\n"
+                                        << "Backgrounds/wide.jpg\tjpg\t1280x720\n";
+    struct Case {
+        const char* path;
+        std::string bytes;
+        bool valid;
+        int width, height;
+    };
+    const std::string listed = jpegStart(0xC0, 1280, 720);
+    const std::vector<Case> cases = {
+        {"Backgrounds/listed", listed, true, 1280, 720},
+        {"Backgrounds/progressive", jpegStart(0xC2, 300, 200), true, 300, 200},
+        {"Backgrounds/wide", jpegStart(0xC0, 12000, 720), false, 0, 0},        // over what the list declares
+        {"Backgrounds/huge", jpegStart(0xC0, 4097, 4097), false, 0, 0},        // over the side allowed
+        {"Backgrounds/cut", listed.substr(0, 30), false, 0, 0},                // ends before its frame header
+        {"Backgrounds/scan", listed.substr(0, 20) + "\xFF\xDA", false, 0, 0},  // image data before a size
+        {"Backgrounds/garbage", std::string("\xFF\xD8\x12\x34\x56\x78"), false, 0, 0},
+        {"Backgrounds/notjpeg", std::string("GIF89a") + listed, false, 0, 0},
+    };
+    for (const auto& c : cases)
+        std::ofstream(dir / (std::string(c.path) + ".jpg"), std::ios::binary) << c.bytes;
+    // A PNG of the same name goes first.
+    writePngHeader(dir / "Backgrounds" / "both.png", 64, 32);
+    std::ofstream(dir / "Backgrounds" / "both.jpg", std::ios::binary) << listed;
+    Resources res;
+    res.setAssetFolder(dir);
+    for (const auto& c : cases) {
+        const Picture& p = res.picture(c.path);
+        const auto jpeg = dir / (std::string(c.path) + ".jpg");
+        EXPECT_EQ(p.valid, c.valid) << c.path;
+        EXPECT_EQ(p.file == jpeg, c.valid) << c.path;  // refused or unreadable: never handed to a decoder
+        if (!c.valid) continue;
+        EXPECT_EQ(std::make_pair(p.width, p.height), std::make_pair(c.width, c.height)) << c.path;
+    }
+    EXPECT_EQ(res.picture("Backgrounds/both").file, dir / "Backgrounds" / "both.png");
+    EXPECT_EQ(res.picture("Backgrounds/both").width, 64);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Audio, SourcePlaysItsClipOnTheDeviceUnlessMuted) {
     World w;
     HeadlessBackend hb(w);
