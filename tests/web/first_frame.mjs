@@ -4,8 +4,8 @@
 // a test.
 //   node tests/web/first_frame.mjs [PAGE_FOLDER] [RUNS]      (default build/web 5)
 // PLAIN=1 serves the files as they are (no gzip).
-import { execFileSync } from "node:child_process";
 import { chromium } from "playwright-core";
+import { findChromium } from "./chromium.mjs";
 import { serve } from "./serve.mjs";
 
 const [pageFolder = "build/web", runsText = "5"] = process.argv.slice(2);
@@ -15,16 +15,6 @@ const LINKS = [
   { name: "loopback", conditions: null },
   { name: "mobile 10 Mbit/s, 40 ms", conditions: { latency: 40, downloadThroughput: 1.25e6, uploadThroughput: 0.4e6 } },
 ];
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("which", [name], { encoding: "utf8" }).trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (set CHROMIUM)");
-}
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const http = await serve(pageFolder, "127.0.0.1", 0, { gzip: process.env.PLAIN !== "1" });

@@ -6,8 +6,9 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { spawn, spawnSync, execFileSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { chromium } from "playwright-core";
+import { findChromium } from "./chromium.mjs";
 import { serve } from "./serve.mjs";
 
 const [pageFolder, serverBin, simBin, checkBin] = process.argv.slice(2);
@@ -19,16 +20,6 @@ const SPEED = 5;
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), "trickfour-online-"));
 fs.mkdirSync(path.join(dir, "traces"));
 fs.writeFileSync(path.join(dir, "settings.json"), JSON.stringify({ callsPerSecond: 20 * SPEED }));
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("which", [name], { encoding: "utf8" }).trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (set CHROMIUM)");
-}
 
 // The server says where it listens in its log: the ports the system picked.
 function startServer() {

@@ -5,23 +5,13 @@
 //   node tests/web/play_deal.mjs PAGE_FOLDER SHOTS_FOLDER [WIDTHxHEIGHT ...]   (default 844x390)
 import fs from "node:fs";
 import path from "node:path";
-import { execFileSync } from "node:child_process";
 import { chromium } from "playwright-core";
+import { findChromium } from "./chromium.mjs";
 import { serve } from "./serve.mjs";
 
 const [pageFolder = "build/web", shots = "build/web-shots", ...sizeArgs] = process.argv.slice(2);
 const sizes = (sizeArgs.length ? sizeArgs : ["844x390"]).map((s) => s.split("x").map(Number));
 fs.mkdirSync(shots, { recursive: true });
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try {
-      return execFileSync("which", [name], { encoding: "utf8" }).trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH (set CHROMIUM)");
-}
 
 function fail(message) {
   throw new Error(message);

@@ -4,14 +4,13 @@
 //   node tests/web/screenshots.mjs PAGE_FOLDER SHOTS_FOLDER WIDTHxHEIGHT...
 import fs from "node:fs";
 import path from "node:path";
-import { execFileSync } from "node:child_process";
 import { chromium } from "playwright-core";
+import { findChromium } from "./chromium.mjs";
 import { serve } from "./serve.mjs";
 
 const [pageFolder, shots, ...sizeArgs] = process.argv.slice(2);
 const sizes = sizeArgs.map((s) => s.split("x").map(Number));
 fs.mkdirSync(shots, { recursive: true });
-const chromiumPath = process.env.CHROMIUM || execFileSync("which", ["chromium"], { encoding: "utf8" }).trim();
 
 // The title's buttons are laid out on a 16:9 reference fitted into the window, around its centre;
 // measured at 844x390.
@@ -21,7 +20,7 @@ function titlePoint(width, height, x, y) {
 }
 
 const server = await serve(pageFolder, "127.0.0.1", 0);
-const browser = await chromium.launch({ executablePath: chromiumPath,
+const browser = await chromium.launch({ executablePath: findChromium(),
   args: ["--disable-background-networking", "--enable-unsafe-swiftshader", "--no-first-run"] });
 const figures = [];
 try {
