@@ -122,22 +122,23 @@ void Component::invokeRepeating(const std::string& name, double seconds, double 
     }
     // Each run schedules the next before calling, so cancelInvoke from inside the call stops it. The
     // pending call owns the step; the step only sees itself weakly, so a cancelled chain is freed.
-    using Step = std::function<void(double)>;
+    // The next time counts from the time this run was due (a hold moves it), so the period keeps
+    // to its grid instead of drifting with the frames.
+    using Step = std::function<void()>;
     auto step = std::make_shared<Step>();
     std::weak_ptr<Step> weakStep = step;
     const double period = std::max(interval, FIXED_FRAME_SECONDS);
-    *step = [this, op, period, weakStep](double due) {
+    *step = [this, op, period, weakStep] {
         std::shared_ptr<Step> self = weakStep.lock();
         if (!self) return;
-        const double next = due + period;
-        world().scheduler().scheduleOwned(
-            next, [self, next] { (*self)(next); }, mAlive.flag(), this, op);
+        Scheduler& s = world().scheduler();
+        s.scheduleOwned(
+            s.runningDue() + period, [self] { (*self)(); }, mAlive.flag(), this, op);
         runNamed(*op);
     };
     World& w = world();
-    const double first = w.now() + std::max(0.0, seconds);
     w.scheduler().scheduleOwned(
-        first, [step, first] { (*step)(first); }, mAlive.flag(), this, op);
+        w.now() + std::max(0.0, seconds), [step] { (*step)(); }, mAlive.flag(), this, op);
 }
 
 // An empty name means every delayed call of this component (cancel) and the unnamed ones (isInvoking).
@@ -181,6 +182,7 @@ int Component::startRoutine(Routine routine) {
     // Start through a local handle: the routine may start or stop other routines of this component.
     Routine::Handle h = mRoutines.back().routine.handle();
     h.promise().alive = token;
+    h.promise().holder = this;
     h.resume();
     return id;
 }

@@ -214,6 +214,7 @@ void GameObject::markDestroyed() {
     for (std::size_t i = 0; i < mComponents.size(); ++i) destroyComponent(*mComponents[i]);
     mDestroyed = true;
     mAlive.kill();
+    if (mHeld) mWorld->letGo(*this);
 }
 
 }  // namespace engine

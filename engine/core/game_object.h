@@ -39,6 +39,13 @@ public:
     void setActive(bool active);
 
     bool isDestroyed() const { return mDestroyed; }
+    // Held (World::hold) itself or through an ancestor: the delayed calls and routine waits of its
+    // components and the tweens on it stand still on the engine clock. Its updates still run.
+    bool isHeld() const {
+        for (const GameObject* o = this; o; o = o->mParent)
+            if (o->mHeld) return true;
+        return false;
+    }
     bool isPersistent() const { return mPersistent; }
     // Survives scene loads (with its children); only root objects can be persistent.
     void setPersistent(bool persistent = true) { mPersistent = persistent; }
@@ -191,6 +198,7 @@ private:
     bool mPersistent = false;
     bool mDestroyed = false;
     bool mTweened = false;  // some tween has had this object as its target
+    bool mHeld = false;     // World::hold took this object (and so everything under it)
     GameObject* mParent = nullptr;
     std::vector<GameObject*> mChildren;
     Transform mTransform;

@@ -38,6 +38,8 @@ std::atomic<std::uint64_t> gSingletonGenerations{0};
 
 World::World() : mScenes(*this), mSingletonGeneration(++gSingletonGenerations), mPreviousCurrent(gCurrent) {
     gCurrent = this;
+    mScheduler.setHoldTest([](const Component* c) { return c->mGameObject && c->mGameObject->isHeld(); },
+                           &mClock);
 }
 
 World::~World() {
@@ -199,6 +201,25 @@ void World::restartScene() {
     mScheduler.clear();
     mTweens.clear();
     mClock = Clock{};
+}
+
+void World::hold(GameObject& object) {
+    if (object.mHeld || object.mDestroyed) return;
+    object.mHeld = true;
+    ++mHeldObjects;
+    holdsChanged();
+}
+
+void World::letGo(GameObject& object) {
+    if (!object.mHeld) return;
+    object.mHeld = false;
+    --mHeldObjects;
+    holdsChanged();
+}
+
+void World::holdsChanged() {
+    mScheduler.holdsChanged(anyHeld());
+    mTweens.holdsChanged(now(), anyHeld());
 }
 
 void World::setApplicationPaused(bool paused) {

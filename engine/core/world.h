@@ -62,6 +62,14 @@ public:
     // not set again is the scene's own to put back. Not during a frame (does nothing then).
     void restartScene();
 
+    // Holds an object and everything under it: its components' delayed calls and routine waits and
+    // the tweens on it stand still on the engine clock, keeping the time they had left, and go on
+    // from there when it is let go (a hold on pause, while the rest of the scene runs). Updates and
+    // input still reach it; what it schedules while held waits too. No effect when already so.
+    void hold(GameObject& object);
+    void letGo(GameObject& object);
+    bool anyHeld() const { return mHeldObjects > 0; }
+
     void setApplicationPaused(bool paused);
     bool applicationPaused() const { return mPaused; }
 
@@ -100,6 +108,7 @@ private:
     // activation, a new component in the start queue.
     void startStateChanged() { mStartsMayChange = true; }
     void releaseDestroyed();
+    void holdsChanged();
     void destroyNonPersistent();
 
     Clock mClock;
@@ -120,6 +129,7 @@ private:
     // pass would then start none of them and keep the queue as it is, so it is skipped.
     bool mStartsMayChange = true;
     bool mPaused = false;
+    int mHeldObjects = 0;
     bool mHasDestroyed = false;
     bool mInFrame = false;
     World* mPreviousCurrent = nullptr;

@@ -21,13 +21,13 @@ void SecondsAwaiter::await_suspend(Routine::Handle h) const {
     World& w = currentWorld();
     double wait = seconds > 0 ? seconds : 0;
     w.scheduler().scheduleOwned(
-        w.now() + wait, [h] { h.resume(); }, alive, nullptr, nullptr);
+        w.now() + wait, [h] { h.resume(); }, alive, nullptr, nullptr, h.promise().holder);
 }
 
 void NextFrameAwaiter::await_suspend(Routine::Handle h) const {
     const std::shared_ptr<bool>& alive = h.promise().alive;
     if (!alive || !*alive) return;
-    currentWorld().scheduler().scheduleNextFrame([h] { h.resume(); }, alive);
+    currentWorld().scheduler().scheduleNextFrame([h] { h.resume(); }, alive, h.promise().holder);
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Component;
+
 class Routine {
 public:
     struct promise_type {
@@ -26,6 +28,9 @@ public:
         // pending wake-up never resumes a destroyed frame. Held, not watched: the flag's memory stays
         // while a frame refers to it, and a wait hands it to the scheduler without locking a copy.
         std::shared_ptr<bool> alive;
+        // The component whose routine this is (shared with the routines it awaits): a hold on its
+        // object stops the routine's waits.
+        const Component* holder = nullptr;
 
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -82,6 +87,7 @@ public:
     bool await_ready() const noexcept { return !mHandle || mHandle.done(); }
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
         mHandle.promise().alive = awaiting.promise().alive;
+        mHandle.promise().holder = awaiting.promise().holder;
         mHandle.promise().continuation = awaiting;
         return mHandle;
     }

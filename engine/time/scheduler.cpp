@@ -6,7 +6,7 @@
 namespace engine {
 
 Scheduler::Id Scheduler::add(double due, std::function<void()> fn, std::shared_ptr<bool> alive,
-                             const Component* owner, const void* tag) {
+                             const Component* owner, const void* tag, const Component* holder) {
     std::size_t slot;
     if (!mFreeSlots.empty()) {
         slot = mFreeSlots.back();
@@ -23,26 +23,52 @@ Scheduler::Id Scheduler::add(double due, std::function<void()> fn, std::shared_p
     e.alive = std::move(alive);
     e.owner = owner;
     e.tag = tag;
+    e.holder = holder ? holder : owner;
+    e.due = due;
     ++mPending;
+    e.held = isHeldNow(e.holder);
+    if (e.held) {
+        const double now = mClock ? mClock->now() : due;
+        e.remaining = due > now ? due - now : 0;
+        return id;
+    }
     mQueue.push(Key{due, id});
     return id;
 }
 
 Scheduler::Id Scheduler::schedule(double due, std::function<void()> fn, std::weak_ptr<bool> alive,
                                   const Component* owner, const void* tag) {
-    return add(due, std::move(fn), alive.lock(), owner, tag);
+    return add(due, std::move(fn), alive.lock(), owner, tag, nullptr);
 }
 
 Scheduler::Id Scheduler::scheduleOwned(double due, std::function<void()> fn, std::shared_ptr<bool> alive,
-                                       const Component* owner, const void* tag) {
-    return add(due, std::move(fn), std::move(alive), owner, tag);
+                                       const Component* owner, const void* tag, const Component* holder) {
+    return add(due, std::move(fn), std::move(alive), owner, tag, holder);
 }
 
-Scheduler::Id Scheduler::scheduleNextFrame(std::function<void()> fn, std::shared_ptr<bool> alive) {
+Scheduler::Id Scheduler::scheduleNextFrame(std::function<void()> fn, std::shared_ptr<bool> alive,
+                                           const Component* holder) {
     const Id id = mNextSeq++ << SLOT_BITS;
     bool guarded = alive != nullptr;
-    mNextFrame.push_back(FrameEntry{id, std::move(fn), std::move(alive), guarded});
+    mNextFrame.push_back(FrameEntry{id, std::move(fn), std::move(alive), guarded, holder});
     return id;
+}
+
+void Scheduler::holdsChanged(bool anyHeld) {
+    mAnyHeld = anyHeld;
+    const double now = mClock ? mClock->now() : 0;
+    for (Entry& e : mSlots) {
+        if (e.id == 0) continue;
+        const bool held = isHeldNow(e.holder);
+        if (held == e.held) continue;
+        e.held = held;
+        if (held) {
+            e.remaining = e.due > now ? e.due - now : 0;
+        } else {
+            e.due = now + e.remaining;
+            mQueue.push(Key{e.due, e.id});
+        }
+    }
 }
 
 std::function<void()> Scheduler::release(Entry& e) {
@@ -89,11 +115,7 @@ bool Scheduler::isPending(const Component* owner) const {
 }
 
 void Scheduler::popCancelledTop() const {
-    while (!mQueue.empty()) {
-        const Entry* e = pendingEntry(mQueue.top().id);
-        if (e && live(e->alive, e->guarded)) return;
-        mQueue.pop();
-    }
+    while (!mQueue.empty() && !keyLive(mQueue.top())) mQueue.pop();
 }
 
 void Scheduler::runDue(double now) {
@@ -101,8 +123,13 @@ void Scheduler::runDue(double now) {
     // The batch and the deferred keys reuse their storage from frame to frame.
     if (!mNextFrame.empty()) {
         mFrameBatch.swap(mNextFrame);
-        for (auto& e : mFrameBatch)
-            if (live(e.alive, e.guarded)) e.fn();
+        for (auto& e : mFrameBatch) {
+            if (!live(e.alive, e.guarded)) continue;
+            if (isHeldNow(e.holder))  // waits, held, for the frame after the hold ends
+                add(now, std::move(e.fn), std::move(e.alive), nullptr, nullptr, e.holder);
+            else
+                e.fn();
+        }
         mFrameBatch.clear();
     }
     const Id limit = mNextSeq << SLOT_BITS;
@@ -117,6 +144,7 @@ void Scheduler::runDue(double now) {
             continue;
         }
         std::function<void()> fn = release(mSlots[key.id & SLOT_MASK]);
+        mRunningDue = key.due;
         fn();
     }
     for (const Key& k : deferred) mQueue.push(k);

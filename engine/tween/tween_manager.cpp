@@ -34,6 +34,8 @@ Tween& TweenManager::create(TweenKind kind, double seconds, GameObject* target, 
     t.mKind = kind;
     t.mEase = Ease::QuadOut;
     t.mBegun = t.mCancelled = t.mFinished = false;
+    t.mHeld = mAnyHeld && target && target->isHeld();
+    t.mHeldSince = now;
     t.mCreated = now;
     t.mDelay = 0;
     t.placeInTime();
@@ -81,6 +83,22 @@ void TweenManager::forgetTarget(const GameObject& target) {
         }
 }
 
+void TweenManager::holdsChanged(double now, bool anyHeld) {
+    mAnyHeld = anyHeld;
+    for (Tween* t : mTweens) {
+        const bool held = anyHeld && t->mTarget && t->mTarget->isHeld();
+        if (held == t->mHeld) continue;
+        t->mHeld = held;
+        if (held) {
+            t->mHeldSince = now;
+        } else {
+            t->mCreated += now - t->mHeldSince;
+            t->placeInTime();
+        }
+    }
+    forgetNextEvent();
+}
+
 bool TweenManager::targetGone(const Tween& t) {
     return t.mTarget && t.mTarget->isDestroyed();
 }
@@ -109,7 +127,7 @@ bool TweenManager::isRunning(uint64_t id) const {
 
 bool TweenManager::anyMoving(double now) const {
     return std::any_of(mTweens.begin(), mTweens.end(), [&](const Tween* t) {
-        return !t->ended() && !targetGone(*t) && isDue(t->startTime(), now);
+        return !t->ended() && !t->mHeld && !targetGone(*t) && isDue(t->startTime(), now);
     });
 }
 
@@ -242,6 +260,7 @@ void TweenManager::update(double now) {
             anyEnded = true;
             continue;
         }
+        if (t->mHeld) continue;  // stands still: no event of its own until the hold ends
         const double start = t->mStart;
         if (!isDue(start, now)) {
             note(start);
@@ -304,7 +323,7 @@ std::optional<double> TweenManager::nextEventTime() const {
     if (mNextEventKnown) return mNextEvent;
     std::optional<double> best;
     for (const Tween* t : mTweens) {
-        if (t->ended()) continue;
+        if (t->ended() || t->mHeld) continue;
         double e = t->mBegun ? t->endTime() : t->startTime();
         if (!best || e < *best) best = e;
     }

@@ -2,7 +2,8 @@
 // Value tweens. A tween's value is a function of the clock (start time, duration, curve), not a sum of
 // frame steps, so a run that skips frames lands on the same values as one that draws every frame.
 // Tweens on one object run side by side: a newer tween never cancels an older one. A tween ends
-// silently when its object is destroyed.
+// silently when its object is destroyed. A tween whose object is held (GameObject::isHeld) stands
+// still where it is and goes on, when the hold ends, from there: its times move by the held time.
 //
 //     tween(card).moveTo(slot.worldPosition(), 0.5f).ease(Ease::Linear).onComplete([] { ... });
 
@@ -71,6 +72,8 @@ private:
     bool mBegun = false;
     bool mCancelled = false;
     bool mFinished = false;
+    bool mHeld = false;
+    double mHeldSince = 0;
     Vec3 mFrom{}, mTo{};
     double mCreated = 0;
     double mDelay = 0;
@@ -112,6 +115,9 @@ public:
     // The object's memory is about to go: its tweens end (they had already stopped when it was
     // destroyed) and forget it, so nothing reads it later.
     void forgetTarget(const GameObject& target);
+    // Some hold began or ended: tweens on newly held objects stop, those on objects no longer held go
+    // on later by the time they stood still. `anyHeld`: some object is held.
+    void holdsChanged(double now, bool anyHeld);
 
 private:
     friend class Tween;
@@ -137,6 +143,7 @@ private:
     // The earliest start or end among the running tweens, while mNextEventKnown holds.
     mutable std::optional<double> mNextEvent;
     mutable bool mNextEventKnown = true;
+    bool mAnyHeld = false;
 };
 
 inline Tween& Tween::delay(double seconds) {

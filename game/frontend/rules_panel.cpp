@@ -18,6 +18,16 @@ void RulesPanel::update() {
     if (world().input().keyDown(Key::F1)) toggle();
 }
 
+void RulesPanel::show() {
+    Dialog::show();
+    if (mOnShownOrHidden) mOnShownOrHidden();
+}
+
+void RulesPanel::hide(bool notify) {
+    Dialog::hide(notify);
+    if (mOnShownOrHidden) mOnShownOrHidden();
+}
+
 void RulesPanel::toggle() {
     if (isShowing())
         hide();

@@ -3,6 +3,8 @@
 // screen, opened from the title screen's button or with F1 on any screen that has it, closed by its
 // Close button (chosen for Enter) or F1 again.
 
+#include <functional>
+
 #include "game/frontend/dialog.h"
 
 namespace engine {
@@ -18,6 +20,11 @@ public:
     RulesPanel() { setReceivesUpdates(true); }
     void update() override;
     void toggle();
+    void show() override;
+    void hide(bool notify = true) override;
+
+    // Told at once when the page opens or closes (the table stops its match while it shows).
+    std::function<void()> mOnShownOrHidden;
 
     // Builds the panel (inactive) under `root`, with the component on `controller`.
     static RulesPanel& build(engine::World& w, engine::GameObject& root, engine::GameObject& controller,

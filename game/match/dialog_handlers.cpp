@@ -32,7 +32,7 @@ void GamePlayScript::onBack() {
 }
 
 bool GamePlayScript::isDialogOpen() const {
-    for (const Dialog* d : {mQuitDialog, mThemeDialog, mRateDlg, mRestartDlg, mRulesPanel})
+    for (const Dialog* d : {mQuitDialog, mThemeDialog, mRateDlg, mRestartDlg, mRulesPanel, mPausePanel})
         if (d && d->isShowing()) return true;
     if (mAllLeftDlg && mAllLeftDlg->activeSelf()) return true;
     return mIsScoreBoardShowing;
@@ -50,6 +50,7 @@ void GamePlayScript::onPauseGame() {
     if (mThemeDialog) mThemeDialog->hide(true);
     if (mRateDlg) mRateDlg->hide();
     if (mRestartDlg) mRestartDlg->hide(false);
+    pauseMatch();
 }
 
 void GamePlayScript::onQuitAppYES() {

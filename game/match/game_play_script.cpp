@@ -104,8 +104,9 @@ void GamePlayScript::start() {
 void GamePlayScript::update() {
     if (world().input().backKeyDown()) {
         playSound(1);
-        onBack();
+        if (!closeTopPage()) onBack();
     }
+    updateMatchHold();
     for (int s = 1; s < SEATS; ++s) {
         engine::GameObject* mark = mBotMarks[static_cast<std::size_t>(s)];
         const Player* p = seat(s);
@@ -114,7 +115,7 @@ void GamePlayScript::update() {
     }
     // The desktop's shortcuts, each through its dialog: Ctrl+N asks to start again, Ctrl+Q to leave.
     const engine::Input& in = world().input();
-    if (in.keyDown(engine::Key::CtrlN) && !mIsDealing) onShowRestartDialog();
+    if (in.keyDown(engine::Key::CtrlN) && !mIsDealing && !mMatchHeld) onShowRestartDialog();
     if (in.keyDown(engine::Key::CtrlQ) && mQuitDialog && !mQuitDialog->isShowing()) {
         playSound(1);
         mQuitDialog->show();

@@ -119,6 +119,17 @@ public:
     void onBack();
     void onBackButtonClicked();
     void onPauseGame();
+    // The pause page's Resume (and the back key while it shows).
+    void onResumeGame();
+    // A local match stands still while the pause page or the rules page shows: the objects of
+    // mHeldWhilePaused are held (their calls, routine waits and tweens stop on the engine clock and go
+    // on where they were). An online table is not held: the room does not wait for one device.
+    bool isMatchHeld() const { return mMatchHeld; }
+    void updateMatchHold();
+    // After the pause button's own steps: the pause page in a local game, a short notice online.
+    void pauseMatch();
+    // The back key closes the rules page or the pause page first, when one shows; true if it did.
+    bool closeTopPage();
     void onQuitAppYES();
     void onQuitAppNO();
     void showRateUsDlg();
@@ -328,6 +339,12 @@ public:
     engine::GameObject* mLeadCardHolder = nullptr;
     BidSlider* mBidSlider = nullptr;
     Dialog* mRulesPanel = nullptr;  // the "How to play" page (F1)
+    Dialog* mPausePanel = nullptr;  // "Paused", shown by the pause button in a local game
+    // Shown for a moment when the pause button is pressed at an online table.
+    engine::GameObject* mOnlinePauseNotice = nullptr;
+    // What a pause holds: the controller's object (the match's counts, waits and the bots) and the
+    // objects the match moves (the cards' parent, the seats with their turn rings).
+    std::vector<engine::GameObject*> mHeldWhilePaused;
     Dialog* mQuitDialog = nullptr;
     Dialog* mThemeDialog = nullptr;
     Dialog* mRateDlg = nullptr;
@@ -375,6 +392,7 @@ private:
     std::int32_t mGameType = 0;
     bool mIsSoundEnabled = true;
     bool mIsDealing = false;
+    bool mMatchHeld = false;
     bool mIsShowingBidPrompt = false;
     bool mIsRetart = false;
     bool mIsScoreBoardShowing = false;

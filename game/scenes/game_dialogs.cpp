@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/sprite.h"
 #include "game/frontend/dialog_panels.h"
+#include "game/frontend/pause_panel.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/restart_dialog.h"
 #include "game/frontend/rules_panel.h"
@@ -31,7 +32,11 @@ void buildGameDialogs(World& w, GameObject& root, GameObject& controller, GamePl
         [&gp] { gp.onQuitAppYES(); }, [&gp] { gp.onQuitAppNO(); });
     quit.mQuitDlg->setActive(false);
     gp.mQuitDialog = &quit;
-    gp.mRulesPanel = &RulesPanel::build(w, root, controller, depth + 40);  // F1
+    RulesPanel& rules = RulesPanel::build(w, root, controller, depth + 40);  // F1
+    rules.mOnShownOrHidden = [&gp] { gp.updateMatchHold(); };
+    gp.mRulesPanel = &rules;
+    // Below the quit dialog, so Ctrl+Q still asks over it.
+    gp.mPausePanel = &PausePanel::build(w, root, controller, depth + 15, [&gp] { gp.onResumeGame(); });
 
     gp.mRestartDlg = &panels::slidingPrompt<RestartDialog>(
         w, root, controller, "RestartDialog", "Restart this game?", depth, [&gp] { gp.onRestartGameYES(); },
@@ -58,6 +63,13 @@ void buildGameDialogs(World& w, GameObject& root, GameObject& controller, GamePl
     const Vec2 icon{56, 56};
     scene::button(w, &root, "pauseButton", "UI/icon_pause", "", {-610, yLeft, 0}, icon, controlsDepth,
                   [&gp] { gp.onPauseGame(); });
+    // Online the table goes on: the pause button says so for a moment instead of pausing.
+    GameObject& notice = scene::sprite(w, &root, "OnlinePauseNotice", "UI/panel_small", {-330, 250, 0},
+                                       {520, 64}, controlsDepth + 5)
+                             .gameObject();
+    scene::label(w, &notice, "text", "Online games go on: they can't be paused.", {}, 21, controlsDepth + 6);
+    notice.setActive(false);
+    gp.mOnlinePauseNotice = &notice;
     scene::button(w, &root, "rateButton", "UI/icon_rate", "", {-540, yLeft, 0}, icon, controlsDepth,
                   [&gp] { gp.showRateUsDlg(); });
     scene::button(w, &root, "themesButton", "UI/icon_themes", "", {400, y, 0}, icon, controlsDepth,

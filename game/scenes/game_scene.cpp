@@ -328,6 +328,11 @@ void buildGameScene(World& w) {
 
     buildSlots(w, root, gp);
     buildSeats(w, root, gp);
+    // A pause holds the match's own object, the cards' parent and the seats (their turn rings).
+    gp.mHeldWhilePaused = {&controller, &deckObj};
+    for (GameObject* seatObj :
+         {root.findChild("Seat0"), root.findChild("Seat1"), root.findChild("Seat2"), root.findChild("Seat3")})
+        gp.mHeldWhilePaused.push_back(seatObj);
 
     GameObject& hand = node(w, &root, objects::HAND_AREA, layout::HAND_AREA_CENTRE);
     hand.addComponent<BoxCollider>(layout::HAND_AREA_SIZE)

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
+#include "game/frontend/dialog.h"
 #include "game/match/match_observer.h"
 #include "game/match/score_board.h"
 #include "online_room_support.h"
@@ -196,4 +197,29 @@ TEST_F(OnlineRoom, ARestartWhileConnectedLeavesTheRoomAndTheOthersGoOnWithBots) 
     finishAndCheck(*group, [this] { return traceTexts(); });
     for (int i : {0, 2, 3})
         EXPECT_EQ(group->device(i).controller()->gameType(), game::GamePlayScript::GAME_BOTS) << i;
+}
+
+// An online table does not wait for one device: its pause button says so for a moment and its rules
+// page opens over a table that plays on (the count runs out and the card is played for it), and the
+// room's game ends on every device alike.
+TEST_F(OnlineRoom, PauseAndTheRulesPageDoNotStopAnOnlineTable) {
+    auto group = makeGroup(4, 0.05, /*fast=*/false);
+    group->startGame();
+    sim::Device& d = group->device(1);
+    ASSERT_TRUE(group->runUntil(
+        [&] { return d.controller() && !d.controller()->humanPlayableCards().empty(); }, 600));
+    game::GamePlayScript& gp = *d.controller();
+    ASSERT_EQ(gp.gameType(), game::GamePlayScript::GAME_ONLINE);
+    gp.onPauseGame();
+    EXPECT_FALSE(gp.mPausePanel->isShowing());
+    EXPECT_TRUE(gp.mOnlinePauseNotice->activeSelf());
+    gp.mRulesPanel->show();
+    EXPECT_FALSE(gp.isMatchHeld());
+    group->runFor(3.5);
+    EXPECT_FALSE(gp.mOnlinePauseNotice->activeSelf());
+    EXPECT_TRUE(gp.mRulesPanel->isShowing());
+    ASSERT_TRUE(group->runUntil([&] { return gp.humanPlayableCards().empty(); }, 10))
+        << "the count ran out and the card was played with the page open";
+    gp.mRulesPanel->hide();
+    finishAndCheck(*group, [this] { return traceTexts(); });
 }
