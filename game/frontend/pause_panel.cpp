@@ -23,8 +23,8 @@ PausePanel& PausePanel::build(World& w, GameObject& root, GameObject& controller
         scene::sprite(w, &dim, "page", "UI/panel_small", panels::ON_SCREEN, panels::SMALL, depth + 1)
             .gameObject();
     page.addComponent<BoxCollider>(Vec3{panels::SMALL.x, panels::SMALL.y, 0});
-    scene::label(w, &page, "title", TITLE, {0, 70, 0}, 36, depth + 2);
-    scene::label(w, &page, "message", MESSAGE, {0, 16, 0}, 22, depth + 2);
+    scene::label(w, &page, "title", TITLE, {0, 100, 0}, 32, depth + 2);  // in the panel's header band
+    scene::label(w, &page, "message", MESSAGE, {0, 22, 0}, 24, depth + 2);
     GameObject& button = scene::button(w, &page, "Resume", "UI/button_green", "Resume", {0, -70, 0},
                                        {220, 60}, depth + 2, std::move(resume));
     dim.addComponent<FocusGroup>().setPreferred(&button);
