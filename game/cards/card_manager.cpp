@@ -95,6 +95,11 @@ const engine::Picture& CardManager::getSprite(const std::string& name) {
     return engine::resources().picture(CARDS_TEXTURE_PATH + name);
 }
 
+std::string CardManager::centrePicturePath(SUIT suit, RANK rank) {
+    const bool court = rank == RANK::Jack || rank == RANK::Queen || rank == RANK::King;
+    return CARDS_TEXTURE_PATH + suitWord(suit) + (court ? "_" + rankWord(rank) : std::string("_center"));
+}
+
 engine::Color CardManager::rankTextColor(SUIT suit) {
     return suit == SUIT::Diamond || suit == SUIT::Heart ? engine::Color{1, 0, 0, 1}
                                                         : engine::Color{0, 0, 0, 1};
@@ -118,12 +123,8 @@ CardFaceCache& CardManager::face(Card* card, std::uint64_t generation) {
     f.center = element<engine::Sprite>(card, CardElements::SYMBOL_CENTER);
     f.alive = {aliveFlag(f.root),     aliveFlag(f.plate),    aliveFlag(f.number),
                aliveFlag(f.topLeft1), aliveFlag(f.topLeft2), aliveFlag(f.center)};
-    const std::string suitWord = card->GetSuitAsString();
-    const std::string rankWord = card->GetRankAsString();
-    const bool court = rankWord == "king" || rankWord == "queen" || rankWord == "jack";
-    f.suitPicture = engine::resources().picturePtr(CARDS_TEXTURE_PATH + suitWord);
-    f.centrePicture = engine::resources().picturePtr(CARDS_TEXTURE_PATH + suitWord +
-                                                     (court ? "_" + rankWord : std::string("_center")));
+    f.suitPicture = engine::resources().picturePtr(CARDS_TEXTURE_PATH + card->GetSuitAsString());
+    f.centrePicture = engine::resources().picturePtr(centrePicturePath(card->suit(), card->rank()));
     f.rankText = card->GetRankString();
     f.suit = card->suit();
     f.rank = card->rank();

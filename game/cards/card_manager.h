@@ -56,6 +56,8 @@ public:
     static RANK getRank(std::string_view text);
 
     // Colours of the rank text.
+    // A face's middle picture: the court figure for a jack, queen or king, the suit's centre otherwise.
+    static std::string centrePicturePath(SUIT suit, RANK rank);
     static engine::Color rankTextColor(SUIT suit);
 
     // The picture a face-down card shows for the fixed back sprite: the player's chosen card back

@@ -31,6 +31,7 @@
 #include "game/online/online_settings.h"
 #include "game/rules/bot_level.h"
 #include "game/scenes/game_dialogs.h"
+#include "game/scenes/last_trick_view.h"
 #include "game/scenes/table_layout.h"
 #include "game/table/drag_drop_item_ex.h"
 #include "game/table/screen_fitting.h"
@@ -359,6 +360,8 @@ void buildGameScene(World& w) {
 
     // The dialogs with their controls, and the table's look for the stored theme choices.
     buildGameDialogs(w, root, controller, gp, DEPTH_DIALOG, DEPTH_CONTROLS);
+    // The last trick while L is held or a won pile pressed, between the bid chooser and the boards.
+    buildLastTrickView(w, root, controller, gp, DEPTH_BID + 50, DEPTH_SEATS + 10);
 
     GameObject& loading =
         sprite(w, &root, "LoadingScreen", "UI/dim", {}, {1280 * 1.4f, 720 * 1.4f}, DEPTH_LOADING)
