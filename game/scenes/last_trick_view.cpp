@@ -48,8 +48,8 @@ void buildLastTrickView(World& w, GameObject& root, GameObject& controller, Game
                                .gameObject();
         v.root = &card;
         v.rank = &scene::label(w, &card, "rank", "", {-27, 42, 0}, 20, depth + 2);
-        v.suit = &scene::sprite(w, &card, "suit", "", {-27, 18, 0}, {16, 16}, depth + 2);
-        v.picture = &scene::sprite(w, &card, "picture", "", {4, -8, 0}, {60, 80}, depth + 2);
+        v.suit = &scene::sprite(w, &card, "suit", "Cards/club", {-27, 18, 0}, {16, 16}, depth + 2);
+        v.picture = &scene::sprite(w, &card, "picture", "Cards/club_center", {4, -8, 0}, {60, 80}, depth + 2);
         v.takerMark =
             &scene::sprite(w, &card, "taker", "UI/focus_ring", {}, {CARD.x + 18, CARD.y + 18}, depth + 3)
                  .gameObject();
