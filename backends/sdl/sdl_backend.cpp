@@ -11,16 +11,13 @@
 
 #include "backends/sdl/draw_list_renderer.h"
 #include "backends/sdl/frame_pacing.h"
-#include "backends/sdl/mixer_audio.h"
+#include "backends/sdl/render_stack.h"
 #include "backends/sdl/sdl_input.h"
 #include "backends/sdl/sdl_platform.h"
-#include "backends/sdl/text_cache.h"
-#include "backends/sdl/texture_cache.h"
 #include "backends/sdl/transform_cache.h"
 #include "backends/sdl/wake_event.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "engine/resources/resources.h"
 #include "engine/ui/ui_root.h"
 
 namespace backends::sdl {
@@ -123,16 +120,10 @@ bool SdlBackend::start(SdlOpenError& error) {
     SDL_StopTextInput();
     updateScreenSize();
 
-    mTextures = std::make_unique<TextureCache>(mRenderer);
-    mTexts = std::make_unique<TextCache>(mRenderer, findFonts(engine::resources().assetFolder()));
-    if (mKind == RendererKind::Software) mTransforms = std::make_unique<TransformCache>(mRenderer);
-    mDraw = std::make_unique<DrawListRenderer>(mRenderer, *mTextures, *mTexts, mTransforms.get());
+    mStack = std::make_unique<RenderStack>(mRenderer, mKind == RendererKind::Software);
     // The software renderer draws into the window's own surface, which keeps its pixels between frames.
-    mDraw->setPartialRedraw(mKind == RendererKind::Software);
+    mStack->draw().setPartialRedraw(mKind == RendererKind::Software);
     mInput = std::make_unique<SdlInput>();
-
-    mPreviousAudio = engine::setAudioDevice(MixerAudioDevice::open());
-    mAudioInstalled = true;
     return true;
 }
 
@@ -154,11 +145,7 @@ bool SdlBackend::createRenderer() {
 }
 
 SdlBackend::~SdlBackend() {
-    mDraw.reset();
-    mTransforms.reset();
-    mTexts.reset();
-    mTextures.reset();
-    if (mAudioInstalled) engine::setAudioDevice(std::move(mPreviousAudio));
+    mStack.reset();
     if (mPlatform) engine::setPlatform(nullptr);
     if (mWake) mWake->close();
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
@@ -167,6 +154,10 @@ SdlBackend::~SdlBackend() {
         IMG_Quit();
         SDL_Quit();
     }
+}
+
+const DrawListRenderer& SdlBackend::drawList() const {
+    return mStack->draw();
 }
 
 double SdlBackend::wallSeconds() const {
@@ -193,7 +184,7 @@ void SdlBackend::handle(const SDL_Event& e, double& wake) {
     bool draw = false;
     // The window's pixels may be gone or of another size: the next frame is drawn whole.
     auto drawWhole = [&] {
-        mDraw->invalidate();
+        mStack->draw().invalidate();
         draw = true;
     };
     switch (e.type) {
@@ -239,8 +230,8 @@ void SdlBackend::handle(const SDL_Event& e, double& wake) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // Texture contents are gone: load everything again.
-            if (mTransforms) mTransforms->clear();
-            mTextures->clear();
+            if (TransformCache* t = mStack->transforms()) t->clear();
+            mStack->textures().clear();
             drawWhole();
             break;
         default: {
@@ -284,7 +275,7 @@ void SdlBackend::waitUntil(double wake) {
 
 void SdlBackend::drawFrame(bool capture) {
     uint64_t t0 = SDL_GetPerformanceCounter();
-    bool changed = mDraw->draw(mWorld);
+    bool changed = mStack->draw().draw(mWorld);
     uint64_t drawn = SDL_GetPerformanceCounter();
     if (capture && !mOptions.screenshot.empty()) {
         if (saveScreenshot())
@@ -308,7 +299,7 @@ void SdlBackend::drawFrame(bool capture) {
 }
 
 void SdlBackend::countChangedPixels() {
-    const std::vector<SDL_Rect>& areas = mDraw->changedAreas();
+    const std::vector<SDL_Rect>& areas = mStack->draw().changedAreas();
     if (areas.empty()) ++mFramesUnchanged;
     for (const SDL_Rect& r : areas) mPixelsDrawn += static_cast<double>(r.w) * r.h;
     int w = 0, h = 0;
@@ -319,13 +310,13 @@ void SdlBackend::countChangedPixels() {
 void SdlBackend::present(bool changed) {
     // Nothing new: the window goes on showing the frame it shows.
     if (!changed) return;
-    if (mKind == RendererKind::Hardware || mDraw->drewWholeFrame()) {
+    if (mKind == RendererKind::Hardware || mStack->draw().drewWholeFrame()) {
         SDL_RenderPresent(mRenderer);
         return;
     }
     // The pieces drawn again are copied to the window; the rest of it already shows the same pixels.
     SDL_RenderFlush(mRenderer);
-    const std::vector<SDL_Rect>& areas = mDraw->changedAreas();
+    const std::vector<SDL_Rect>& areas = mStack->draw().changedAreas();
     if (SDL_UpdateWindowSurfaceRects(mWindow, areas.data(), static_cast<int>(areas.size())) != 0)
         SDL_RenderPresent(mRenderer);
 }
@@ -364,7 +355,7 @@ void SdlBackend::logFrameStats() const {
         mFramesDrawn, mean, static_cast<double>(at(0.5)), static_cast<double>(at(0.95)),
         static_cast<double>(sorted.back()), mFramesUnchanged,
         mPixelsShown > 0 ? 100.0 * mPixelsDrawn / mPixelsShown : 0.0,
-        mTransforms ? static_cast<double>(mTransforms->resampled()) / mFramesDrawn : 0.0);
+        mStack->transforms() ? static_cast<double>(mStack->transforms()->resampled()) / mFramesDrawn : 0.0);
     engine::logInfo(line);
 }
 
@@ -397,8 +388,8 @@ int SdlBackend::run() {
     }
     // Ended another way (window closed, the game quit): the screenshot shows the final state.
     if (!mOptions.screenshot.empty() && !mScreenshotSaved && !mScreenshotFailed) {
-        mDraw->invalidate();
-        mDraw->draw(mWorld);
+        mStack->draw().invalidate();
+        mStack->draw().draw(mWorld);
         mScreenshotFailed = !saveScreenshot();
     }
     logFrameStats();

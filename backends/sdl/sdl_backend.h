@@ -26,10 +26,8 @@ class World;
 
 namespace backends::sdl {
 
-class TextureCache;
-class TextCache;
-class TransformCache;
 class DrawListRenderer;
+class RenderStack;
 class SdlInput;
 class SdlPlatform;
 class WakeEvent;
@@ -73,7 +71,7 @@ public:
     RendererKind rendererKind() const { return mKind; }
     engine::FrameLoop& loop() { return mLoop; }
     int framesDrawn() const { return mFramesDrawn; }
-    const DrawListRenderer& drawList() const { return *mDraw; }
+    const DrawListRenderer& drawList() const;
 
 private:
     SdlBackend(engine::World& world, const SdlOptions& options);
@@ -100,15 +98,10 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     RendererKind mKind = RendererKind::Software;
     double mMinInterval = 1 / 60.0;
-    std::unique_ptr<TextureCache> mTextures;
-    std::unique_ptr<TextCache> mTexts;
-    std::unique_ptr<TransformCache> mTransforms;  // software renderer only
-    std::unique_ptr<DrawListRenderer> mDraw;
+    std::unique_ptr<RenderStack> mStack;
     std::unique_ptr<SdlInput> mInput;
     SdlPlatform* mPlatform = nullptr;  // owned by the engine once installed
     std::shared_ptr<WakeEvent> mWake;  // another thread's way to end an idle sleep
-    std::unique_ptr<engine::AudioDevice> mPreviousAudio;
-    bool mAudioInstalled = false;
 
     uint64_t mStartCounter = 0;
     double mCounterFrequency = 1;

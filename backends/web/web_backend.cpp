@@ -8,12 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/sdl/draw_list_renderer.h"
-#include "backends/sdl/mixer_audio.h"
+#include "backends/sdl/render_stack.h"
 #include "backends/sdl/sdl_input.h"
-#include "backends/sdl/text_cache.h"
-#include "backends/sdl/texture_cache.h"
-#include "backends/sdl/transform_cache.h"
 #include "backends/web/web_platform.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -81,25 +77,16 @@ bool WebBackend::start(std::string& error) {
     engine::setPlatform(std::move(platform));
     engine::UIRoot::setScreenSize({static_cast<float>(mWidth), static_cast<float>(mHeight)});
 
-    mTextures = std::make_unique<sdl::TextureCache>(mRenderer);
-    mTexts = std::make_unique<sdl::TextCache>(mRenderer, sdl::findFonts(engine::resources().assetFolder()));
-    if (mSoftware) mTransforms = std::make_unique<sdl::TransformCache>(mRenderer);
-    mDraw = std::make_unique<sdl::DrawListRenderer>(mRenderer, *mTextures, *mTexts, mTransforms.get());
-    mDraw->setPartialRedraw(false);  // the canvas is drawn whole whenever something changed
+    // The browser lets the mixer's sound out after the first touch or click (the page resumes the
+    // audio context then).
+    mStack = std::make_unique<sdl::RenderStack>(mRenderer, mSoftware);
+    mStack->draw().setPartialRedraw(false);  // the canvas is drawn whole whenever something changed
     mInput = std::make_unique<sdl::SdlInput>();
-    // The mixer opens its device now; the browser lets the sound out after the first touch or
-    // click (the page resumes the audio context then).
-    mPreviousAudio = engine::setAudioDevice(sdl::MixerAudioDevice::open());
-    mAudioInstalled = true;
     return true;
 }
 
 WebBackend::~WebBackend() {
-    mDraw.reset();
-    mTransforms.reset();
-    mTexts.reset();
-    mTextures.reset();
-    if (mAudioInstalled) engine::setAudioDevice(std::move(mPreviousAudio));
+    mStack.reset();
     if (mPlatform) engine::setPlatform(nullptr);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mWindow) SDL_DestroyWindow(mWindow);
@@ -119,7 +106,7 @@ void WebBackend::followPageSize() {
     emscripten_set_canvas_element_size("#canvas", w, h);
     mPlatform->setScreenSize(w, h);
     engine::UIRoot::setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-    mDraw->invalidate();
+    mStack->draw().invalidate();
 }
 
 void WebBackend::handle(const SDL_Event& e) {
@@ -147,7 +134,7 @@ void WebBackend::frame() {
     if (takeBackRequest()) mWorld.input().pushBackKey();
     followPageSize();
     mLoop.stepRealTime((t0 - mStarted) / 1000.0 * mSpeed, engine::FrameLoop::MAX_REAL_STEP * mSpeed);
-    if (mDraw->draw(mWorld)) {
+    if (mStack->draw().draw(mWorld)) {
         SDL_RenderPresent(mRenderer);
         ++mFramesDrawn;
     }

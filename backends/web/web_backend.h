@@ -21,10 +21,7 @@ namespace engine {
 class World;
 }
 namespace backends::sdl {
-class TextureCache;
-class TextCache;
-class TransformCache;
-class DrawListRenderer;
+class RenderStack;
 class SdlInput;
 }  // namespace backends::sdl
 
@@ -59,14 +56,9 @@ private:
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
     bool mSoftware = false;
-    std::unique_ptr<sdl::TextureCache> mTextures;
-    std::unique_ptr<sdl::TextCache> mTexts;
-    std::unique_ptr<sdl::TransformCache> mTransforms;
-    std::unique_ptr<sdl::DrawListRenderer> mDraw;
+    std::unique_ptr<sdl::RenderStack> mStack;
     std::unique_ptr<sdl::SdlInput> mInput;
     WebPlatform* mPlatform = nullptr;
-    std::unique_ptr<engine::AudioDevice> mPreviousAudio;
-    bool mAudioInstalled = false;
     int mWidth = 0, mHeight = 0;
     double mStarted = 0;
     double mSpeed = 1;
