@@ -28,6 +28,7 @@
 #include "engine/resources/resources.h"
 #include "game/ads/ads_settings.h"
 #include "game/frontend/settings.h"
+#include "game/frontend/settings_panel.h"
 #include "game/frontend/window_keys.h"
 #include "game/online/online_settings.h"
 #include "game/scenes/ads_setup.h"
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
                "--server", server,
                "Room server to meet other players at, HOST:PORT, or several, HOST:PORT,HOST:PORT,... tried "
                "in "
-               "turn (default: the settings file's SERVER_ADDRESS, else 127.0.0.1:7450); when none answers "
+               "turn (default: the settings file's SERVER_ADDRESS, else the one set in Settings, else "
+               "127.0.0.1:7450); when none answers "
                "the game is played against bots")
             ->check([](const std::string& text) {
                 return game::parseServerList(text).empty() ? "expected HOST:PORT[,HOST:PORT...], got " + text
@@ -152,10 +154,16 @@ int main(int argc, char** argv) {
 
     engine::setPrefs(std::make_unique<engine::FilePrefs>(prefsFile.empty() ? engine::defaultPrefsPath()
                                                                            : fs::path(prefsFile)));
+    game::applyStoredSoundVolume();
     // Every game scene tries the room server first and plays locally when it does not answer (a
     // seeded game plays locally at once).
     game::OnlineSettings online = game::loadOnlineSettings(game::frontEndSettingsPath());
-    if (!server.empty()) game::useServers(online, game::parseServerList(server));
+    // --server, or the settings file's SERVER_ADDRESS, is the operator's choice; without either the
+    // player's own (the settings panel) is read at each game.
+    if (const auto servers = game::parseServerList(server); !servers.empty()) {
+        game::useServers(online, servers);
+        online.serverGiven = true;
+    }
     game::setConnectSeconds(online.connectSeconds);
     game::setSilentSeatMargin(online.silentSeatMarginSeconds);
     {
@@ -164,7 +172,7 @@ int main(int argc, char** argv) {
         game::setProfilePictureLimits(limits);
     }
     // A seeded game is the local one (a room's other players cannot be replayed).
-    if (!seed) game::setRoomClientFactory(game::tcpRoomClientFactory(online));
+    if (!seed) game::setRoomClientFactory(game::tcpRoomClientFactoryWithStoredServer(online));
 
     fs::path exeDir = executableFolder(argv[0]);
     std::optional<fs::path> folder = chooseAssetFolder(

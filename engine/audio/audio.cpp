@@ -24,14 +24,26 @@ AudioSource::AudioSource() : mId(gNextSourceId++) {
     setReceivesUpdates(false);
 }
 
+namespace {
+float gMasterVolume = 1.0f;
+}
+
+void setMasterVolume(float volume) {
+    gMasterVolume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+}
+
+float masterVolume() {
+    return gMasterVolume;
+}
+
 void AudioSource::play() {
     if (!mClip.valid || mMute) return;
-    audioDevice().play(mId, mClip, mVolume);
+    audioDevice().play(mId, mClip, mVolume * masterVolume());
 }
 
 void AudioSource::playOneShot(const AudioClip& clip) {
     if (!clip.valid || mMute) return;
-    audioDevice().play(mId, clip, mVolume);
+    audioDevice().play(mId, clip, mVolume * masterVolume());
 }
 
 void AudioSource::stop() {

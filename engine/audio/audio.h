@@ -55,6 +55,9 @@ private:
 };
 
 AudioDevice& audioDevice();
+// Every source's plays are scaled by this (0 to 1; the player's volume). Out of range is clamped.
+void setMasterVolume(float volume);
+float masterVolume();
 // Installs the device; returns the previous one.
 std::unique_ptr<AudioDevice> setAudioDevice(std::unique_ptr<AudioDevice> device);
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
 
 namespace game {
 
@@ -241,6 +242,22 @@ AdsSettings loadAdsSettings(const std::filesystem::path& path) {
         return {};
     }
     return parseAdsSettings(text.str(), "Settings file " + path.string());
+}
+
+bool storedUseAds() {
+    const std::int32_t stored = engine::prefs().getInt(PREF_KEY_USE_ADS, 1);
+    if (stored == 0 || stored == 1) return stored == 1;
+    static std::int32_t warned = 1;  // one line per damaged value, not one per read
+    if (warned != stored) {
+        warned = stored;
+        engine::logWarn("The stored \"" + std::string(PREF_KEY_USE_ADS) + "\" is " + std::to_string(stored) +
+                        ", not 0 or 1; ads stay on");
+    }
+    return true;
+}
+
+void storeUseAds(bool on) {
+    engine::prefs().setInt(PREF_KEY_USE_ADS, on ? 1 : 0);
 }
 
 }  // namespace game

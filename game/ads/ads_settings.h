@@ -41,6 +41,13 @@ AdsSettings parseAdsSettings(std::string_view json, const std::string& source);
 // Reads the settings file at `path` (defaults when it does not exist or has no "ads").
 AdsSettings loadAdsSettings(const std::filesystem::path& path);
 
+// The player's choice of ads (the settings panel): a preference int, 1 on (the default) or 0. The
+// settings file's "useAds": false is the operator's and wins over it. A stored value other than 0 or 1
+// is logged once and read as on.
+inline constexpr const char* PREF_KEY_USE_ADS = "useAds";
+bool storedUseAds();
+void storeUseAds(bool on);
+
 // The published forms of the identifiers.
 bool isPrimaryUnitId(std::string_view id);
 bool isThirdAppId(std::string_view id);

@@ -76,7 +76,7 @@ bool TitleScene::isCovered() const {
     for (const Dialog* d :
          {static_cast<const Dialog*>(mResumeDialog), static_cast<const Dialog*>(mQuitDialog),
           static_cast<const Dialog*>(mStatisticsDialog), static_cast<const Dialog*>(mFriendsPanel),
-          static_cast<const Dialog*>(mRulesPanel)})
+          static_cast<const Dialog*>(mRulesPanel), static_cast<const Dialog*>(mSettingsPanel)})
         if (d && d->isShowing()) return true;
     return mProgressDlg && mProgressDlg->activeSelf();
 }
@@ -174,6 +174,10 @@ void TitleScene::onBack() {
     }
     if (mRulesPanel && mRulesPanel->isShowing()) {
         mRulesPanel->hide();
+        return;
+    }
+    if (mSettingsPanel && mSettingsPanel->isShowing()) {
+        mSettingsPanel->hide();
         return;
     }
     if (mResumeDialog && mResumeDialog->isShowing()) {

@@ -87,6 +87,7 @@ public:
     FriendsPanel* mFriendsPanel = nullptr;
     // The "How to play" page (beside the screen's own flows: the back key closes it first).
     Dialog* mRulesPanel = nullptr;
+    Dialog* mSettingsPanel = nullptr;  // the Settings page (the back key closes it first too)
 
 private:
     void subscribeAds();

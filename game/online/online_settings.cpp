@@ -7,6 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
 #include "net/client/tcp_room_client.h"
 
 namespace game {
@@ -63,9 +64,10 @@ OnlineSettings parseOnlineSettings(std::string_view json, const std::string& sou
     if (auto it = doc.find("SERVER_ADDRESS"); it != doc.end()) {
         auto servers = it->is_string() ? parseServerList(it->get_ref<const std::string&>())
                                        : std::vector<ServerAddress>{};
-        if (!servers.empty())
+        if (!servers.empty()) {
             useServers(s, servers);
-        else
+            s.serverGiven = true;
+        } else
             engine::logWarn(source + ": \"SERVER_ADDRESS\" is not HOST:PORT[,HOST:PORT...]; using " + s.host +
                             ":" + std::to_string(s.port));
     }
@@ -158,6 +160,28 @@ RoomClientFactory tcpRoomClientFactory(const OnlineSettings& settings) {
         // The desktop loop sleeps while nothing is due: each message from the service wakes it.
         tcp.onIncoming = engine::platform().waker();
         return std::make_unique<trickfour::net::TcpRoomClient>(tcp);
+    };
+}
+
+std::vector<ServerAddress> storedServers() {
+    const std::string text = engine::prefs().getString(PREF_KEY_SERVER_ADDRESS, "");
+    if (text.empty()) return {};
+    std::vector<ServerAddress> servers = parseServerList(text);
+    static std::string warned;  // one line per damaged value, not one per game
+    if (servers.empty() && warned != text) {
+        warned = text;
+        engine::logWarn(std::string("The stored \"") + PREF_KEY_SERVER_ADDRESS +
+                        "\" is not HOST:PORT[,HOST:PORT...]; using the default server");
+    }
+    return servers;
+}
+
+RoomClientFactory tcpRoomClientFactoryWithStoredServer(const OnlineSettings& settings) {
+    if (settings.serverGiven) return tcpRoomClientFactory(settings);
+    return [settings]() {
+        OnlineSettings chosen = settings;
+        useServers(chosen, storedServers());  // none stored: the settings' own
+        return tcpRoomClientFactory(chosen)();
     };
 }
 

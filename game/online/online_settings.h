@@ -47,6 +47,8 @@ struct OnlineSettings {
     // Other players' profile pictures may come from loopback, private, link-local or unspecified
     // addresses (for local tests only; refused by default).
     bool allowLocalPictureAddresses = false;
+    // The settings file named the server (SERVER_ADDRESS): the operator's choice, over the player's.
+    bool serverGiven = false;
 };
 
 struct ServerAddress {
@@ -76,10 +78,22 @@ std::vector<ServerAddress> parseServerList(std::string_view text);
 // The first of `servers` becomes the settings' server, the rest its alternatives.
 void useServers(OnlineSettings& settings, const std::vector<ServerAddress>& servers);
 
+// The player's own server list (the settings panel), a preference text "HOST:PORT[,HOST:PORT...]";
+// unset or empty: the settings' server. A stored text that is no server list is logged once and
+// left out.
+inline constexpr const char* PREF_KEY_SERVER_ADDRESS = "serverAddress";
+std::vector<ServerAddress> storedServers();
+// What a player reads when a typed server list is not one.
+inline constexpr const char* SERVER_ADDRESS_PROBLEM =
+    "Not a server address: write HOST:PORT, e.g. 127.0.0.1:7450";
+
 OnlineSettings parseOnlineSettings(std::string_view json, const std::string& source);
 OnlineSettings loadOnlineSettings(const std::filesystem::path& path);
 
 using RoomClientFactory = std::function<std::unique_ptr<trickfour::net::RoomClient>()>;
+// Clients of the settings' server, or of the player's stored one (storedServers, read at each
+// client made, so a change counts from the next game) unless the settings name the server.
+RoomClientFactory tcpRoomClientFactoryWithStoredServer(const OnlineSettings& settings);
 // The process-wide factory each game scene asks for its client; empty: no online play.
 void setRoomClientFactory(RoomClientFactory factory);
 const RoomClientFactory& roomClientFactory();

@@ -17,4 +17,8 @@ class AdsManager;
 // Creates the manager (once per world; a second call returns the first) on a persistent object.
 AdsManager& installAds(engine::World& world, const AdsSettings& settings);
 
+// The settings file's "useAds" was false when the ads were installed: the operator's choice, which the
+// player's own (the settings page) does not change.
+bool adsOffBySettingsFile();
+
 }  // namespace game

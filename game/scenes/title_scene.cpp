@@ -16,11 +16,13 @@
 #include "game/frontend/friends_panel.h"
 #include "game/frontend/quit_dialog.h"
 #include "game/frontend/rules_panel.h"
+#include "game/frontend/settings_panel.h"
 #include "game/frontend/sliding_dialog.h"
 #include "game/frontend/statistics_dialog.h"
 #include "game/frontend/title_controller.h"
 #include "game/frontend/widget_builders.h"
 #include "game/rules/how_to_play.h"
+#include "game/scenes/settings_page.h"
 #include "game/scenes/table_code_entry.h"
 #include "game/table/screen_fitting.h"
 #include "game/themes/theme_manager.h"
@@ -154,6 +156,12 @@ void buildTitleScene(World& w) {
     title.mRulesPanel = &rules;
     scene::button(w, &root, "HowToPlay", "UI/button_grey", HOW_TO_PLAY_TITLE, {510, 315, 0}, {220, 56},
                   DEPTH_CONTROLS, [&rules] { rules.show(); });
+
+    // Settings, from the top-left corner.
+    SettingsPanel& settings = buildSettingsPage(w, root, controller, title, DEPTH_DIALOG - 50);
+    title.mSettingsPanel = &settings;
+    scene::button(w, &root, "Settings", "UI/button_grey", "Settings", {-510, 315, 0}, {220, 56},
+                  DEPTH_CONTROLS, [&settings] { settings.show(); });
 
     title.mProgressDlg = &panels::progressIndicator(w, &root, "ProgressIndicator", DEPTH_PROGRESS);
 }
