@@ -168,7 +168,11 @@ TEST(ClusterStore, AStoreTooSlowToAnswerIsFallenBackFromAndNoSeatIsLostOrDoubled
     fourth.connect();
     EXPECT_TRUE(third.joinRandom(RT, 3));
     EXPECT_FALSE(fourth.joinRandom(RT, 3));
-    EXPECT_EQ(redis.command({"HGET", "{trickfour:v1.6}:room:t", "members"}), "3");
+    // The holder writes the room's count after it has seated the third member, not before its
+    // answer to the join, so the store is read until the write has come.
+    EXPECT_TRUE(eventually([&] {
+        return redis.command({"HGET", "{trickfour:v1.6}:room:t", "members"}) == "3";
+    }));
 }
 
 }  // namespace
