@@ -210,7 +210,7 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     board.mResRow = &totals;
 
     board.mResTitle = &label(w, &panel, "resultTitle", "", {0, -160, 0}, 34, d, GOLD);
-    board.mMsg = &label(w, &panel, "resultMessage", "", {0, -196, 0}, 24, d);
+    board.mMsg = &label(w, &panel, "resultMessage", "", {0, -190, 0}, 24, d);
     board.mWinResultAnim =
         &sprite(w, &panel, "winAnim", "UI/trophy", {-330, -180, 0}, {110, 110}, d).gameObject();
     // Sparkles over the trophy, a flip-book of eight pictures.
@@ -228,12 +228,12 @@ void buildScoreBoard(World& w, GameObject& root, GamePlayScript& gp, ScoreBoard&
     label(w, board.timerText, "unit", "seconds", {178, 0, 0}, 22, d, SOFT_WHITE);
     board.timerCount = &label(w, &panel, "timerCount", ScoreBoard::FIRST_COUNT, {40, -204, 0}, 30, d, GOLD);
     // After the fifth deal: rematch starts a new game, home goes back to the title screen.
-    board.rematchButton = &button(w, &panel, "rematch", "UI/button_green", "Play again", {-120, -250, 0},
+    board.rematchButton = &button(w, &panel, "rematch", "UI/button_green", "Play again", {-120, -258, 0},
                                   {210, 56}, d, [&gp] { gp.onContinueGame(); });
     // A private table's count after the game: who is in for the next game there.
-    board.mRematchText = &label(w, &panel, "rematchText", "", {0, -304, 0}, 20, d, SOFT_WHITE);
+    board.mRematchText = &label(w, &panel, "rematchText", "", {0, -215, 0}, 19, d, SOFT_WHITE);
     board.mRematchText->gameObject().setActive(false);
-    board.homeButton = &button(w, &panel, "home", "UI/button_blue", "Home", {120, -250, 0}, {210, 56}, d,
+    board.homeButton = &button(w, &panel, "home", "UI/button_blue", "Home", {120, -258, 0}, {210, 56}, d,
                                [&w] { w.scenes().loadScene(TITLE_SCENE); });
     board.closeButton = &button(w, &panel, "close", "UI/icon_close", "", {410, 260, 0}, {56, 56}, d,
                                 [&board] { board.hide(); });

@@ -7,6 +7,7 @@
 #   leaves     games in which devices leave or drop: the traces agree up to each hand-over
 #   table      four devices meet at a private table by its code and play a whole game
 #   rematch    and then, everybody pressing "Play again", the table's next game in the same room
+#   table-bots two people and two of the owner's bots at a private table play a whole game
 # The server listens on a port the system picks and says which in its log, so the devices meet at
 # this test's own server and no other. Device clocks run at real time times the speed; the server's
 # call rate limit is the default (20 messages/s) times the same speed, since every call of the match
@@ -20,6 +21,7 @@ case $case in
     leaves)    speed=10; sim_flags=(--games 1 --seed 7 --leave-rate 0.6);   check_flags=(--games 1) ;;
     table)     speed=5;  sim_flags=(--games 1 --seed 5 --table);            check_flags=(--games 1 --whole) ;;
     rematch)   speed=5;  sim_flags=(--games 2 --seed 5 --table --rematch);  check_flags=(--games 2 --whole --rematch) ;;
+    table-bots) speed=5; sim_flags=(--games 1 --seed 5 --table --start-with 2); check_flags=(--games 1 --whole) ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
 esac
 
