@@ -8,7 +8,7 @@
 
 using namespace game;
 using testing_cards::CardTable;
-using testing_cards::replay;
+using testing_cards::dealSoFar;
 
 namespace {
 
@@ -82,11 +82,7 @@ TEST(ExpertPlay, TakesEveryTrickWorthItsCardAndGivesTheCheapestCardToTheRest) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         CardTable cards;
-        DealMemory table;
-        table.newDeal();
-        table.bid(row.seat, row.bid);
-        for (int t = 0; t < row.taken; ++t) table.trickTaken(row.seat);
-        replay(table, cards, row.plays);
+        const DealMemory table = dealSoFar(cards, row.seat, row.bid, row.taken, row.plays);
         const ExpertCard pick = ExpertBot::chooseCard(row.seat, bits(row.hand), table);
         EXPECT_EQ(token(pick), row.card);
         EXPECT_EQ(pick.reason, row.reason) << ExpertBot::reasonText(pick.reason);

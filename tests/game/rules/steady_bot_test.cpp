@@ -10,7 +10,7 @@
 #include "game/rules/steady_bot.h"
 
 using namespace game;
-using testing_cards::replay;
+using testing_cards::dealSoFar;
 using testing_cards::token;
 
 TEST(SteadyBid, CountsHighCardsTrumpsAndShortSuits) {
@@ -69,11 +69,7 @@ TEST(SteadyPlay, WinsWhileShortOfItsBidAndShedsTricksOnceItIsMade) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         testing_cards::CardTable cards;
-        DealMemory table;
-        table.newDeal();
-        table.bid(row.seat, row.bid);
-        for (int t = 0; t < row.taken; ++t) table.trickTaken(row.seat);
-        replay(table, cards, row.plays);
+        const DealMemory table = dealSoFar(cards, row.seat, row.bid, row.taken, row.plays);
         const CardList hand = cards.cards(row.hand);
         EXPECT_EQ(token(SteadyBot::chooseCard(row.seat, hand, table)), row.card);
     }
