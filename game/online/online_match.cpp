@@ -332,6 +332,10 @@ void OnlineMatch::trackRoomOrder(const net::Event& event) {
         mRoom.memberLeft(left->member);
     } else if (auto* owner = std::get_if<OwnerChanged>(&event)) {
         mRoom.ownerChanged(owner->owner);
+    } else if (auto* away = std::get_if<MemberAway>(&event)) {
+        mRoom.memberAway(away->member);
+    } else if (auto* back = std::get_if<MemberBack>(&event)) {
+        mRoom.memberBack(back->member);
     } else if (std::holds_alternative<LeftRoom>(event) || std::holds_alternative<ConnectionLost>(event)) {
         mRoom.left();
         mOwnCopies.clear();
@@ -543,6 +547,9 @@ void OnlineMatch::cancelWaitTimer(const std::vector<std::int32_t>& cards,
     sendAndRun(call::ON_UPDATE_PLAYER_PROFILE,
                {identityOf(0), guest.avatar, GamePlayScript::IS_GUEST, std::string(), guest.name});
     if (isPrivateTable()) seatTableBots();
+    // A member away when the table started: its seat is held, and played as any away seat.
+    for (int s = 1; s < 4; ++s)
+        if (memberOfSeat(s) > 0 && mRoom.isAway(memberOfSeat(s))) markAway(s, true);
     setDue(Step::Deal);
 }
 

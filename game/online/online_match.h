@@ -225,6 +225,7 @@ private:
     // A held seat (private_table.cpp): its name says "away" while the owner plays it at its time-outs.
     void onMemberAway(MemberNumber member);
     void onMemberBack(MemberNumber member);
+    void markAway(int seat, bool away);
     void showSeatName(int seat);
     bool isSeatAway(int seat) const;
     // On the owner: the seat is played (or bid for) when its count runs out, without the margin a

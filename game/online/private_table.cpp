@@ -179,8 +179,7 @@ void OnlineMatch::onMemberAway(MemberNumber member) {
     tell([member](OnlineObserver& o) { o.onMemberAway(member); });
     const int seat = seatOfMember(member);
     if (mStage != Stage::Seated || seat <= 0 || !isSeatConnected(seat)) return;
-    mAwaySeats[static_cast<std::size_t>(seat)] = true;
-    showSeatName(seat);
+    markAway(seat, true);
     logInfo("Online: member " + std::to_string(member) + " is away; its seat is held");
     // On the owner: a count that ran out already is acted on now.
     actAsOwner();
@@ -190,7 +189,11 @@ void OnlineMatch::onMemberBack(MemberNumber member) {
     tell([member](OnlineObserver& o) { o.onMemberBack(member); });
     const int seat = seatOfMember(member);
     if (seat <= 0 || !isSeatAway(seat)) return;
-    mAwaySeats[static_cast<std::size_t>(seat)] = false;
+    markAway(seat, false);
+}
+
+void OnlineMatch::markAway(int seat, bool away) {
+    mAwaySeats[static_cast<std::size_t>(seat)] = away;
     showSeatName(seat);
 }
 

@@ -19,16 +19,26 @@ struct RoomOrder {
     Member self = 0;
     Member owner = 0;
     std::vector<Member> members;  // the service's order: joining order
+    std::vector<Member> away;     // members whose seats the service holds while they are away
 
     void joined(Member selfMember, Member ownerMember, std::vector<Member> roomMembers) {
         self = selfMember;
         owner = ownerMember;
         members = std::move(roomMembers);
+        away.clear();  // the service names the away members after the join
     }
     void memberJoined(Member member) {
         if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
     }
-    void memberLeft(Member member) { std::erase(members, member); }
+    void memberLeft(Member member) {
+        std::erase(members, member);
+        std::erase(away, member);
+    }
+    void memberAway(Member member) {
+        if (holds(member) && !isAway(member)) away.push_back(member);
+    }
+    void memberBack(Member member) { std::erase(away, member); }
+    bool isAway(Member member) const { return std::find(away.begin(), away.end(), member) != away.end(); }
     void ownerChanged(Member member) { owner = member; }
     void left() { *this = RoomOrder{}; }
 
