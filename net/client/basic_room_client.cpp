@@ -54,7 +54,10 @@ std::unique_ptr<Transport> BasicRoomClient::transportTo(const Redirect&) {
 
 void BasicRoomClient::followRedirect(const Redirect& redirect, std::vector<Event>& out) {
     auto hello = checkedFrame(Hello{mVersion}, mLimits);
-    auto redeem = checkedFrame(RedeemTicket{redirect.ticket}, mLimits);
+    // A rejoin is sent again to the server that holds the room; a join redeems its ticket there.
+    const ClientMessage request =
+        mRejoinSent ? ClientMessage{*mRejoinSent} : ClientMessage{RedeemTicket{redirect.ticket}};
+    auto redeem = checkedFrame(request, mLimits);
     if (!hello || !redeem || redirect.host.empty()) return failRoomRequest(Reason::Unreachable, out);
     mRedirect = transportTo(redirect);
     if (!mRedirect) return failRoomRequest(Reason::Unreachable, out);
@@ -62,7 +65,7 @@ void BasicRoomClient::followRedirect(const Redirect& redirect, std::vector<Event
     mRedirect->open();
     // Both go at once: the server handles the ticket after the hello, in order.
     mRedirect->send(Hello{mVersion}, std::move(*hello));
-    mRedirect->send(RedeemTicket{redirect.ticket}, std::move(*redeem));
+    mRedirect->send(request, std::move(*redeem));
 }
 
 void BasicRoomClient::stepRedirect(std::vector<Event>& out) {
@@ -113,6 +116,7 @@ void BasicRoomClient::requestRoom(const ClientMessage& message) {
         return;
     }
     mRoomRequestPending = true;
+    mRejoinSent.reset();  // a rejoin says so itself
 }
 
 void BasicRoomClient::joinRandomRoom(const Properties& expected, int memberLimit) {
@@ -124,7 +128,10 @@ void BasicRoomClient::joinRoomByName(std::string_view name) {
 }
 
 void BasicRoomClient::rejoinRoom(std::string_view name, std::string_view token) {
-    requestRoom<event::JoinRoomFailed>(Rejoin{std::string(name), std::string(token)});
+    Rejoin rejoin{std::string(name), std::string(token)};
+    const bool busy = mRoomRequestPending;
+    requestRoom<event::JoinRoomFailed>(rejoin);
+    if (!busy && mRoomRequestPending) mRejoinSent = std::move(rejoin);
 }
 
 void BasicRoomClient::createRoom(const RoomOptions& options) {

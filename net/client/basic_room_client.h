@@ -86,7 +86,8 @@ private:
     int mMaxMissed = 10;
     Phase mPhase = Phase::Idle;
     bool mInLobby = false;
-    bool mRoomRequestPending = false;  // a join or create is on its way
+    bool mRoomRequestPending = false;   // a join or create is on its way
+    std::optional<Rejoin> mRejoinSent;  // the pending request is this rejoin (followed on a redirect)
     bool mLeaving = false;
     std::optional<RoomInfo> mRoom;
     std::vector<Event> mLocal;  // outcomes decided here, given out by the next poll

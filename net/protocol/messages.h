@@ -146,12 +146,15 @@ struct JoinByName {
 
 // Takes back the seat a dropped connection left in a private room, within the room's grace time:
 // `token` is the last RejoinToken this member was given there. Answered RoomJoined (the same
-// member number) or JoinFailed(RejoinRefused).
+// member number) or JoinFailed(RejoinRefused); in a cluster, by a server that does not hold the
+// room, Redirect with REJOIN_TICKET: the client sends its Rejoin to the server named.
 struct Rejoin {
     std::string name;
     std::string token;
     bool operator==(const Rejoin&) const = default;
 };
+
+inline constexpr const char* REJOIN_TICKET = "rejoin";
 
 using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetRoomVisible, SetRoomOpen,
                                    SendCall, Ping, RedeemTicket, JoinByName, Rejoin>;

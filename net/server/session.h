@@ -134,6 +134,7 @@ private:
     void nameRefused(Reason why);
     // Takes back a seat held in a private room (rejoin.cpp); refused ones count as failed names.
     void rejoin(const Rejoin& request);
+    void clusterRejoin(const Rejoin& request);
     void rejoinRefused(const RoomHost* host);
     friend struct ClusterAnswers;  // cluster/cluster_session.cpp
     // The shared lobby's answer to a join (cluster/cluster_session.cpp), on the session's loop.

@@ -232,6 +232,33 @@ void ClusterLobby::claimNamed(const std::string& version, const std::string& nam
     });
 }
 
+void ClusterLobby::locate(const std::string& version, const std::string& name,
+                          std::function<void(Claim)> done) {
+    onLoop([this, version, name, done = std::move(done)]() mutable {
+        paced({"HMGET", roomKey(version, name), "inst", "ws"}, [this, done = std::move(done)](
+                                                                   std::optional<RedisReply> reply) {
+            Claim claim;
+            const bool shaped = reply && reply->type == RedisReply::Type::Array && reply->items.size() == 2;
+            std::string host;
+            std::uint16_t port = 0;
+            if (shaped && !reply->items[0].isText()) {
+                claim.kind = Claim::Kind::None;
+            } else if (shaped && reply->items[0].text == mSettings.advertise) {
+                claim.kind = Claim::Kind::Local;
+            } else if (shaped && splitHostPort(reply->items[0].text, host, port) && port != 0) {
+                claim.kind = Claim::Kind::Remote;
+                claim.redirect = Redirect{host, port, REJOIN_TICKET};
+                if (reply->items[1].isText() && splitHostPort(reply->items[1].text, host, port) && port != 0)
+                    claim.webSocketRedirect = Redirect{host, port, REJOIN_TICKET};
+                mMetrics.redirects.fetch_add(1, std::memory_order_relaxed);
+            } else if (reply) {
+                mMetrics.redisErrors.fetch_add(1, std::memory_order_relaxed);
+            }
+            done(std::move(claim));
+        });
+    });
+}
+
 ClusterLobby::Claim ClusterLobby::readClaim(const std::string& version, const std::string& ticket,
                                             std::chrono::steady_clock::time_point started,
                                             const std::optional<RedisReply>& reply) {

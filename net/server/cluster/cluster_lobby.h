@@ -95,6 +95,10 @@ public:
     // The same for the room of that name, private or not; Failed with NoSuchRoom, RoomClosed or
     // RoomFull when it has no seat to give.
     void claimNamed(const std::string& version, const std::string& name, std::function<void(Claim)> done);
+    // Where the room of that name is, for a rejoin (no seat is promised: the member's seat is held
+    // there): Remote with redirects whose ticket is REJOIN_TICKET, Local when this server holds it,
+    // None when no server does, Failed when the store cannot say.
+    void locate(const std::string& version, const std::string& name, std::function<void(Claim)> done);
     // Lists a room for its creator (seat taken). `done(Reason::None, name)` or a refusal.
     void create(const std::string& version, const RoomOptions& options,
                 std::function<void(Reason, std::string)> done);

@@ -58,5 +58,32 @@ TEST_F(PrivateCluster, AJoinByCodeReachesATableOnAnotherServerAndNoRandomJoinDoe
     EXPECT_EQ(stranger.joinByName(code), Reason::RoomClosed);
 }
 
+TEST_F(PrivateCluster, ARejoinThroughAnotherServerIsSentToTheTablesServerAndTakesTheSeatBack) {
+    Peer owner(port(0)), member(port(1));
+    for (Peer* p : {&owner, &member}) p->connect();
+    owner.create(privateRoom(4));
+    const std::string code = owner->room()->options.name;
+    ASSERT_EQ(member.joinByName(code), Reason::None);
+    const MemberNumber number = member->localMember();
+    owner->sendToAll("seated", {});
+    member.calls("seated", 1);  // the token came before it
+    const std::string token = member->room()->rejoinToken;
+    member->disconnect();
+    EXPECT_EQ(owner.waitFor<event::MemberAway>().member, number);
+    // Through a server that does not hold the table: redirected there, refused there when wrong.
+    Peer wrong(port(2));
+    wrong.connect();
+    EXPECT_EQ(wrong.rejoin(code, std::string(32, 'f')), Reason::RejoinRefused);
+    Peer back(port(2));
+    back.connect();
+    ASSERT_EQ(back.rejoin(code, token), Reason::None);
+    EXPECT_EQ(back->localMember(), number);
+    EXPECT_EQ(owner.waitFor<event::MemberBack>().member, number);
+    owner->sendToAll("afterBack", {});
+    back.calls("afterBack", 1);
+    // A code no server holds is refused like a wrong token.
+    EXPECT_EQ(wrong.rejoin(code == "ZZZZZZ" ? "YYYYYY" : "ZZZZZZ", token), Reason::RejoinRefused);
+}
+
 }  // namespace
 }  // namespace trickfour::net::test
