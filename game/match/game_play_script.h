@@ -229,7 +229,6 @@ public:
     bool onlineHandsEmpty() const;
     int onlineTrickWinner() const;
     int onlineTurnSeat() const;
-    int onlineTrickSize() const { return static_cast<int>(mState.mTrickCards.size()); }
     Card* timeUpCardOf(int seat) const;
     // A private table's bot seats, played by the owner at its own bot level (bots()).
     Card* botCardOf(int seat);

@@ -855,11 +855,11 @@ bool OnlineMatch::isSeatConnected(int seat) const {
 
 bool OnlineMatch::hasBid(int seat) const {
     Player* p = mController.onlineSeat(seat);
-    return p && p->bid(mController.round()) != 0;
+    return p && p->bid(mController.state().mRound) != 0;
 }
 
 bool OnlineMatch::isMatchOver() const {
-    return mController.round() > GamePlayScript::DEALS;
+    return mController.state().mRound > GamePlayScript::DEALS;
 }
 
 int OnlineMatch::turnSeat() const {
@@ -867,7 +867,7 @@ int OnlineMatch::turnSeat() const {
 }
 
 int OnlineMatch::trickSize() const {
-    return mController.onlineTrickSize();
+    return static_cast<int>(mController.state().mTrickCards.size());
 }
 
 bool OnlineMatch::hasPlayedInTrick(int seat) const {
