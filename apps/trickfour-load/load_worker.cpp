@@ -261,9 +261,9 @@ void LoadWorker::onMessage(Member& m, ServerMessage message, std::int64_t at) {
                 ++mCounters.inLobby;
                 if (m.creator) {
                     RoomOptions room;
-                    room.name = "load-" + std::to_string(m.room);
+                    room.name = "load-" + std::to_string(mPlan.roomBase + m.room);
                     room.memberLimit = mPlan.members;
-                    room.properties = {{"L", std::int32_t{m.room}}};
+                    room.properties = {{"L", std::int32_t{mPlan.roomBase + m.room}}};
                     room.listedKeys = {"L"};
                     queue(m, frameOf(ClientMessage{CreateRoom{room}}));
                 }
@@ -316,7 +316,8 @@ void LoadWorker::postJoins() {
         for (auto& m : mMembers)
             if (!m->creator) {
                 m->joinSentAt = nowNs();
-                queue(*m, frameOf(ClientMessage{JoinRandom{{{"L", std::int32_t{m->room}}}, mPlan.members}}));
+                queue(*m, frameOf(ClientMessage{
+                              JoinRandom{{{"L", std::int32_t{mPlan.roomBase + m->room}}}, mPlan.members}}));
             }
     });
 }

@@ -22,6 +22,9 @@ struct LoadPlan {
     // (a cluster), a joiner whose room is elsewhere follows the redirect.
     std::vector<std::pair<std::string, std::uint16_t>> servers = {{"127.0.0.1", 7450}};
     int rooms = 250;
+    // Room r is named "load-(roomBase + r)" and listed so: two runs against the same servers at
+    // once (a probe beside a load) give distinct bases, so neither creates nor joins the other's.
+    int roomBase = 0;
     int members = 4;
     double rate = 2;        // calls per second per member
     int payloadBytes = 40;  // size of one call frame on the wire

@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     int serverThreads = 4;
     int serverPid = 0;
     app.add_option("--rooms", plan.rooms, "rooms of four members")->check(CLI::Range(1, 100000));
+    app.add_option("--room-base", plan.roomBase,
+                   "number of the first room (rooms are named load-N): runs side by side against the same "
+                   "servers take distinct bases")
+        ->check(CLI::Range(0, 1000000000));
     app.add_option("--rate", plan.rate, "calls per second per member")->check(CLI::Range(0.01, 1000.0));
     app.add_option("--seconds", seconds, "measured window")->check(CLI::Range(1.0, 600.0));
     app.add_option("--warmup", warmup, "sending before the window")->check(CLI::Range(0.0, 60.0));
