@@ -167,35 +167,23 @@ void TitleScene::onFriends() {
     if (mFriendsPanel) mFriendsPanel->show();
 }
 
+namespace {
+
+// Hides the first of the panels (in the order given) that is showing; false when none was.
+template <typename... Panel>
+bool hideFirstShowing(Panel*... panels) {
+    return ((panels && panels->isShowing() && (panels->hide(), true)) || ...);
+}
+
+}  // namespace
+
 void TitleScene::onBack() {
-    if (mFriendsPanel && mFriendsPanel->isShowing()) {
-        mFriendsPanel->hide();
-        return;
-    }
-    if (mRulesPanel && mRulesPanel->isShowing()) {
-        mRulesPanel->hide();
-        return;
-    }
-    if (mSettingsPanel && mSettingsPanel->isShowing()) {
-        mSettingsPanel->hide();
-        return;
-    }
-    if (mResumeDialog && mResumeDialog->isShowing()) {
-        mResumeDialog->hide();
-        return;
-    }
-    if (mQuitDialog && mQuitDialog->isShowing()) {
-        mQuitDialog->hide();
-        return;
-    }
+    if (hideFirstShowing(mFriendsPanel, mRulesPanel, mSettingsPanel, mResumeDialog, mQuitDialog)) return;
     if (mStatisticsDialog && mStatisticsDialog->isConfirming()) {
         mStatisticsDialog->onResetNo();
         return;
     }
-    if (mStatisticsDialog && mStatisticsDialog->isShowing()) {
-        mStatisticsDialog->hide();
-        return;
-    }
+    if (hideFirstShowing(mStatisticsDialog)) return;
     if (mProgressDlg) mProgressDlg->setActive(true);
     invoke(messages::SHOW_INTERSTITIAL_AD, QUIT_DIALOG_DELAY);
 }
