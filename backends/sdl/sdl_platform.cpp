@@ -16,21 +16,6 @@ float SdlPlatform::dpi() const {
     return diagonal;
 }
 
-engine::ScreenRect SdlPlatform::safeArea() const {
-    return {0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)};
-}
-
-engine::ScreenOrientation SdlPlatform::orientation() const {
-    return mWidth >= mHeight ? engine::ScreenOrientation::LandscapeLeft : engine::ScreenOrientation::Portrait;
-}
-
-void SdlPlatform::setScreenSize(int width, int height) {
-    if (width > 0 && height > 0) {
-        mWidth = width;
-        mHeight = height;
-    }
-}
-
 std::function<void()> SdlPlatform::waker() {
     if (!mWake) return Platform::waker();
     return [wake = mWake] { wake->wake(); };

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/platform/platform.h"
+#include "backends/sdl/window_platform.h"
 
 struct SDL_Window;
 
@@ -13,20 +13,14 @@ namespace backends::sdl {
 
 class WakeEvent;
 
-class SdlPlatform : public engine::Platform {
+class SdlPlatform : public WindowPlatform {
 public:
     static constexpr float FALLBACK_DPI = 96.0f;
 
     explicit SdlPlatform(SDL_Window* window) : mWindow(window) {}
 
-    int screenWidth() const override { return mWidth; }
-    int screenHeight() const override { return mHeight; }
     float dpi() const override;
-    engine::ScreenRect safeArea() const override;
-    engine::ScreenOrientation orientation() const override;
 
-    // The renderer's size in pixels, set by the backend at start and on every resize.
-    void setScreenSize(int width, int height);
     // The backend's wake-up event, which waker() queues.
     void setWakeEvent(std::shared_ptr<WakeEvent> wake) { mWake = std::move(wake); }
     std::function<void()> waker() override;
@@ -41,8 +35,6 @@ protected:
 
 private:
     SDL_Window* mWindow;
-    int mWidth = 1280;
-    int mHeight = 720;
     std::shared_ptr<WakeEvent> mWake;
 };
 

@@ -9,21 +9,6 @@ float WebPlatform::dpi() const {
     return static_cast<float>(96.0 * emscripten_get_device_pixel_ratio());
 }
 
-engine::ScreenRect WebPlatform::safeArea() const {
-    return {0, 0, static_cast<float>(mWidth), static_cast<float>(mHeight)};
-}
-
-engine::ScreenOrientation WebPlatform::orientation() const {
-    return mWidth >= mHeight ? engine::ScreenOrientation::LandscapeLeft : engine::ScreenOrientation::Portrait;
-}
-
-void WebPlatform::setScreenSize(int width, int height) {
-    if (width > 0 && height > 0) {
-        mWidth = width;
-        mHeight = height;
-    }
-}
-
 bool WebPlatform::launchUrl(const std::string& url) {
     // openUrl has checked the scheme; the address goes to the browser as a string, never as code.
     // With "noopener" the browser answers null even when the tab opened: nothing to tell from it.
